@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: the normal build, the ASan/UBSan build and a short fuzz run.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/setup-deps.sh
+
+jobs=$(nproc)
+build() {  # build <dir> <cmake options...>
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja -DVEMO_BENCH=ON "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+run_tests() {  # run_tests <dir> [ctest options...]
+  local dir=$1; shift
+  ctest --test-dir "$dir" -j "$jobs" --output-on-failure --no-tests=error "$@"
+}
+
+build build
+run_tests build
+
+build build-asan -DVEMO_SANITIZE=ON -DVEMO_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  run_tests build-asan
+
+CC=clang CXX=clang++ build build-fuzz -DVEMO_FUZZ=ON -DVEMO_TESTS=OFF -DVEMO_BENCH=OFF
+if ctest --test-dir build-fuzz -N | grep -q 'Total Tests: [1-9]'; then
+  run_tests build-fuzz -L fuzz
+fi
