@@ -18,7 +18,7 @@ class CGdiObject {
 
   HGDIOBJ GetSafeHandle() const { return m_hObject; }
   operator HGDIOBJ() const { return m_hObject; }
-  BOOL Attach(HGDIOBJ object);
+  BOOL Attach(AnyGdiObject object);
   HGDIOBJ Detach();
   BOOL DeleteObject();
   int GetObject(int size, LPVOID out) const { return ::GetObject(m_hObject, size, out); }

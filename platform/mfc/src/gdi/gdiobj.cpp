@@ -25,7 +25,8 @@ CGdiObject* CGdiObject::KeepBorrowed(HGDIOBJ object, std::unique_ptr<CGdiObject>
   return wrappers.emplace_back(std::move(wrapper)).get();
 }
 
-BOOL CGdiObject::Attach(HGDIOBJ object) {
+BOOL CGdiObject::Attach(AnyGdiObject any) {
+  HGDIOBJ object = any.handle;
   if (!object) return FALSE;
   DeleteObject();
   m_hObject = object;
