@@ -81,6 +81,11 @@ class FakeCore : public ICoreFacade, public ISourceHost, public IMcuCommandSink 
     return 1;
   }
 
+  std::vector<WindowPost> WindowPosts() {
+    std::lock_guard lock(mutex_);
+    return windowPosts;
+  }
+
   std::vector<std::string> TakeLog() {
     std::lock_guard lock(mutex_);
     std::vector<std::string> out;
