@@ -69,7 +69,9 @@ BENCHMARK(BM_SplitAndParseLines);
 // trip (write, simulator, answer, reader, writer). The median per command is reported as "median_us".
 void BM_CommandRoundTripThroughPty(benchmark::State& state) {
   vemo::mcusim::McuSimulator sim;
-  vemo::mcu::CMcuLink link;
+  vemo::mcu::McuLinkParts parts;
+  parts.soundEvents = [] { return std::unique_ptr<vemo::mcu::ISoundEventSource>(); };  // leave the session's events alone
+  vemo::mcu::CMcuLink link(parts);
   if (!sim.IsReady() || link.OpenMcuPort(sim.DevicePath()) != 0) {
     state.SkipWithError("no pseudo-terminal");
     return;
