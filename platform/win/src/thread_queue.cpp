@@ -1,3 +1,4 @@
+#include "process_id.h"
 #include "thread_queue.h"
 
 #include <poll.h>
@@ -143,7 +144,7 @@ void ReplyTo(QueuedMessage& message, LRESULT result) {
   reply.send_id = message.send_id;
   reply.lparam = result;
   reply.sender_tid = GetCurrentThreadId();
-  reply.sender_pid = ::getpid();
+  reply.sender_pid = CurrentPid();
   // A sender that has gone cannot be answered; nothing else to do then.
   SendDatagram(message.reply_tid, reply, {}, 2000, -1, nullptr, nullptr);
 }

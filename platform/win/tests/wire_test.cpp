@@ -37,9 +37,21 @@ TEST(WireCredentials, OnlyTheOwnUserIsAccepted) {
 }
 
 TEST(WireParse, RefusesWhatIsNotAWholeWellFormedMessage) {
-  WireMessage out;
+  std::vector<WireMessage> out;
   const WireHeader good = PostHeader(nullptr, WM_USER);
   EXPECT_TRUE(ParseDatagram(Bytes(good), &out));
+  EXPECT_EQ(out.size(), 1u);
+  // Several messages back to back, one with a payload.
+  WireHeader with_payload = good;
+  with_payload.payload_size = 3;
+  auto batch = Bytes(with_payload, 3);
+  const auto second = Bytes(good);
+  batch.insert(batch.end(), second.begin(), second.end());
+  out.clear();
+  ASSERT_TRUE(ParseDatagram(batch, &out));
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].payload.size(), 3u);
+  out.clear();
 
   struct Case {
     const char* what;
@@ -52,12 +64,14 @@ TEST(WireParse, RefusesWhatIsNotAWholeWellFormedMessage) {
       {"unknown kind", [](WireHeader& h) { h.kind = static_cast<WireKind>(99); }, 0},
       {"payload longer than sent", [](WireHeader& h) { h.payload_size = 10; }, 4},
       {"payload shorter than sent", [](WireHeader& h) { h.payload_size = 2; }, 4},
+    {"trailing bytes that are no message", [](WireHeader& h) { h.payload_size = 0; }, 7},
       {"payload over the limit", [](WireHeader& h) { h.payload_size = kMaxPayload + 1; }, kMaxPayload + 1},
   };
   for (const auto& c : cases) {
     WireHeader header = good;
     c.spoil(header);
     EXPECT_FALSE(ParseDatagram(Bytes(header, c.extra), &out)) << c.what;
+    EXPECT_TRUE(out.empty()) << c.what;
   }
   const auto whole = Bytes(good);
   EXPECT_FALSE(ParseDatagram(std::span(whole.data(), whole.size() - 1), &out)) << "cut header";
