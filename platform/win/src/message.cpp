@@ -159,7 +159,7 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     for (const HandleNumber top : TopLevelWindows()) PostMessage(HwndOf(top), msg, wparam, lparam);
     return TRUE;
   }
-  const auto owner = OwnerOf(NumberOf(hwnd));
+  const auto owner = OwnerForDelivery(NumberOf(hwnd));
   return owner && Deliver(*owner, WireKind::kPost, NumberOf(hwnd), msg, wparam, lparam) ? TRUE : FALSE;
 }
 

@@ -68,6 +68,12 @@ WindowRecord* Registry::Lock::Find(HandleNumber handle) const {
   return &record;
 }
 
+WindowRecord* Registry::Lock::FindForDelivery(HandleNumber handle) const {
+  if (handle == 0) return nullptr;
+  WindowRecord& record = data_->windows[handle & kIndexMask];
+  return record.handle == handle ? &record : nullptr;
+}
+
 WindowRecord* Registry::Lock::Allocate() const {
   for (std::uint32_t n = 0; n < kMaxWindows; ++n) {
     const std::uint32_t index = (data_->next_slot + n) & kIndexMask;

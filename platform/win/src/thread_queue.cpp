@@ -21,6 +21,12 @@ std::uint64_t NowMs() {
           .count());
 }
 
+std::uint64_t NowUs() {
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
+}
+
 ThreadQueue::ThreadQueue(pid_t pid, std::uint32_t tid) : pid_(pid), tid_(tid) {}
 
 ThreadQueue::~ThreadQueue() {
@@ -157,7 +163,18 @@ bool ThreadQueue::MatchesFilter(const MSG& msg, HWND filter, UINT min, UINT max)
 }
 
 bool ThreadQueue::Fetch(MSG* out, HWND filter, UINT min, UINT max, UINT remove) {
-  Pump();
+  // While posted messages are waiting here anyway, looking at the socket again within a few tens
+  // of microseconds only costs a system call per message; what arrives meanwhile waits that long.
+  bool have_posted;
+  {
+    std::lock_guard lock(mutex_);
+    have_posted = !posted_.empty();
+  }
+  const std::uint64_t now_us = NowUs();
+  if (!have_posted || now_us - last_pump_us_ > 50) {
+    last_pump_us_ = now_us;
+    Pump();
+  }
   HandleSentMessages();
   const bool take = (remove & PM_REMOVE) != 0;
   std::vector<HandleNumber> paint;

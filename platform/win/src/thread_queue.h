@@ -50,6 +50,7 @@ struct Timer {
 };
 
 std::uint64_t NowMs();
+std::uint64_t NowUs();
 
 class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
  public:
@@ -123,6 +124,7 @@ class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
   std::vector<Timer> timers_;
   UINT_PTR next_timer_id_ = 0x7FFF0000;
   std::uint64_t last_send_id_ = 0;
+  std::uint64_t last_pump_us_ = 0;
 };
 
 // Answers a sent message (once; later calls do nothing).

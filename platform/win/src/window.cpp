@@ -43,6 +43,13 @@ std::optional<Owner> OwnerOf(HandleNumber hwnd) {
   return Owner{record->pid, record->tid};
 }
 
+std::optional<Owner> OwnerForDelivery(HandleNumber hwnd) {
+  Registry::Lock lock(TheRegistry());
+  const WindowRecord* record = lock.FindForDelivery(hwnd);
+  if (!record) return std::nullopt;
+  return Owner{record->pid, record->tid};
+}
+
 bool OwnedByCallingThread(HandleNumber hwnd) {
   const auto owner = OwnerOf(hwnd);
   return owner && owner->pid == CurrentPid() && owner->tid == GetCurrentThreadId();
