@@ -165,7 +165,8 @@ BOOL RestoreDC(HDC hdc, int savedDc) {
   return dc && dc->restoreState(savedDc) ? TRUE : FALSE;
 }
 
-HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
+HGDIOBJ SelectObject(HDC hdc, AnyGdiObject any) {
+  const HGDIOBJ object = any.handle;
   DeviceContext* dc = findDc(hdc);
   Object* found = HandleTable::instance().find(object);
   if (!dc || !found) return nullptr;

@@ -21,7 +21,7 @@ void HandleTable::markStock(Object* object) {
 Object* HandleTable::find(const void* handle) const {
   if (!handle) return nullptr;
   std::lock_guard lock(mutex_);
-  auto it = objects_.find(handle);
+  auto it = objects_.find(reinterpret_cast<std::uintptr_t>(handle));
   if (it == objects_.end() || it->second->deletePending_) return nullptr;
   return it->second.get();
 }
@@ -38,7 +38,7 @@ void HandleTable::deselect(Object* object) {
   {
     std::lock_guard lock(mutex_);
     if (--object->selections_ > 0 || !object->deletePending_) return;
-    auto it = objects_.find(object);
+    auto it = objects_.find(object->handle_);
     if (it != objects_.end()) {
       doomed = std::move(it->second);
       objects_.erase(it);
@@ -50,7 +50,7 @@ bool HandleTable::destroy(const void* handle) {
   std::unique_ptr<Object> doomed;
   {
     std::lock_guard lock(mutex_);
-    auto it = objects_.find(handle);
+    auto it = objects_.find(reinterpret_cast<std::uintptr_t>(handle));
     if (it == objects_.end() || it->second->deletePending_) return false;
     Object* object = it->second.get();
     if (object->stock_) return true;
@@ -131,14 +131,15 @@ using namespace vemo::gdi;
 
 HGDIOBJ GetStockObject(int index) { return handleOf<HGDIOBJ>(StockObjects::get().byIndex(index)); }
 
-BOOL DeleteObject(HGDIOBJ object) {
+BOOL DeleteObject(AnyGdiObject any) {
+  const HGDIOBJ object = any.handle;
   Object* found = HandleTable::instance().find(object);
   if (!found || found->kind() == Kind::Dc) return FALSE;
   return HandleTable::instance().destroy(object) ? TRUE : FALSE;
 }
 
-DWORD GetObjectType(HGDIOBJ object) {
-  Object* found = HandleTable::instance().find(object);
+DWORD GetObjectType(AnyGdiObject object) {
+  Object* found = HandleTable::instance().find(object.handle);
   if (!found) return 0;
   switch (found->kind()) {
     case Kind::Pen: return OBJ_PEN;
@@ -163,8 +164,8 @@ int copyOut(const T& value, int size, LPVOID out) {
 
 }  // namespace
 
-int GetObjectW(HGDIOBJ object, int size, LPVOID out) {
-  Object* found = HandleTable::instance().find(object);
+int GetObjectW(AnyGdiObject object, int size, LPVOID out) {
+  Object* found = HandleTable::instance().find(object.handle);
   if (!found) return 0;
   switch (found->kind()) {
     case Kind::Pen: {

@@ -3,6 +3,7 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -21,10 +22,12 @@ class Object {
   Object& operator=(const Object&) = delete;
 
   Kind kind() const { return kind_; }
+  std::uintptr_t handle() const { return handle_; }
 
  private:
   friend class HandleTable;
   Kind kind_;
+  std::uintptr_t handle_ = 0;  // never reused, so a stale handle can not reach a newer object
   bool stock_ = false;
   bool deletePending_ = false;
   int selections_ = 0;  // number of DCs that hold it; guarded by the table's lock
@@ -79,7 +82,8 @@ class HandleTable {
   T* add(std::unique_ptr<T> object) {
     T* raw = object.get();
     std::lock_guard lock(mutex_);
-    objects_.emplace(raw, std::move(object));
+    raw->handle_ = nextHandle_++;
+    objects_.emplace(raw->handle_, std::move(object));
     return raw;
   }
   void markStock(Object* object);
@@ -99,12 +103,13 @@ class HandleTable {
 
  private:
   mutable std::mutex mutex_;
-  std::unordered_map<const void*, std::unique_ptr<Object>> objects_;
+  std::uintptr_t nextHandle_ = 0x10000;
+  std::unordered_map<std::uintptr_t, std::unique_ptr<Object>> objects_;
 };
 
 template <typename H>
-H handleOf(Object* object) {
-  return reinterpret_cast<H>(object);
+H handleOf(const Object* object) {
+  return object ? reinterpret_cast<H>(object->handle()) : nullptr;
 }
 
 // Stock objects, made once per process.

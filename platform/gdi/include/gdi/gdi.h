@@ -17,17 +17,37 @@ int SaveDC(HDC hdc);
 BOOL RestoreDC(HDC hdc, int savedDc);
 
 // ---- Objects --------------------------------------------------------------------------------
+// Every object handle type converts to an HGDIOBJ where the calls below take one, as a generic
+// object handle does on the platform.
+struct AnyGdiObject {
+  AnyGdiObject(HGDIOBJ h) : handle(h) {}
+  AnyGdiObject(HPEN h) : handle(reinterpret_cast<HGDIOBJ>(h)) {}
+  AnyGdiObject(HBRUSH h) : handle(reinterpret_cast<HGDIOBJ>(h)) {}
+  AnyGdiObject(HFONT h) : handle(reinterpret_cast<HGDIOBJ>(h)) {}
+  AnyGdiObject(HBITMAP h) : handle(reinterpret_cast<HGDIOBJ>(h)) {}
+  AnyGdiObject(HRGN h) : handle(reinterpret_cast<HGDIOBJ>(h)) {}
+  AnyGdiObject(HDC h) : handle(reinterpret_cast<HGDIOBJ>(h)) {}
+  AnyGdiObject(std::nullptr_t) : handle(nullptr) {}
+  HGDIOBJ handle;
+};
+
 HGDIOBJ GetStockObject(int index);
 // Returns the previously selected object of that kind, NULL on failure. For a region the result
 // is the region type, as the platform does.
-HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);
+HGDIOBJ SelectObject(HDC hdc, AnyGdiObject object);
 HGDIOBJ GetCurrentObject(HDC hdc, UINT type);
 // A selected pen, brush or font is freed once it is no longer selected anywhere; a selected bitmap
 // is not deleted (FALSE). Stock objects are never freed.
-BOOL DeleteObject(HGDIOBJ object);
-int GetObjectW(HGDIOBJ object, int size, LPVOID out);
-inline int GetObject(HGDIOBJ object, int size, LPVOID out) { return GetObjectW(object, size, out); }
-DWORD GetObjectType(HGDIOBJ object);
+BOOL DeleteObject(AnyGdiObject object);
+int GetObjectW(AnyGdiObject object, int size, LPVOID out);
+inline int GetObject(AnyGdiObject object, int size, LPVOID out) { return GetObjectW(object, size, out); }
+DWORD GetObjectType(AnyGdiObject object);
+
+// Typed views of a generic object handle, for results of SelectObject and GetStockObject.
+template <typename H>
+H AsHandle(HGDIOBJ object) {
+  return reinterpret_cast<H>(object);
+}
 
 HPEN CreatePen(int style, int width, COLORREF colour);
 HPEN CreatePenIndirect(const LOGPEN* pen);
