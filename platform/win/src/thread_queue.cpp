@@ -260,6 +260,18 @@ void ThreadQueue::Wait(int timeout_ms, const std::vector<int>& extra_fds, std::v
   }
 }
 
+std::vector<int> ThreadQueue::PollFds() const {
+  std::vector<int> fds{wake_fd_, socket_.fd()};
+  const int display = CurrentBackend().EventFd();
+  if (display >= 0) fds.push_back(display);
+  return fds;
+}
+
+void ThreadQueue::ClearWake() {
+  std::uint64_t count;
+  [[maybe_unused]] const ssize_t n = ::read(wake_fd_, &count, sizeof(count));
+}
+
 bool ThreadQueue::HasMessages(DWORD mask) {
   Pump();
   {

@@ -14,13 +14,13 @@
 #include <mutex>
 #include <thread>
 
-#include "../../ipc/src/session_paths.h"
+#include <ipc/session.h>
 
 namespace vemo::win {
 namespace {
 
 bool FillAddress(const std::string& path, sockaddr_un* address) {
-  if (path.size() >= sizeof(address->sun_path)) return false;
+  if (path.empty() || path.size() >= sizeof(address->sun_path)) return false;
   std::memset(address, 0, sizeof(*address));
   address->sun_family = AF_UNIX;
   std::memcpy(address->sun_path, path.c_str(), path.size() + 1);
@@ -221,7 +221,8 @@ bool ParseDatagram(std::span<const std::byte> bytes, std::vector<WireMessage>* o
 }
 
 std::string QueueSocketPath(std::uint32_t tid) {
-  return ipc::RuntimeFolderForSections() + "/q-" + std::to_string(tid);
+  const auto folder = RuntimeDir();
+  return folder.empty() ? std::string() : (folder / ("q-" + std::to_string(tid))).string();
 }
 
 QueueSocket::~QueueSocket() {

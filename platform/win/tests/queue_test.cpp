@@ -3,6 +3,7 @@
 #include <thread>
 #include <vector>
 
+#include <ipc/sync.h>
 #include <win/headless.h>
 #include <win/win.h>
 
@@ -313,6 +314,34 @@ TEST_F(Queue, InputGoesToCaptureOrTheWindowUnderThePoint) {
     TranslateMessage(&msg);
     ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE));
     EXPECT_EQ(msg.wParam, static_cast<WPARAM>(L'a'));
+  });
+}
+
+TEST_F(Queue, MsgWaitSeesObjectsBeforeMessagesAndTimesOut) {
+  InChild([] {
+    const HWND window = Make(L"Waiter");
+    const HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &event, FALSE, 20, QS_ALLINPUT), WAIT_TIMEOUT);
+    PostMessage(window, WM_USER, 0, 0);
+    SetEvent(event);
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &event, FALSE, 1000, QS_ALLINPUT), WAIT_OBJECT_0);
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &event, FALSE, 1000, QS_ALLINPUT), WAIT_OBJECT_0 + 1)
+        << "the auto-reset event was taken; the posted message is still there";
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    // Another thread's post wakes the wait.
+    std::thread poster([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      PostMessage(window, WM_USER + 1, 0, 0);
+    });
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &event, FALSE, 10000, QS_ALLINPUT), WAIT_OBJECT_0 + 1);
+    poster.join();
+    // A timer falling due ends the wait too.
+    DrainReady();
+    SetTimer(window, 1, 30, nullptr);
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 10000, QS_ALLINPUT), WAIT_OBJECT_0);
+    CloseHandle(event);
   });
 }
 
