@@ -9,13 +9,33 @@
 #include <chrono>
 #include <cstring>
 
+#include <sys/clock.h>
 #include <win/backend.h>
 
 #include "registry.h"
 
 namespace vemo::win {
 
+namespace {
+
+std::atomic<const Clock*> g_message_clock{nullptr};
+
+}  // namespace
+
+void UseMessageClock(const Clock* clock) { g_message_clock.store(clock); }
+
 std::uint64_t NowMs() {
+  if (const Clock* clock = g_message_clock.load()) {
+    // The clock's ticks are 32-bit; carry their wraps into a 64-bit count.
+    static std::mutex mutex;
+    static std::uint32_t last = 0;
+    static std::uint64_t high = 0;
+    std::lock_guard lock(mutex);
+    const std::uint32_t ticks = clock->TickCount();
+    if (ticks < last) high += std::uint64_t{1} << 32;
+    last = ticks;
+    return high | ticks;
+  }
   return static_cast<std::uint64_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
           .count());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <ipc/sync.h>
+#include <sys/clock.h>
 #include <win/headless.h>
 #include <win/win.h>
 
@@ -136,6 +137,36 @@ TEST_F(Queue, TimersRestartCallBackAndStop) {
     ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
     EXPECT_EQ(msg.message, WM_TIMER);
     EXPECT_GE(GetTickCount() - start, 25u);
+  });
+}
+
+TEST_F(Queue, TimersFollowTheMessageClock) {
+  InChild([] {
+    vemo::FakeClock clock;
+    clock.SetTickCount(0xFFFFFF00u);  // the tick count wraps while the timer runs
+    UseMessageClock(&clock);
+    const HWND window = Make(L"Fake");
+    SetTimer(window, 1, 1000, nullptr);
+    SetTimer(window, 2, 400, nullptr);
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    clock.Advance(399);
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    clock.Advance(1);
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 2u);
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) << "a timer comes once per interval";
+    clock.Advance(600);  // timer 2 fell due at 800, timer 1 at 1000
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 2u) << "the earlier due timer first";
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 1u);
+    // Missed intervals are not queued up: one WM_TIMER, then the next interval.
+    clock.Advance(5000);
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 1, 0xFFFF, PM_REMOVE));
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 1, 0xFFFF, PM_REMOVE));
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    UseMessageClock(nullptr);
   });
 }
 
