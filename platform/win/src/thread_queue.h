@@ -74,6 +74,9 @@ class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
   // Sleeps until something may have arrived or timeout_ms passed (-1: no limit). Extra descriptors
   // are polled too; their readiness is reported in `ready`.
   void Wait(int timeout_ms, const std::vector<int>& extra_fds = {}, std::vector<bool>* ready = nullptr);
+  // The descriptors that become readable when something arrives, and the reset after a wait on them.
+  std::vector<int> PollFds() const;
+  void ClearWake();
   // Milliseconds to the next due timer, -1 without timers.
   int MsToNextTimer() const;
   bool HasMessages(DWORD mask);
