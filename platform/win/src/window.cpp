@@ -8,6 +8,8 @@
 #include <win/backend.h>
 #include <win/queue.h>
 #include <win/window.h>
+#include <win/paint.h>
+#include <gdi/gdi.h>
 
 #include "process_id.h"
 #include "registry.h"
@@ -336,9 +338,25 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_CLOSE:
       DestroyWindow(hwnd);
       return 0;
-    case WM_PAINT:
-      ValidateRect(hwnd, nullptr);
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      if (BeginPaint(hwnd, &paint)) EndPaint(hwnd, &paint);
+      else ValidateRect(hwnd, nullptr);
       return 0;
+    }
+    case WM_ERASEBKGND: {
+      // The class brush, if any, fills the client area; without one the background stays as it is.
+      HBRUSH brush = nullptr;
+      {
+        auto& process = ProcessState::Get();
+        std::lock_guard lock(process.mutex);
+        auto it = process.windows.find(number);
+        if (it != process.windows.end() && it->second.cls) brush = it->second.cls->wc.hbrBackground;
+      }
+      RECT client{};
+      if (!brush || !GetClientRect(hwnd, &client)) return 0;
+      return FillRect(reinterpret_cast<HDC>(wparam), &client, brush) ? 1 : 0;
+    }
     case WM_ACTIVATE:
       if (LOWORD(wparam) != WA_INACTIVE) SetFocus(hwnd);
       return 0;
