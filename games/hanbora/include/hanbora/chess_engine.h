@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 // The moves of one side in generation order: parallel arrays of moving piece and destination.
 struct CHESS_MOVE_LIST {
@@ -40,8 +41,8 @@ constexpr int CHESS_SCORE_MIN = -10000;
 // works on its own copies of the position, so the caller's position is never touched.
 class CChessEngine {
 public:
-    CChessEngine() = default;
-    virtual ~CChessEngine() = default;
+    CChessEngine();
+    virtual ~CChessEngine();
     CChessEngine(const CChessEngine&) = delete;
     CChessEngine& operator=(const CChessEngine&) = delete;
 
@@ -74,25 +75,16 @@ public:
     static void SortMoves(int* scores, int* pieces, CHESS_SQUARE* squares, int lo, int hi);
 
     // Search() calls made by the last FindBestMove or since ResetNodeCount.
-    std::uint64_t GetNodeCount() const { return m_nodes; }
-    void ResetNodeCount() { m_nodes = 0; }
+    std::uint64_t GetNodeCount() const;
+    void ResetNodeCount();
     // Whether the last FindBestMove was stopped before it finished.
-    bool WasStopped() const { return m_stopped; }
+    bool WasStopped() const;
 
 private:
-    int SearchNode(CHESS_BOARD& board, CHESS_PIECES& pieces, int side, int piece, CHESS_SQUARE to, int bound,
-                   int depth);
-    bool StopRequested();
+    // The packed board the search runs on, its coverage tables and the search counters.
+    struct Impl;
 
     int m_width = 8;
     int m_depth = 5;
-    std::uint64_t m_nodes = 0;
-    const std::atomic<bool>* m_stop = nullptr;
-    bool m_stopped = false;
-
-    // Evaluation work tables, one set for the engine.
-    CHESS_COVERAGE m_coverage;
-    int m_adjust[32];
-    int m_net[32];
-    bool m_defended[32];
+    std::unique_ptr<Impl> m_impl;
 };

@@ -1,0 +1,125 @@
+// The leaf evaluation: material weighted by mobility, pawn advance, shares of attacked and defended
+// pieces, and a one-move look at hanging pieces and check.
+//
+// Every attacker of a piece earns the same share of it, and only one defender (the lowest-numbered)
+// earns the defence share, so the sum of the shares over a side needs only, for every piece, whether it
+// is defended and by how many enemies it is attacked: the coverage scan counts these per piece
+// instead of building the full piece-by-piece relation table.
+#include "chess_engine_impl.h"
+
+#include <bit>
+#include <cstring>
+
+using namespace hanbora_detail;
+
+namespace {
+
+constexpr std::uint32_t kSideMask[2] = {0x0000FFFFu, 0xFFFF0000u};
+constexpr std::uint32_t kKings = (1u << CHESS_RED_KING) | (1u << CHESS_BLACK_KING);
+
+} // namespace
+
+int CChessEngine::Evaluate(const CHESS_BOARD& board, const CHESS_PIECES& pieces, int side)
+{
+    m_impl->board.Load(board, pieces);
+    return m_impl->Evaluate(side);
+}
+
+int CChessEngine::Impl::Evaluate(int side)
+{
+    const int enemyKing = (1 - side) << 4;
+    std::memset(hits, 0, sizeof hits);
+    // The side's own coverage first: covering the enemy king decides at once.
+    for (std::uint32_t rest = board.onBoard & kSideMask[side]; rest != 0; rest &= rest - 1) {
+        ComputeCoverage(std::countr_zero(rest));
+        if (hits[side][enemyKing] != 0)
+            return CHESS_SCORE_COVERS_KING;
+    }
+    for (std::uint32_t rest = board.onBoard & kSideMask[1 - side]; rest != 0; rest &= rest - 1)
+        ComputeCoverage(std::countr_zero(rest));
+    return Score(side);
+}
+
+void CChessEngine::Impl::BuildBase()
+{
+    std::memset(hits, 0, sizeof hits);
+    std::memset(readers, 0, sizeof readers);
+    for (std::uint32_t rest = board.onBoard; rest != 0; rest &= rest - 1) {
+        const int id = std::countr_zero(rest);
+        ComputeCoverage(id);
+        const SquareSet& reads =
+            kPieceTables.reads[kChessPieceKind[id]][id >> 4][kPieceTables.squareBit[board.square[id]]];
+        for (std::uint64_t bits = reads.low; bits != 0; bits &= bits - 1)
+            readers[std::countr_zero(bits)] |= 1u << id;
+        for (std::uint64_t bits = reads.high; bits != 0; bits &= bits - 1)
+            readers[64 + std::countr_zero(bits)] |= 1u << id;
+    }
+    std::memcpy(baseCoverage, coverage, sizeof coverage);
+    std::memcpy(baseHits, hits, sizeof hits);
+}
+
+int CChessEngine::Impl::EvaluateAfterMove(int side, int piece, int from, int to, int captured)
+{
+    std::memcpy(coverage, baseCoverage, sizeof coverage);
+    std::memcpy(hits, baseHits, sizeof hits);
+
+    auto forget = [&](int id) {
+        std::uint8_t* sideHits = hits[id >> 4];
+        for (std::uint32_t bits = baseCoverage[id].covers; bits != 0; bits &= bits - 1)
+            --sideHits[std::countr_zero(bits)];
+    };
+    if (captured != kEmpty)
+        forget(captured);
+
+    // The moved piece, every piece that looks at its old or new square, and both kings when a king
+    // moved (whether they face each other depends on where the other stands).
+    std::uint32_t rescan = (1u << piece) | readers[kPieceTables.squareBit[from]] | readers[kPieceTables.squareBit[to]];
+    if ((1u << piece) & kKings)
+        rescan |= kKings;
+    rescan &= board.onBoard;
+    for (std::uint32_t rest = rescan; rest != 0; rest &= rest - 1) {
+        const int id = std::countr_zero(rest);
+        forget(id);
+        ComputeCoverage(id);
+    }
+    return Score(side);
+}
+
+int CChessEngine::Impl::Score(int side)
+{
+    const int enemy = 1 - side;
+    if (hits[side][enemy << 4] != 0)
+        return CHESS_SCORE_COVERS_KING;
+
+    // The checker is the lowest-numbered enemy piece that covers the side's king.
+    const std::uint32_t ownKingBit = 1u << (side << 4);
+    int checker = CHESS_NO_PIECE;
+    for (std::uint32_t rest = board.onBoard & kSideMask[enemy]; rest != 0; rest &= rest - 1) {
+        const int id = std::countr_zero(rest);
+        if ((coverage[id].covers & ownKingBit) != 0) {
+            checker = id;
+            break;
+        }
+    }
+
+    int sum[2] = {0, 0};
+    int largestHanging[2] = {0, 0};
+    for (int owner = 0; owner < 2; ++owner) {
+        const std::uint8_t* defenders = hits[owner];
+        const std::uint8_t* attackers = hits[1 - owner];
+        for (std::uint32_t rest = board.onBoard & kSideMask[owner]; rest != 0; rest &= rest - 1) {
+            const int id = std::countr_zero(rest);
+            const PieceCoverage& c = coverage[id];
+            int worth = c.value - attackers[id] * c.attackShare;
+            if (defenders[id] != 0)
+                worth += c.defendShare;
+            sum[owner] += worth;
+            if (defenders[id] < attackers[id] && c.value > largestHanging[owner])
+                largestHanging[owner] = c.value;
+        }
+    }
+    const int total = sum[side] - sum[enemy];
+    if (checker != CHESS_NO_PIECE && hits[enemy][checker] >= hits[side][checker])
+        return total - largestHanging[side];
+    return total + largestHanging[enemy];
+}
