@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -55,14 +56,14 @@ const std::vector<BenchPosition>& Positions()
     return positions;
 }
 
-void ReportPerMove(benchmark::State& state, std::uint64_t nodes, std::int64_t moves)
+using Clock = std::chrono::steady_clock;
+
+void ReportPerMove(benchmark::State& state, std::uint64_t nodes, std::int64_t moves, Clock::duration searching)
 {
-    state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
-    state.counters["nodes/move"] = benchmark::Counter(static_cast<double>(nodes) / static_cast<double>(moves));
-    // Wall time divided by moves, shown in the "moves" rate's inverse.
-    state.counters["moves/s"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
-    state.counters["ms/move"] = benchmark::Counter(static_cast<double>(moves) / 1000.0,
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const double seconds = std::chrono::duration<double>(searching).count();
+    state.counters["nodes_per_s"] = benchmark::Counter(static_cast<double>(nodes) / seconds);
+    state.counters["nodes_per_move"] = benchmark::Counter(static_cast<double>(nodes) / static_cast<double>(moves));
+    state.counters["ms_per_move"] = benchmark::Counter(1000.0 * seconds / static_cast<double>(moves));
 }
 
 // One iteration searches every fixed position once.
@@ -72,16 +73,19 @@ void BM_ChessPositions(benchmark::State& state)
     engine.SetLevel(static_cast<int>(state.range(0)));
     std::uint64_t nodes = 0;
     std::int64_t moves = 0;
+    Clock::duration searching{};
     for (auto _ : state) {
         for (const BenchPosition& p : Positions()) {
             int piece = CHESS_NO_PIECE;
             CHESS_SQUARE to;
+            const auto start = Clock::now();
             benchmark::DoNotOptimize(engine.FindBestMove(p.board, p.pieces, p.side, piece, to));
+            searching += Clock::now() - start;
             nodes += engine.GetNodeCount();
             ++moves;
         }
     }
-    ReportPerMove(state, nodes, moves);
+    ReportPerMove(state, nodes, moves, searching);
 }
 BENCHMARK(BM_ChessPositions)->ArgName("level")->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
@@ -92,19 +96,23 @@ void BM_ChessSelfPlay(benchmark::State& state)
     engine.SetLevel(static_cast<int>(state.range(0)));
     std::uint64_t nodes = 0;
     std::int64_t moves = 0;
+    Clock::duration searching{};
     for (auto _ : state) {
         CChessGame game;
         for (int n = 0; n < 16 && !game.IsGameOver(); ++n) {
             int piece = CHESS_NO_PIECE;
             CHESS_SQUARE to;
-            if (!engine.FindBestMove(game.GetBoard(), game.GetPieces(), game.GetSideToMove(), piece, to))
+            const auto start = Clock::now();
+            const int found = engine.FindBestMove(game.GetBoard(), game.GetPieces(), game.GetSideToMove(), piece, to);
+            searching += Clock::now() - start;
+            if (!found)
                 break;
             nodes += engine.GetNodeCount();
             ++moves;
             game.MakeMove(piece, to.x, to.y);
         }
     }
-    ReportPerMove(state, nodes, moves);
+    ReportPerMove(state, nodes, moves, searching);
 }
 BENCHMARK(BM_ChessSelfPlay)->ArgName("level")->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
