@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -75,6 +77,8 @@ const GoldenCase kGolden[] = {
     {"end_two_horses", "3aka3/9/9/9/9/9/9/2H3H2/9/3K5 r",
      {{1, 5, 5, 7, 4020u}, {1, 5, 5, 7, 4803u}, {1, 5, 5, 7, 5943u}}},
 };
+
+void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.position; }
 
 class ChessGolden : public testing::TestWithParam<GoldenCase> {};
 

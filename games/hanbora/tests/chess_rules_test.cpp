@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -40,6 +41,8 @@ struct LegalCase {
     CHESS_SQUARE to;
     bool legal;
 };
+
+void PrintTo(const LegalCase& c, std::ostream* out) { *out << c.what; }
 
 class ChessLegalMove : public testing::TestWithParam<LegalCase> {};
 
@@ -97,7 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
         LegalCase{"red pawn on rank 1 sideways", "P2k5/9/9/9/9/9/9/9/9/4K4 r", {1, 1}, {2, 1}, true},
         LegalCase{"black pawn forward", kStartText, {1, 4}, {1, 5}, true},
         LegalCase{"black pawn backwards", "3k5/9/9/9/9/2p6/9/9/9/4K4 b", {3, 6}, {3, 5}, false},
-        LegalCase{"black pawn sideways after the river", "3k5/9/9/9/9/2p6/9/9/9/4K4 b", {3, 6}, {2, 6}, true}));
+        LegalCase{"black pawn sideways after the river", "3k5/9/9/9/9/2p6/9/9/9/4K4 b", {3, 6}, {2, 6}, true}),
+    [](const testing::TestParamInfo<LegalCase>& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
 
 TEST(ChessGame, StartsWithRedToMoveAndNothingRecorded)
 {
