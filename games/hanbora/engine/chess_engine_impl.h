@@ -30,8 +30,8 @@ struct CChessEngine::Impl {
     const std::atomic<bool>* stop = nullptr;
     bool stopped = false;
 
-    // Coverage of one piece on the board: counts its targets into mobility and the pieces on them into
-    // the hits of its side.
+    // Scans the targets of one piece on the board: its value and shares, the pieces it covers, and
+    // one more hit of its side on each of them.
     void ComputeCoverage(int id);
     int Evaluate(int side);
     // Keeps the coverage of the current position as the base for the leaves searched from it.

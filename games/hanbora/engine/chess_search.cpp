@@ -38,10 +38,12 @@ void CChessEngine::SortMoves(int* scores, int* pieces, CHESS_SQUARE* squares, in
     SortParallel(scores, pieces, squares, lo, hi);
 }
 
-int CChessEngine::Search(CHESS_BOARD& board, CHESS_PIECES& pieces, int side, int piece, CHESS_SQUARE to, int bound,
-                         int depth)
+int CChessEngine::Search(const CHESS_BOARD& board, const CHESS_PIECES& pieces, int side, int piece, CHESS_SQUARE to,
+                         int bound, int depth)
 {
-    // The search takes every move back, so the caller's board and pieces are left as they were.
+    const bool onBoard = to.x >= 1 && to.x <= 9 && to.y >= 1 && to.y <= 10;
+    if (piece < 0 || piece >= CHESS_PIECE_COUNT || pieces[piece].x == 0 || !onBoard || (side != 0 && side != 1))
+        return CHESS_SCORE_MIN;
     m_impl->board.Load(board, pieces);
     m_impl->width = m_width;
     m_impl->stop = nullptr;

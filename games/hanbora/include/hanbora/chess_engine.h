@@ -62,8 +62,11 @@ public:
     // Scores the position for `side`, the side to move there.
     int Evaluate(const CHESS_BOARD& board, const CHESS_PIECES& pieces, int side);
 
-    // The value of `side` moving `piece` to `to`. Board and pieces are the same again on return.
-    int Search(CHESS_BOARD& board, CHESS_PIECES& pieces, int side, int piece, CHESS_SQUARE to, int bound, int depth);
+    // The value for `side` of moving `piece` to `to`, searched `depth` plies deep on a copy of the
+    // position; `bound` is the best value the caller has so far. An invalid piece or square gives
+    // CHESS_SCORE_MIN.
+    int Search(const CHESS_BOARD& board, const CHESS_PIECES& pieces, int side, int piece, CHESS_SQUARE to, int bound,
+               int depth);
 
     // Chooses the move of `side` on a copy of the position. Returns 1 when a move was chosen, 0 when
     // there is none or when `stop` was raised during the search (then piece is CHESS_NO_PIECE).
