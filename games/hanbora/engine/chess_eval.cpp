@@ -47,12 +47,33 @@ void CChessEngine::Impl::BuildBase()
     for (std::uint32_t rest = board.onBoard; rest != 0; rest &= rest - 1) {
         const int id = std::countr_zero(rest);
         ComputeCoverage(id);
-        const SquareSet& reads =
-            kPieceTables.reads[kChessPieceKind[id]][id >> 4][kPieceTables.squareBit[board.square[id]]];
+        const std::uint32_t bit = 1u << id;
+        const int square = board.square[id];
+        const int kind = kChessPieceKind[id];
+        // Walks a line from the piece until `stops` pieces were met or the edge, marking each square.
+        auto readLine = [&](int step, int stops) {
+            for (int t = square + step; board.cell[t] != kOffBoard; t += step) {
+                readers[kPieceTables.squareBit[t]] |= bit;
+                if (board.cell[t] != kEmpty && --stops == 0)
+                    return;
+            }
+        };
+        if (kind == CHESS_KIND_CHARIOT || kind == CHESS_KIND_CANNON) {
+            const int stops = kind == CHESS_KIND_CHARIOT ? 1 : 2;
+            for (const int step : {1, -1, 16, -16})
+                readLine(step, stops);
+            continue;
+        }
+        if (kind == CHESS_KIND_KING) {
+            const int enemyKing = board.square[((id >> 4) ^ 1) << 4];
+            if (enemyKing != kCaptured && (enemyKing & 15) == (square & 15))
+                readLine(enemyKing > square ? 16 : -16, 1);
+        }
+        const SquareSet& reads = kPieceTables.reads[kind][id >> 4][kPieceTables.squareBit[square]];
         for (std::uint64_t bits = reads.low; bits != 0; bits &= bits - 1)
-            readers[std::countr_zero(bits)] |= 1u << id;
+            readers[std::countr_zero(bits)] |= bit;
         for (std::uint64_t bits = reads.high; bits != 0; bits &= bits - 1)
-            readers[64 + std::countr_zero(bits)] |= 1u << id;
+            readers[64 + std::countr_zero(bits)] |= bit;
     }
     std::memcpy(baseCoverage, coverage, sizeof coverage);
     std::memcpy(baseHits, hits, sizeof hits);

@@ -50,16 +50,6 @@ constexpr void AddReads(SquareSet& set, const StepList& steps)
     }
 }
 
-constexpr void AddLines(SquareSet& set, int x, int y, bool rank)
-{
-    for (int yy = 1; yy <= 10; ++yy)
-        set.Add(SquareBit(x, yy));
-    if (rank) {
-        for (int xx = 1; xx <= 9; ++xx)
-            set.Add(SquareBit(xx, y));
-    }
-}
-
 constexpr void BuildReads(PieceTables& t)
 {
     for (int i = 0; i < 256; ++i)
@@ -71,12 +61,9 @@ constexpr void BuildReads(PieceTables& t)
             t.squareBit[s] = static_cast<std::uint8_t>(bit);
             for (int side = 0; side < 2; ++side) {
                 AddReads(t.reads[CHESS_KIND_KING][side][bit], t.king[side][s]);
-                AddLines(t.reads[CHESS_KIND_KING][side][bit], x, y, false); // facing the other king
                 AddReads(t.reads[CHESS_KIND_ADVISOR][side][bit], t.advisor[side][s]);
                 AddReads(t.reads[CHESS_KIND_ELEPHANT][side][bit], t.elephant[side][s]);
                 AddReads(t.reads[CHESS_KIND_HORSE][side][bit], t.horse[s]);
-                AddLines(t.reads[CHESS_KIND_CHARIOT][side][bit], x, y, true);
-                AddLines(t.reads[CHESS_KIND_CANNON][side][bit], x, y, true);
                 AddReads(t.reads[CHESS_KIND_PAWN][side][bit], t.pawn[side][s]);
             }
         }

@@ -63,8 +63,9 @@ struct SquareSet {
 struct PieceTables {
     // The square's bit in a SquareSet, by square index; 0xFF off the board.
     std::uint8_t squareBit[256] = {};
-    // reads[kind][side][bit]: the squares whose content a piece of that kind on that square looks at
-    // to find its targets (a superset for the sliding pieces and the king: their whole file and rank).
+    // reads[kind][side][bit]: the squares whose content a king, advisor, elephant, horse or pawn of
+    // that side on that square looks at to find its targets (for the king, without the look along the
+    // file at the other king; chariots and cannons have no fixed set).
     SquareSet reads[7][2][90];
     StepList king[2][256];
     StepList advisor[2][256];
