@@ -8,22 +8,22 @@
 
 struct CChessEngine::Impl {
     hanbora_detail::PackedBoard board;
-    // Coverage of the position being evaluated: for each piece its value (from its target count), its
-    // shares as a defended and as an attacked piece, and the pieces it covers (bit b: the square of
-    // piece b); hits[s][b] counts the pieces of side s that cover piece b.
-    struct PieceCoverage {
-        int value;
-        int defendShare;
-        int attackShare;
-        std::uint32_t covers;
+    // Coverage of a position: for each piece its value (from its target count), its shares as a
+    // defended and as an attacked piece, and the pieces it covers (bit b: the square of piece b);
+    // hits[s][b] counts the pieces of side s that cover piece b.
+    struct Coverage {
+        int value[32];
+        int defendShare[32];
+        int attackShare[32];
+        std::uint32_t covers[32];
+        std::uint8_t hits[2][32];
     };
-    PieceCoverage coverage[32];
-    std::uint8_t hits[2][32];
-    // The same for the position before the last move, shared by the leaves that follow from it: a leaf
-    // only rescans the pieces whose targets the move can have changed. readers[bit] holds the pieces
-    // that look at that square to find their targets.
-    PieceCoverage baseCoverage[32];
-    std::uint8_t baseHits[2][32];
+    // The position being evaluated.
+    Coverage current;
+    // The position before the last move, shared by the leaves that follow from it: a leaf only
+    // rescans the pieces whose targets the move can have changed. readers[bit] holds the pieces that
+    // looked at that square to find their targets.
+    Coverage base;
     std::uint32_t readers[90];
     int width = 8;
     std::uint64_t nodes = 0;
@@ -34,6 +34,8 @@ struct CChessEngine::Impl {
     // one more hit of its side on each of them.
     void ComputeCoverage(int id);
     int Evaluate(int side);
+    // Empties the coverage tables: pieces off the board keep value 0 and are covered by nothing.
+    void ClearCoverage();
     // Keeps the coverage of the current position as the base for the leaves searched from it.
     void BuildBase();
     // Evaluate() for the position reached by moving `piece` from `from` to `to` (taking `captured`)

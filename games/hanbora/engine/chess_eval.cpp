@@ -7,6 +7,7 @@
 // instead of building the full piece-by-piece relation table.
 #include "chess_engine_impl.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -28,11 +29,11 @@ int CChessEngine::Evaluate(const CHESS_BOARD& board, const CHESS_PIECES& pieces,
 int CChessEngine::Impl::Evaluate(int side)
 {
     const int enemyKing = (1 - side) << 4;
-    std::memset(hits, 0, sizeof hits);
+    ClearCoverage();
     // The side's own coverage first: covering the enemy king decides at once.
     for (std::uint32_t rest = board.onBoard & kSideMask[side]; rest != 0; rest &= rest - 1) {
         ComputeCoverage(std::countr_zero(rest));
-        if (hits[side][enemyKing] != 0)
+        if (current.hits[side][enemyKing] != 0)
             return CHESS_SCORE_COVERS_KING;
     }
     for (std::uint32_t rest = board.onBoard & kSideMask[1 - side]; rest != 0; rest &= rest - 1)
@@ -40,9 +41,14 @@ int CChessEngine::Impl::Evaluate(int side)
     return Score(side);
 }
 
+void CChessEngine::Impl::ClearCoverage()
+{
+    std::memset(&current, 0, sizeof current);
+}
+
 void CChessEngine::Impl::BuildBase()
 {
-    std::memset(hits, 0, sizeof hits);
+    ClearCoverage();
     std::memset(readers, 0, sizeof readers);
     for (std::uint32_t rest = board.onBoard; rest != 0; rest &= rest - 1) {
         const int id = std::countr_zero(rest);
@@ -75,22 +81,27 @@ void CChessEngine::Impl::BuildBase()
         for (std::uint64_t bits = reads.high; bits != 0; bits &= bits - 1)
             readers[64 + std::countr_zero(bits)] |= bit;
     }
-    std::memcpy(baseCoverage, coverage, sizeof coverage);
-    std::memcpy(baseHits, hits, sizeof hits);
+    base = current;
 }
 
 int CChessEngine::Impl::EvaluateAfterMove(int side, int piece, int from, int to, int captured)
 {
-    std::memcpy(coverage, baseCoverage, sizeof coverage);
-    std::memcpy(hits, baseHits, sizeof hits);
+    current = base;
 
     auto forget = [&](int id) {
-        std::uint8_t* sideHits = hits[id >> 4];
-        for (std::uint32_t bits = baseCoverage[id].covers; bits != 0; bits &= bits - 1)
+        std::uint8_t* sideHits = current.hits[id >> 4];
+        for (std::uint32_t bits = base.covers[id]; bits != 0; bits &= bits - 1)
             --sideHits[std::countr_zero(bits)];
     };
-    if (captured != kEmpty)
+    if (captured != kEmpty) {
         forget(captured);
+        current.value[captured] = 0;
+        current.defendShare[captured] = 0;
+        current.attackShare[captured] = 0;
+        current.covers[captured] = 0;
+        current.hits[0][captured] = 0;
+        current.hits[1][captured] = 0;
+    }
 
     // The moved piece, every piece that looks at its old or new square, and both kings when a king
     // moved (whether they face each other depends on where the other stands).
@@ -109,7 +120,7 @@ int CChessEngine::Impl::EvaluateAfterMove(int side, int piece, int from, int to,
 int CChessEngine::Impl::Score(int side)
 {
     const int enemy = 1 - side;
-    if (hits[side][enemy << 4] != 0)
+    if (current.hits[side][enemy << 4] != 0)
         return CHESS_SCORE_COVERS_KING;
 
     // The checker is the lowest-numbered enemy piece that covers the side's king.
@@ -117,30 +128,36 @@ int CChessEngine::Impl::Score(int side)
     int checker = CHESS_NO_PIECE;
     for (std::uint32_t rest = board.onBoard & kSideMask[enemy]; rest != 0; rest &= rest - 1) {
         const int id = std::countr_zero(rest);
-        if ((coverage[id].covers & ownKingBit) != 0) {
+        if ((current.covers[id] & ownKingBit) != 0) {
             checker = id;
             break;
         }
     }
 
-    int sum[2] = {0, 0};
-    int largestHanging[2] = {0, 0};
+    // Branch-free over all 16 ids of a side so that the loops vectorise; pieces off the board have
+    // value and shares 0 and are covered by nothing, so they count nothing.
+    int sum[2];
+    int largestHanging[2];
     for (int owner = 0; owner < 2; ++owner) {
-        const std::uint8_t* defenders = hits[owner];
-        const std::uint8_t* attackers = hits[1 - owner];
-        for (std::uint32_t rest = board.onBoard & kSideMask[owner]; rest != 0; rest &= rest - 1) {
-            const int id = std::countr_zero(rest);
-            const PieceCoverage& c = coverage[id];
-            int worth = c.value - attackers[id] * c.attackShare;
-            if (defenders[id] != 0)
-                worth += c.defendShare;
-            sum[owner] += worth;
-            if (defenders[id] < attackers[id] && c.value > largestHanging[owner])
-                largestHanging[owner] = c.value;
+        const int first = owner << 4;
+        const std::uint8_t* defenders = current.hits[owner] + first;
+        const std::uint8_t* attackers = current.hits[1 - owner] + first;
+        const int* value = current.value + first;
+        const int* defendShare = current.defendShare + first;
+        const int* attackShare = current.attackShare + first;
+        int total = 0;
+        int largest = 0;
+        for (int i = 0; i < 16; ++i) {
+            const int defended = defenders[i] != 0;
+            const int hangs = defenders[i] < attackers[i];
+            total += value[i] - attackers[i] * attackShare[i] + defended * defendShare[i];
+            largest = std::max(largest, hangs * value[i]);
         }
+        sum[owner] = total;
+        largestHanging[owner] = largest;
     }
     const int total = sum[side] - sum[enemy];
-    if (checker != CHESS_NO_PIECE && hits[enemy][checker] >= hits[side][checker])
+    if (checker != CHESS_NO_PIECE && current.hits[enemy][checker] >= current.hits[side][checker])
         return total - largestHanging[side];
     return total + largestHanging[enemy];
 }

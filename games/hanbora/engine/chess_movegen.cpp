@@ -47,7 +47,7 @@ void CChessEngine::Impl::ComputeCoverage(int id)
     static constexpr int kMobilityWeight[7] = {0, 0, 0, 32, 11, 7, 0};
     int count = 0;
     std::uint32_t bits = 0;
-    std::uint8_t* sideHits = hits[id >> 4];
+    std::uint8_t* sideHits = current.hits[id >> 4];
     ForEachTarget(board, id, [&](int to) {
         ++count;
         const std::uint8_t target = board.cell[to];
@@ -61,5 +61,8 @@ void CChessEngine::Impl::ComputeCoverage(int id)
     int value = kBase[kind] + kMobilityWeight[kind] * count;
     if (kind == CHESS_KIND_PAWN)
         value += kPieceTables.pawnBonus[id >> 4][board.square[id]];
-    coverage[id] = {value, value * 25 / 100, value * 23 / 100, bits};
+    current.value[id] = value;
+    current.defendShare[id] = value * 25 / 100;
+    current.attackShare[id] = value * 23 / 100;
+    current.covers[id] = bits;
 }
