@@ -6,8 +6,8 @@
 #include <hanbora/chess_types.h>
 
 #include <array>
-#include <utility>
 #include <cstdint>
+#include <utility>
 
 namespace hanbora_detail {
 
@@ -38,7 +38,7 @@ struct PackedMoveList {
 };
 
 // Fixed targets of one piece kind on one square, in generation order. `via` is the square that must be
-// empty for the step (the elephant's eye, the horse's leg); steps without one use the target itself.
+// empty for the step (the elephant's eye, the horse's leg); for the other kinds it repeats the target.
 struct StepList {
     std::uint8_t count = 0;
     std::uint8_t target[8] = {};
@@ -57,7 +57,6 @@ struct SquareSet {
         else
             high |= std::uint64_t{1} << (bit - 64);
     }
-    constexpr bool Meets(const SquareSet& other) const { return ((low & other.low) | (high & other.high)) != 0; }
 };
 
 struct PieceTables {
