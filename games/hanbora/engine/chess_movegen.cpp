@@ -12,6 +12,9 @@ CHESS_SQUARE ToSquare(int s) { return {SquareX(s), SquareY(s)}; }
 int CChessEngine::GenerateMoves(const CHESS_BOARD& board, const CHESS_PIECES& pieces, int side,
                                 CHESS_MOVE_LIST& moves) const
 {
+    moves.count = 0;
+    if (side != CHESS_SIDE_RED && side != CHESS_SIDE_BLACK)
+        return 1;
     PackedBoard packed;
     packed.Load(board, pieces);
     PackedMoveList list;

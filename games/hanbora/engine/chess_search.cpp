@@ -116,14 +116,16 @@ int CChessEngine::Impl::SearchNode(int side, int piece, int to, int bound, int d
 int CChessEngine::FindBestMove(const CHESS_BOARD& board, const CHESS_PIECES& pieces, int side, int& piece,
                                CHESS_SQUARE& to, const std::atomic<bool>* stop)
 {
+    piece = CHESS_NO_PIECE;
+    to = {0, 0};
+    if (side != CHESS_SIDE_RED && side != CHESS_SIDE_BLACK)
+        return 0;
     Impl& impl = *m_impl;
     impl.board.Load(board, pieces); // the search's own copy
     impl.width = m_width;
     impl.nodes = 0;
     impl.stop = stop;
     impl.stopped = false;
-    piece = CHESS_NO_PIECE;
-    to = {0, 0};
 
     PackedMoveList moves;
     if (GeneratePackedMoves(impl.board, side, moves) == 0) {
