@@ -156,6 +156,31 @@ TEST_F(CrossProcess, PostsKeepTheirOrderPerSenderThread) {
   });
 }
 
+TEST_F(CrossProcess, PostsWaitingForABusyReceiverAreHandedOverWhenTheSenderExits) {
+  constexpr int kCount = 5000;
+  InChild([] {
+    Channel handle;
+    Channel go;
+    const pid_t receiver = Fork([&] {
+      handle.Put(Number(MakeWindow(L"Busy", L"Busy")));
+      go.Get();  // stays away from its queue until the sender has gone
+      MSG msg;
+      while (g_records.size() < kCount && GetMessage(&msg, nullptr, 0, 0)) DispatchMessage(&msg);
+      for (int i = 0; i < kCount; ++i) ASSERT_EQ(g_records[i].second, i);
+    });
+    const HWND busy = Handle(handle.Get());
+    const pid_t sender = ::fork();
+    if (sender == 0) {
+      for (int i = 0; i < kCount; ++i) PostMessage(busy, kRecord, 0, i);
+      std::exit(0);  // an ordinary exit: what the full queue could not take yet goes out now
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    go.Put(1);
+    EXPECT_EQ(Join(sender), 0);
+    EXPECT_EQ(Join(receiver), 0);
+  });
+}
+
 TEST_F(CrossProcess, TwoProcessesSendingToEachOtherAtOnceDoNotDeadlock) {
   constexpr int kRounds = 200;
   InChild([] {
