@@ -164,8 +164,12 @@ TEST_F(CrossProcess, PostsWaitingForABusyReceiverAreHandedOverWhenTheSenderExits
     const pid_t receiver = Fork([&] {
       handle.Put(Number(MakeWindow(L"Busy", L"Busy")));
       go.Get();  // stays away from its queue until the sender has gone
+      SetTimer(g_window, 1, 10000, nullptr);  // gives up instead of waiting forever
       MSG msg;
-      while (g_records.size() < kCount && GetMessage(&msg, nullptr, 0, 0)) DispatchMessage(&msg);
+      while (g_records.size() < kCount && GetMessage(&msg, nullptr, 0, 0) && msg.message != WM_TIMER) {
+        DispatchMessage(&msg);
+      }
+      ASSERT_EQ(g_records.size(), static_cast<std::size_t>(kCount));
       for (int i = 0; i < kCount; ++i) ASSERT_EQ(g_records[i].second, i);
     });
     const HWND busy = Handle(handle.Get());
