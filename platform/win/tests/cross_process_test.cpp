@@ -93,7 +93,15 @@ TEST_F(CrossProcess, WindowIsVisibleByHandleNameAndOwnerInAnotherProcess) {
     EXPECT_TRUE(SetWindowText(window, L"Beta"));
     EXPECT_EQ(GetWindowText(window, text, 32), 4);
     EXPECT_STREQ(text, L"Beta");
+    EXPECT_EQ(SendMessage(window, WM_GETTEXT, 32, reinterpret_cast<LPARAM>(text)), 4);
+    EXPECT_STREQ(text, L"Beta");
     EXPECT_EQ(SendMessage(window, kAdd, 20, 22), 42);
+    // Pointers do not cross: a posted WM_SETTEXT or a sent WM_GETTEXT-like message with a foreign
+    // address is refused by the receiver instead of being followed.
+    EXPECT_TRUE(PostMessage(window, WM_SETTEXT, 0, 0x1234));
+    EXPECT_EQ(SendMessage(window, WM_NCCREATE, 0, 0x1234), 0);
+    EXPECT_EQ(SendMessage(window, kAdd, 1, 2), 3) << "the peer is still there";
+    EXPECT_EQ(GetWindowText(window, text, 32), 4);
     EXPECT_TRUE(PostMessage(window, WM_CLOSE, 0, 0));
     EXPECT_EQ(Join(peer), 0);
     EXPECT_FALSE(IsWindow(window));
