@@ -11,6 +11,7 @@
 #include <gdi/gdi.h>
 #include <gdi/surface.h>
 #include <win/backend.h>
+#include <win/native.h>
 #include <win/window.h>
 
 #include "handle.h"
@@ -215,6 +216,18 @@ bool SaveWindowPng(HWND hwnd, const char* path) {
   cairo_surface_destroy(surface);
   return ok;
 }
+
+std::uint64_t AttachNativeWindow(HWND hwnd) {
+  auto place = Place(NumberOf(hwnd));
+  if (!place) return 0;
+  RECT box{};
+  const bool visible = GetRgnBox(place->visible, &box) != NULLREGION;
+  DeleteObject(place->visible);
+  const RECT rect{place->origin.x, place->origin.y, place->origin.x + place->size.cx, place->origin.y + place->size.cy};
+  return CurrentBackend().NativeChild(hwnd, HwndOf(place->top), rect, visible);
+}
+
+void DetachNativeWindow(HWND hwnd) { CurrentBackend().DestroyNativeChild(hwnd); }
 
 }  // namespace vemo::win
 
