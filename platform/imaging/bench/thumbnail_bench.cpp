@@ -38,6 +38,13 @@ void BM_FullDecodeThenScale(benchmark::State& state) {
 }
 BENCHMARK(BM_FullDecodeThenScale)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The decode alone, for reference: the thumbnail path must beat even this by a wide margin.
+void BM_FullDecodeOnly(benchmark::State& state) {
+  const auto& bytes = photo();
+  for (auto _ : state) benchmark::DoNotOptimize(vemo::imaging::Decode(bytes).image.width());
+}
+BENCHMARK(BM_FullDecodeOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 void BM_ThumbnailDecode(benchmark::State& state) {
   const auto& bytes = photo();
   for (auto _ : state) {
