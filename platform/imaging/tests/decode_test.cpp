@@ -64,6 +64,20 @@ TEST(Decode, EveryFormatRoundTrips) {
   }
 }
 
+TEST(Decode, CmykJpegBecomesRgb) {
+  // 16 x 8: left half no ink at all, right half full magenta and yellow (red).
+  std::vector<std::uint8_t> cmyk;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const bool red = x >= 8;
+      cmyk.insert(cmyk.end(), {255, static_cast<std::uint8_t>(red ? 0 : 255), static_cast<std::uint8_t>(red ? 0 : 255), 255});
+    }
+  const Decoded d = Decode(testkit::EncodeCmykJpeg(16, 8, cmyk));
+  ASSERT_TRUE(d.ok()) << ToString(d.status);
+  EXPECT_LE(channelDistance(d.image.pixel(2, 4), RGB(255, 255, 255)), 8);
+  EXPECT_LE(channelDistance(d.image.pixel(13, 4), RGB(255, 0, 0)), 8);
+}
+
 TEST(Decode, GifFirstFrameWithTransparencyAndPlacement) {
   testkit::GifFrame f = checkerGif(6, 5);
   f.transparent = 1;
