@@ -174,6 +174,9 @@ TEST(Decode, BmpPixelFormats) {
       // RLE8: bottom row "grey grey red" as a run and a literal, end of line, top row, end.
       {"rle8", bmpFile(3, 2, 8, BI_RLE8, {red, green, blue, grey}, {2, 3, 1, 0, 0, 0, 0, 3, 0, 1, 2, 0, 0, 1}), rgbRow,
        greyRow},
+      // RLE4: the same rows as nibble runs and a three-nibble literal.
+      {"rle4", bmpFile(3, 2, 4, BI_RLE4, {red, green, blue, grey}, {2, 0x33, 1, 0x00, 0, 0, 0, 3, 0x01, 0x20, 0, 1}),
+       rgbRow, greyRow},
   };
   for (const Case& c : cases) {
     const Decoded d = Decode(c.file);
