@@ -49,6 +49,7 @@ H AsHandle(HGDIOBJ object) {
   return reinterpret_cast<H>(object);
 }
 
+// PS_SOLID and PS_NULL; PS_DASH and PS_DOT are accepted and drawn solid.
 HPEN CreatePen(int style, int width, COLORREF colour);
 HPEN CreatePenIndirect(const LOGPEN* pen);
 HBRUSH CreateSolidBrush(COLORREF colour);
