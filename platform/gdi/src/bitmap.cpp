@@ -10,10 +10,11 @@ using namespace vemo::gdi;
 
 namespace {
 
-HBITMAP adopt(cairo_surface_t* surface, bool bottomUp = false) {
+HBITMAP adopt(cairo_surface_t* surface, bool bottomUp = false, bool dib = false) {
   if (!surface) return nullptr;
   auto bitmap = std::make_unique<Bitmap>(surface);
   bitmap->bottomUp = bottomUp;
+  bitmap->dib = dib;
   return handleOf<HBITMAP>(HandleTable::instance().add(std::move(bitmap)));
 }
 
@@ -66,7 +67,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
   const long height = h.biHeight < 0 ? -static_cast<long>(h.biHeight) : h.biHeight;
   if (height > 32767) return nullptr;
   cairo_surface_t* surface = newDibSurface(h.biWidth, static_cast<int>(height), bottomUp, bits);
-  return adopt(surface, bottomUp);
+  return adopt(surface, bottomUp, true);
 }
 
 HBITMAP CreateBitmapFromSurface(cairo_surface_t* surface) {

@@ -192,7 +192,7 @@ int GetObjectW(AnyGdiObject object, int size, LPVOID out) {
       bm.bmWidthBytes = bm.bmWidth * 4;
       bm.bmPlanes = 1;
       bm.bmBitsPixel = 32;
-      if (size >= static_cast<int>(sizeof(DIBSECTION)) || bitmap->bottomUp) {
+      if (bitmap->dib) {
         cairo_surface_flush(bitmap->surface);
         unsigned char* data = cairo_image_surface_get_data(bitmap->surface);
         const int stride = cairo_image_surface_get_stride(bitmap->surface);

@@ -62,6 +62,7 @@ struct Bitmap final : Object {
   cairo_surface_t* const surface;
   int width() const { return cairo_image_surface_get_width(surface); }
   int height() const { return cairo_image_surface_get_height(surface); }
+  bool dib = false;       // made by CreateDIBSection: its pixels are the caller's to touch
   bool bottomUp = false;  // a DIB section whose rows are stored from the bottom
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -115,6 +117,10 @@ TEST(Objects, DibSectionsLayOutRowsAsTheirHeaderSays) {
     HDC dc = CreateCompatibleDC(nullptr);
     const HGDIOBJ old = SelectObject(dc, dib);
     SetPixel(dc, 1, 0, RGB(0x11, 0x22, 0x33));  // top row
+    DIBSECTION ds{};
+    ASSERT_EQ(GetObject(dib, sizeof ds, &ds), static_cast<int>(sizeof ds));
+    EXPECT_EQ(ds.dsBm.bmBits, bits);
+    EXPECT_EQ(ds.dsBmih.biHeight, info.bmiHeader.biHeight);
     const auto* words = static_cast<const std::uint32_t*>(bits);
     const int topRow = bottomUp ? 1 : 0;
     EXPECT_EQ(words[topRow * 3 + 1] & 0xFFFFFF, 0x112233u) << bottomUp;  // blue, green, red in memory
@@ -159,6 +165,22 @@ TEST(Objects, SurfaceDcsDrawOnTheCallersSurface) {
   SelectObject(mem, old);
   DeleteDC(mem);
   DeleteObject(wrapped);
+}
+
+TEST(Objects, BitmapsWriteAsPng) {
+  Canvas c(6, 4, RGB(10, 20, 30));
+  SetPixel(c.dc, 5, 3, RGB(200, 100, 50));
+  const std::string path = testing::TempDir() + "gdi-bitmap.png";
+  ASSERT_TRUE(WriteBitmapToPng(c.bitmap, path.c_str()));
+  cairo_surface_t* back = cairo_image_surface_create_from_png(path.c_str());
+  ASSERT_EQ(cairo_surface_status(back), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(back), 6);
+  const auto* data = cairo_image_surface_get_data(back);
+  const int stride = cairo_image_surface_get_stride(back);
+  EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(data + 3 * stride)[5] & 0xFFFFFF, 0xC86432u);
+  cairo_surface_destroy(back);
+  std::remove(path.c_str());
+  EXPECT_FALSE(WriteBitmapToPng(nullptr, path.c_str()));
 }
 
 TEST(Regions, CombineAndClipToComplexRegions) {

@@ -188,6 +188,21 @@ TEST(DrawText, WordBreakWrapsWithinTheRectangle) {
   EXPECT_EQ(DrawText(lines.dc, L"one\ntwo\r\nthree", -1, &wide, DT_SINGLELINE), metrics(lines.dc).tmHeight);
 }
 
+TEST(DrawText, WrapPointFollowsTheMeasuredExtent) {
+  TextCanvas t;
+  const LONG line = metrics(t.dc).tmHeight;
+  const LONG twoWords = extent(t.dc, L"Phone book").cx;
+  struct Case {
+    LONG width;
+    int lines;
+  };
+  for (const Case& c : {Case{twoWords + 2, 2}, Case{twoWords - 2, 3}}) {
+    RECT r{0, 0, c.width, 200};
+    EXPECT_EQ(DrawText(t.dc, L"Phone book entries", -1, &r, DT_WORDBREAK | DT_CALCRECT), c.lines * line) << c.width;
+    EXPECT_LE(r.right, c.width);
+  }
+}
+
 TEST(DrawText, CalcRectMeasuresWithoutDrawing) {
   TextCanvas t;
   const wchar_t* text = L"Sat 12:30";

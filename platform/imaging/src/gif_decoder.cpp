@@ -22,7 +22,7 @@ int readBytes(GifFileType* gif, GifByteType* out, int length) {
   auto* src = static_cast<Source*>(gif->UserData);
   if (length <= 0) return 0;
   const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(length), src->bytes.size() - src->at);
-  std::memcpy(out, src->bytes.data() + src->at, n);
+  if (n > 0) std::memcpy(out, src->bytes.data() + src->at, n);
   src->at += n;
   return static_cast<int>(n);
 }

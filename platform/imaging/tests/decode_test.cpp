@@ -64,6 +64,20 @@ TEST(Decode, EveryFormatRoundTrips) {
   }
 }
 
+TEST(Decode, CmykJpegBecomesRgb) {
+  // 16 x 8: left half no ink at all, right half full magenta and yellow (red).
+  std::vector<std::uint8_t> cmyk;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const bool red = x >= 8;
+      cmyk.insert(cmyk.end(), {255, static_cast<std::uint8_t>(red ? 0 : 255), static_cast<std::uint8_t>(red ? 0 : 255), 255});
+    }
+  const Decoded d = Decode(testkit::EncodeCmykJpeg(16, 8, cmyk));
+  ASSERT_TRUE(d.ok()) << ToString(d.status);
+  EXPECT_LE(channelDistance(d.image.pixel(2, 4), RGB(255, 255, 255)), 8);
+  EXPECT_LE(channelDistance(d.image.pixel(13, 4), RGB(255, 0, 0)), 8);
+}
+
 TEST(Decode, GifFirstFrameWithTransparencyAndPlacement) {
   testkit::GifFrame f = checkerGif(6, 5);
   f.transparent = 1;
@@ -160,6 +174,9 @@ TEST(Decode, BmpPixelFormats) {
       // RLE8: bottom row "grey grey red" as a run and a literal, end of line, top row, end.
       {"rle8", bmpFile(3, 2, 8, BI_RLE8, {red, green, blue, grey}, {2, 3, 1, 0, 0, 0, 0, 3, 0, 1, 2, 0, 0, 1}), rgbRow,
        greyRow},
+      // RLE4: the same rows as nibble runs and a three-nibble literal.
+      {"rle4", bmpFile(3, 2, 4, BI_RLE4, {red, green, blue, grey}, {2, 0x33, 1, 0x00, 0, 0, 0, 3, 0x01, 0x20, 0, 1}),
+       rgbRow, greyRow},
   };
   for (const Case& c : cases) {
     const Decoded d = Decode(c.file);

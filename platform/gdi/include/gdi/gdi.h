@@ -49,10 +49,14 @@ H AsHandle(HGDIOBJ object) {
   return reinterpret_cast<H>(object);
 }
 
+// PS_SOLID and PS_NULL; PS_DASH and PS_DOT are accepted and drawn solid.
 HPEN CreatePen(int style, int width, COLORREF colour);
 HPEN CreatePenIndirect(const LOGPEN* pen);
 HBRUSH CreateSolidBrush(COLORREF colour);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
+// Faces: "Arial" and its kin map to Liberation Sans, "Tahoma" to DejaVu Sans, Chinese faces to
+// WenQuanYi Micro Hei; every font falls back to DejaVu Sans and WenQuanYi Micro Hei for Hebrew,
+// Arabic, Cyrillic and Chinese. Escapement and orientation (rotated text) are not supported.
 HFONT CreateFontIndirectW(const LOGFONTW* font);
 inline HFONT CreateFontIndirect(const LOGFONTW* font) { return CreateFontIndirectW(font); }
 HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
@@ -78,6 +82,8 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bit
 COLORREF GetPixel(HDC hdc, int x, int y);
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour);
 BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop);
+// Nearest pixel, or smooth averaging with the HALFTONE stretch mode (SRCCOPY). Negative extents
+// (mirroring) are refused.
 BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int srcWidth,
                 int srcHeight, DWORD rop);
 int SetStretchBltMode(HDC hdc, int mode);
@@ -143,6 +149,9 @@ BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRIC metrics);
 inline BOOL GetTextMetrics(HDC hdc, LPTEXTMETRIC metrics) { return GetTextMetricsW(hdc, metrics); }
 // length -1: the text is zero-terminated. Returns the height of the text (with DT_VCENTER or
 // DT_BOTTOM the offset from rect->top to the bottom of the text), 0 on failure.
+// Lines are one text-metric height apart; DT_VCENTER and DT_BOTTOM apply to single lines only;
+// DT_WORDBREAK breaks at word boundaries and between CJK characters; DT_WORD_ELLIPSIS acts as
+// DT_END_ELLIPSIS; DT_MODIFYSTRING does not write the shortened text back.
 int DrawTextW(HDC hdc, LPCWSTR text, int length, LPRECT rect, UINT format);
 inline int DrawText(HDC hdc, LPCWSTR text, int length, LPRECT rect, UINT format) {
   return DrawTextW(hdc, text, length, rect, format);

@@ -70,6 +70,32 @@ std::vector<std::uint8_t> EncodeJpeg(cairo_surface_t* surface, int quality, bool
   return out;
 }
 
+std::vector<std::uint8_t> EncodeCmykJpeg(int width, int height, const std::vector<std::uint8_t>& cmyk) {
+  jpeg_compress_struct info;
+  jpeg_error_mgr error;
+  info.err = jpeg_std_error(&error);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = 4;
+  info.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 100, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    auto* row = const_cast<JSAMPROW>(cmyk.data() + static_cast<std::size_t>(info.next_scanline) * width * 4);
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::vector<std::uint8_t> out(buffer, buffer + size);
+  std::free(buffer);
+  return out;
+}
+
 std::vector<std::uint8_t> EncodeGif(const GifFrame& frame) {
   std::vector<std::uint8_t> out;
   int error = 0;

@@ -16,6 +16,9 @@ Image MakePattern(int width, int height);
 std::vector<std::uint8_t> EncodePng(cairo_surface_t* surface);
 std::vector<std::uint8_t> EncodeJpeg(cairo_surface_t* surface, int quality = 90, bool progressive = false);
 
+// A four-component JPEG with the Adobe marker, so its values are read as inverted CMYK (255 = no ink).
+std::vector<std::uint8_t> EncodeCmykJpeg(int width, int height, const std::vector<std::uint8_t>& cmyk);
+
 struct GifFrame {
   int screenWidth = 0, screenHeight = 0;
   int left = 0, top = 0, width = 0, height = 0;
