@@ -1,4 +1,3 @@
-#include "process_id.h"
 #include "registry.h"
 
 #include <fcntl.h>
@@ -14,6 +13,7 @@
 #include <win/messages.h>
 #include <win/window.h>
 
+#include "process_id.h"
 #include "text16.h"
 
 namespace vemo::win {

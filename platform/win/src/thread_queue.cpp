@@ -1,4 +1,3 @@
-#include "process_id.h"
 #include "thread_queue.h"
 
 #include <poll.h>
@@ -12,6 +11,7 @@
 #include <sys/clock.h>
 #include <win/backend.h>
 
+#include "process_id.h"
 #include "registry.h"
 
 namespace vemo::win {
