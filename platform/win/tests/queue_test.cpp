@@ -210,6 +210,26 @@ TEST_F(Queue, ModalLoopsNestAndHandOnTheQuit) {
   });
 }
 
+TEST_F(Queue, ModalLoopEndsWhenAMessageSentFromAnotherThreadClearsItsFlag) {
+  InChild([] {
+    const HWND window = Make(L"Dialog");
+    bool running = true;
+    g_handler = [&](HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) -> LRESULT {
+      if (msg == WM_USER + 9) {
+        running = false;
+        return 1;
+      }
+      return DefWindowProc(hwnd, msg, wparam, lparam);
+    };
+    LRESULT answer = 0;
+    std::thread closer([&] { answer = SendMessage(window, WM_USER + 9, 0, 0); });
+    EXPECT_TRUE(RunModalLoop([&] { return running; }));
+    closer.join();
+    EXPECT_EQ(answer, 1);
+    g_handler = nullptr;
+  });
+}
+
 TEST_F(Queue, SendFromAnotherThreadRunsOnTheOwnerThread) {
   InChild([] {
     const HWND window = Make(L"Owner");
