@@ -1,4 +1,3 @@
-#include "process_id.h"
 #include "wire.h"
 
 #include <poll.h>
@@ -9,13 +8,15 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <condition_variable>
 #include <map>
 #include <memory>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 
 #include <ipc/session.h>
+
+#include "process_id.h"
 
 namespace vemo::win {
 namespace {
@@ -39,7 +40,7 @@ struct Connection {
   std::mutex mutex;  // orders everything sent on this connection
   std::vector<std::byte> backlog;  // whole messages back to back, from `head` on
   std::size_t head = 0;
-  bool broken = false;
+  std::atomic<bool> broken{false};
 
   bool HasBacklog() const { return head < backlog.size(); }
 

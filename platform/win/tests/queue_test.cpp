@@ -210,6 +210,26 @@ TEST_F(Queue, ModalLoopsNestAndHandOnTheQuit) {
   });
 }
 
+TEST_F(Queue, ModalLoopEndsWhenAMessageSentFromAnotherThreadClearsItsFlag) {
+  InChild([] {
+    const HWND window = Make(L"Dialog");
+    bool running = true;
+    g_handler = [&](HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) -> LRESULT {
+      if (msg == WM_USER + 9) {
+        running = false;
+        return 1;
+      }
+      return DefWindowProc(hwnd, msg, wparam, lparam);
+    };
+    LRESULT answer = 0;
+    std::thread closer([&] { answer = SendMessage(window, WM_USER + 9, 0, 0); });
+    EXPECT_TRUE(RunModalLoop([&] { return running; }));
+    closer.join();
+    EXPECT_EQ(answer, 1);
+    g_handler = nullptr;
+  });
+}
+
 TEST_F(Queue, SendFromAnotherThreadRunsOnTheOwnerThread) {
   InChild([] {
     const HWND window = Make(L"Owner");
@@ -235,6 +255,17 @@ TEST_F(Queue, SendFromAnotherThreadRunsOnTheOwnerThread) {
     EXPECT_EQ(handled_on, owner);
     EXPECT_FALSE(InSendMessage());
     g_handler = nullptr;
+  });
+}
+
+TEST_F(Queue, WindowsOfAThreadGoWhenTheThreadEnds) {
+  InChild([] {
+    HWND made = nullptr;
+    std::thread owner([&] { made = Make(L"Short-lived"); });
+    owner.join();
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(IsWindow(made));
+    EXPECT_FALSE(PostMessage(made, WM_USER, 0, 0));
   });
 }
 
