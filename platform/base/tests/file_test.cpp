@@ -121,7 +121,8 @@ TEST_F(FileTest, AttributesDirectoriesMoveAndDelete) {
 }
 
 TEST_F(FileTest, FindListsMatchesSortedWithoutRegardToCase) {
-  for (const char* name : {"b.MP3", "A.mp3", "c.wav", "Zed.mp3", "noext", "a.mp3x"}) {
+  for (const char* name : {"b.MP3", "A.mp3", "c.wav", "Zed.mp3", "noext", "a.mp3x", "back\\slash.mp3",
+                           ".x.mp3.vemo-tmp-Ab12Cd"}) {
     session_.WriteFile(std::string("Music/") + name, "x");
   }
   fs::create_directories(session_.HostPath("Music/Sub.mp3"));

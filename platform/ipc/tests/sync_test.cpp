@@ -125,6 +125,7 @@ TEST(Wait, ExtraDescriptorsEndTheWaitAfterHandles) {
   EXPECT_EQ(vemo::WaitForHandlesOrFds(1, handles, FALSE, pipeFds, 1, 1000), WAIT_OBJECT_0);
   close(pipeFds[0]);
   close(pipeFds[1]);
+  EXPECT_EQ(vemo::WaitForHandlesOrFds(1, handles, FALSE, pipeFds, 1, 1000), WAIT_FAILED);
 }
 
 TEST(Semaphore, CountsAndRefusesToExceedItsMaximum) {
