@@ -6,7 +6,6 @@
 
 #include <ipc/process.h>
 #include <ipc/sync.h>
-#include <win/window.h>
 
 #include <random>
 
@@ -30,11 +29,7 @@ ProcessState& ProcessState::Get() {
   return state;
 }
 
-ProcessState::ProcessState() : token_(NewToken()) {
-  // The watcher posts through the window layer until it is joined in our destructor, so the window
-  // layer must be set up before us (and so be torn down after us).
-  IsWindow(nullptr);
-}
+ProcessState::ProcessState() : token_(NewToken()) {}
 
 ProcessState::~ProcessState() {
   std::thread watcher;

@@ -71,6 +71,8 @@ const LoadCase kCases[] = {
     {"malformed ANSI bytes", "s=\t\tstring,\"\xff\"\r\n", {{u"s", PARAM_STRING, u"\ufffd"}}},
 };
 
+void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.what; }
+
 class LoadCaseTest : public testing::TestWithParam<LoadCase> {};
 
 TEST_P(LoadCaseTest, LoadsWhatTheEntriesSay) {
@@ -83,7 +85,9 @@ TEST_P(LoadCaseTest, LoadsWhatTheEntriesSay) {
     EXPECT_EQ(NameOf(table[i]), want.name);
     EXPECT_EQ(table[i].type, want.type);
     if (const int* number = std::get_if<int>(&want.value)) {
-      if (want.type == PARAM_INT && table[i].length != 0) EXPECT_EQ(table[i].length, 4);
+      if (want.type == PARAM_INT && table[i].length != 0) {
+        EXPECT_EQ(table[i].length, 4);
+      }
       EXPECT_EQ(IntOf(table[i]), *number);
     } else {
       const auto& text = std::get<std::u16string>(want.value);

@@ -13,7 +13,7 @@
 namespace vemo::core::test {
 namespace {
 
-using ParamsTest = CoreTest;
+using ParamsTest = CoreSessionTest;
 
 constexpr const wchar_t* kConfig = L"\\Vemo\\Config.ini";
 
@@ -25,7 +25,6 @@ std::string ReadBytes(const std::filesystem::path& path) {
 class ConfigFileTest : public ParamsTest {
 protected:
   void SetUp() override {
-    ParamsTest::SetUp();
     session_.WriteFile("Vemo/Config.ini", "");
     ASSERT_EQ(CVemoCore::LoadParams(kConfig), 1);
   }

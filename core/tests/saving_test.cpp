@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -18,10 +19,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class SavingTest : public CoreTest {
+class SavingTest : public CoreSessionTest {
 protected:
   void SetUp() override {
-    CoreTest::SetUp();
     session_.WriteFile("Vemo/Config.ini", "");
     ASSERT_EQ(CVemoCore::LoadParams(L"\\Vemo\\Config.ini"), 1);
   }
