@@ -26,7 +26,9 @@ TEST(Convert, MaxCountsTheTerminator) {
   char ansi[4];
   EXPECT_EQ(UnicodeToAnsi(L"a\u84dd", ansi, 4), 1) << "the three-byte character does not fit after 'a'";
   EXPECT_STREQ(ansi, "a");
-  EXPECT_EQ(UnicodeToAnsi(L"a\u84dd", ansi, 5), 4);
+  char five[5];
+  EXPECT_EQ(UnicodeToAnsi(L"a\u84dd", five, 5), 4);
+  EXPECT_STREQ(five, "a\xe8\x93\x9d");
 }
 
 TEST(Convert, MalformedAnsiBecomesReplacement) {
