@@ -3,6 +3,8 @@
 
 #include "configfile.h"
 
+#include <core/paramkeys.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -192,6 +194,32 @@ TEST_F(ParamsTest, HomeAndProfilePaths) {
   wcscpy(out, L"x");
   CVemoCore::GetPath(out, L"Config.ini", 1);
   EXPECT_STREQ(out, L"") << "a path that does not fit is not cut";
+}
+
+// Every key of the system is stored and found under its own name; the saved ones reach the file
+// and come back with their type.
+TEST_F(ConfigFileTest, EveryKeyOfTheSystemRoundTrips) {
+  std::string expected;
+  int index = 0;
+  for (const PARAM_KEY_INFO& key : PARAM_SYSTEM_KEYS) {
+    SCOPED_TRACE(testing::Message() << key.name);
+    EXPECT_LT(std::wcslen(key.name), static_cast<std::size_t>(PARAM_NAME_CHARS));
+    const std::string name(key.name, key.name + std::wcslen(key.name));
+    if (key.type == PARAM_STRING || key.type == PARAM_TEMP_STRING) {
+      const std::wstring text = L"text" + std::to_wstring(index);
+      ASSERT_EQ(CVemoCore::SetParam(key.name, key.type, text.c_str(), static_cast<int>((text.size() + 1) * 2)), 1);
+      if (key.type == PARAM_STRING) expected += name + "=\t\tstring,\"text" + std::to_string(index) + "\"\r\n";
+    } else {
+      ASSERT_EQ(CVemoCore::SetParam(key.name, key.type, &index, 4), 1);
+      if (key.type == PARAM_INT) expected += name + "=\t\tint," + std::to_string(index) + "\r\n";
+    }
+    ++index;
+  }
+  ASSERT_EQ(CVemoCore::SaveParams(), 1);
+  EXPECT_EQ(Saved(), expected);
+  PARAM_INFO reloaded[PARAM_SLOT_COUNT]{};
+  ParseConfigText(Saved(), ParamTable(reloaded));
+  EXPECT_EQ(FormatConfigText(reloaded), expected);
 }
 
 }  // namespace
