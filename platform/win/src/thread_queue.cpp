@@ -102,6 +102,14 @@ void ThreadQueue::Accept(WireMessage&& wire) {
       break;
   }
   QueuedMessage message;
+  if (!CarriesOnlyValues(h.message, h.kind == WireKind::kSend || h.kind == WireKind::kSendNotify)) {
+    // A pointer from another process means nothing here; answer a waiting sender and drop it.
+    message.kind = h.kind;
+    message.reply_tid = h.sender_tid;
+    message.send_id = h.send_id;
+    ReplyTo(message, 0);
+    return;
+  }
   message.kind = h.kind;
   message.msg.hwnd = HwndOf(h.hwnd);
   message.msg.message = h.message;
@@ -150,6 +158,25 @@ bool ThreadQueue::HandleSentMessages() {
     }
     HandleSent(message);
     any = true;
+  }
+}
+
+bool CarriesOnlyValues(UINT msg, bool sent) {
+  switch (msg) {
+    case WM_SETTEXT:
+    case WM_COPYDATA:
+      return sent;  // their data travels with a sent message, never with a posted one
+    case WM_CREATE:
+    case WM_NCCREATE:
+    case WM_GETTEXT:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_NOTIFY:
+    case WM_WINDOWPOSCHANGED:
+    case WM_HELP:
+      return false;
+    default:
+      return true;
   }
 }
 

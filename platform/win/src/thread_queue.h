@@ -130,6 +130,9 @@ class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
   std::uint64_t last_pump_us_ = 0;
 };
 
+// Whether a message from another process can be handled here: the system's messages whose
+// parameters point at data are refused unless their data travels with them.
+bool CarriesOnlyValues(UINT msg, bool sent);
 // Answers a sent message (once; later calls do nothing).
 void ReplyTo(QueuedMessage& message, LRESULT result);
 

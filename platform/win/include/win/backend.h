@@ -1,6 +1,8 @@
 // The display behind the window core. The core tells the backend what changed through this one
 // table and never talks to a display system itself; a backend turns display events into input
-// messages with PostInputMessage (win/input.h).
+// messages with PostInputMessage (win/input.h). Entry points are called from any thread of the
+// process and never while the core holds the window registry, so a backend may call back into
+// the core.
 #pragma once
 
 #include <memory>
