@@ -41,6 +41,39 @@ ProcessState::~ProcessState() {
   }
   if (watcher.joinable()) watcher.join();
   if (stopEvent_ != nullptr) CloseHandle(stopEvent_);
+  std::lock_guard guard(handlesLock_);
+  for (HeldHandles& held : held_) CloseHeld(held);
+}
+
+void ProcessState::CloseHeld(HeldHandles& held) {
+  if (held.process != nullptr) CloseHandle(held.process);
+  if (held.thread != nullptr) CloseHandle(held.thread);
+  held = {};
+}
+
+void ProcessState::Adopt(int id, HANDLE process, HANDLE thread) {
+  if (id < 0 || id >= APP_ID_COUNT) return;
+  std::lock_guard guard(handlesLock_);
+  CloseHeld(held_[id]);
+  held_[id] = {process, thread};
+}
+
+void ProcessState::Sweep(const CoreData& data) {
+  std::lock_guard guard(handlesLock_);
+  for (int id = 0; id < APP_ID_COUNT; ++id) {
+    HeldHandles& held = held_[id];
+    if (held.process == nullptr && held.thread == nullptr) continue;
+    const AppEntry& entry = data.apps[id];
+    if (Load(entry.processHandle) != ValueOfHandle(held.process) || Load(entry.ownerToken) != token_) {
+      CloseHeld(held);
+    }
+  }
+}
+
+void ProcessState::Release(int id, HANDLE process) {
+  if (id < 0 || id >= APP_ID_COUNT) return;
+  std::lock_guard guard(handlesLock_);
+  if (held_[id].process == process) CloseHeld(held_[id]);
 }
 
 CoreData& ProcessState::Data() {
@@ -111,10 +144,8 @@ void ProcessState::WaitForProcEnd(CoreData& data) {
       // new start has taken the entry over meanwhile (it closed the old handles itself).
       std::uint64_t expected = ValueOfHandle(process);
       if (!std::atomic_ref<std::uint64_t>(entry.processHandle).compare_exchange_strong(expected, 0)) continue;
-      CloseHandle(process);
-      const HANDLE thread = HandleFromValue(Load(entry.threadHandle));
-      if (thread != nullptr) CloseHandle(thread);
       Store(entry.threadHandle, std::uint64_t{0});
+      Release(id, process);
       SetAppStatusIn(data, id, APP_STATUS_NONE);
     }
   }

@@ -31,6 +31,15 @@ public:
   // True while this process's watcher thread runs.
   bool WatcherRunning();
 
+  // The handles of the last start of an id made here. The shared entry holds only their values and
+  // may be cleared by any process, so this process keeps them itself and closes them once the entry
+  // no longer names them (or when a new start of the id replaces them).
+  void Adopt(int id, HANDLE process, HANDLE thread);
+  // Closes the held handles of every id whose entry no longer holds them.
+  void Sweep(const CoreData& data);
+  // Closes the held handles of `id` when they are those of `process`.
+  void Release(int id, HANDLE process);
+
   ProcessState(const ProcessState&) = delete;
   ProcessState& operator=(const ProcessState&) = delete;
   ~ProcessState();
@@ -50,6 +59,14 @@ private:
   CoreData* current_ = nullptr;
   std::vector<std::unique_ptr<ipc::SharedSection>> sections_;
   std::unique_ptr<CoreData> fallback_;  // when no section can be made: Core still works in-process
+
+  struct HeldHandles {
+    HANDLE process = nullptr;
+    HANDLE thread = nullptr;
+  };
+  void CloseHeld(HeldHandles& held);
+  std::mutex handlesLock_;
+  HeldHandles held_[APP_ID_COUNT];
 
   std::mutex watcherLock_;
   std::condition_variable watcherStop_;

@@ -52,22 +52,20 @@ int CVemoCore::RunApp(int id, const wchar_t* path, int watch, const wchar_t* com
 
   CoreData& data = Shared();
   AppEntry& entry = data.apps[id];
-  // Handles of an earlier start made here are replaced; they would otherwise never be closed.
-  const bool heldHere = Load(entry.ownerToken) == ProcessToken();
-  const HANDLE oldProcess = heldHere ? HandleFromValue(Load(entry.processHandle)) : nullptr;
-  const HANDLE oldThread = heldHere ? HandleFromValue(Load(entry.threadHandle)) : nullptr;
-
+  ProcessState& state = ProcessState::Get();
   // The process handle goes last: the watcher takes an entry by its handle.
   Store(entry.ownerToken, ProcessToken());
   Store(entry.watch, static_cast<std::uint32_t>(watch != 0 ? 1 : 0));
   Store(entry.processId, static_cast<std::uint32_t>(info.dwProcessId));
   Store(entry.threadHandle, ValueOfHandle(info.hThread));
   Store(entry.processHandle, ValueOfHandle(info.hProcess));
-  CloseProcessHandles(oldProcess, oldThread);
+  // Handles of an earlier start of this id, and of entries cleared meanwhile, are closed here.
+  state.Adopt(id, info.hProcess, info.hThread);
+  state.Sweep(data);
 
   if (watch == 0) return 1;
   SetAppStatusIn(data, id, APP_STATUS_RUNNING);
-  ProcessState::Get().EnsureWatcher();
+  state.EnsureWatcher();
   return 1;
 }
 

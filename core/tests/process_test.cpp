@@ -170,5 +170,33 @@ TEST_F(ProcessTest, EndAppOfAHangingVideoPlayerGivesUpAfterASecond) {
   });
 }
 
+// Process handles stand on pidfds.
+std::size_t OpenProcessDescriptors() {
+  std::size_t count = 0;
+  std::error_code error;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+    if (std::filesystem::read_symlink(fd.path(), error).string().find("pidfd") != std::string::npos) ++count;
+  }
+  return count;
+}
+
+TEST_F(ProcessTest, HandlesOfEndedProgramsAreClosed) {
+  InManager([&] {
+    // The programs clear their own entries; Core must still let go of what it held for them.
+    const std::string log = LogPath(APP_ID_GAME_10).string();
+    const std::wstring arguments = L"app 10 --log " + std::wstring(log.begin(), log.end());
+    auto startAndEnd = [&] {
+      ASSERT_EQ(CVemoCore::RunApp(APP_ID_GAME_10, TestAppPath().c_str(), 0, arguments.c_str()), 1);
+      ASSERT_TRUE(WaitUntil([] { return CVemoCore::GetAppMainWnd(APP_ID_GAME_10) != nullptr; }));
+      CVemoCore::EndApp(APP_ID_GAME_10);
+      ASSERT_TRUE(WaitUntil([] { return CVemoCore::GetAppStatus(APP_ID_GAME_10) == APP_STATUS_NONE; }));
+    };
+    startAndEnd();
+    const std::size_t before = OpenProcessDescriptors();
+    for (int round = 0; round < 8; ++round) startAndEnd();
+    EXPECT_LE(OpenProcessDescriptors(), before);
+  });
+}
+
 }  // namespace
 }  // namespace vemo::core::test
