@@ -15,7 +15,7 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_al
                                 DWORD wake_mask) {
   ThreadQueue* queue = CurrentQueue();
   if (!queue || (count > 0 && !handles) || count >= MAXIMUM_WAIT_OBJECTS) return WAIT_FAILED;
-  const std::uint64_t start = NowMs();
+  const std::uint64_t start = SteadyMs();
   for (;;) {
     // Objects first, as the platform does: a signalled handle wins over a waiting message.
     if (count > 0) {
@@ -25,7 +25,7 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_al
     if (queue->HasMessages(wake_mask)) return WAIT_OBJECT_0 + count;
     DWORD wait = INFINITE;
     if (timeout_ms != INFINITE) {
-      const std::uint64_t spent = NowMs() - start;
+      const std::uint64_t spent = SteadyMs() - start;
       if (spent >= timeout_ms) return WAIT_TIMEOUT;
       wait = static_cast<DWORD>(timeout_ms - spent);
     }

@@ -1,11 +1,14 @@
 #include "process_id.h"
 #include "registry.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include <win/messages.h>
@@ -33,7 +36,20 @@ bool Topmost(const WindowRecord& record) { return (record.ex_style & WS_EX_TOPMO
 
 bool ProcessAlive(pid_t pid) {
   if (pid == CurrentPid()) return true;
-  return ::kill(pid, 0) == 0 || errno == EPERM;
+  if (pid <= 0 || (::kill(pid, 0) != 0 && errno != EPERM)) return false;
+  // An ended process that its parent has not reaped yet still answers kill(); its windows are gone
+  // all the same.
+  char path[32];
+  std::snprintf(path, sizeof(path), "/proc/%d/stat", static_cast<int>(pid));
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return true;
+  char text[256];
+  const ssize_t n = ::read(fd, text, sizeof(text) - 1);
+  ::close(fd);
+  if (n <= 0) return true;
+  text[n] = 0;
+  const char* end_of_name = std::strrchr(text, ')');
+  return !(end_of_name && end_of_name[1] == ' ' && (end_of_name[2] == 'Z' || end_of_name[2] == 'X'));
 }
 
 Registry* Registry::Get() {

@@ -24,6 +24,12 @@ std::atomic<const Clock*> g_message_clock{nullptr};
 
 void UseMessageClock(const Clock* clock) { g_message_clock.store(clock); }
 
+std::uint64_t SteadyMs() {
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
+}
+
 std::uint64_t NowMs() {
   if (const Clock* clock = g_message_clock.load()) {
     // The clock's ticks are 32-bit; carry their wraps into a 64-bit count.
@@ -36,9 +42,7 @@ std::uint64_t NowMs() {
     last = ticks;
     return high | ticks;
   }
-  return static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-          .count());
+  return SteadyMs();
 }
 
 std::uint64_t NowUs() {
@@ -337,18 +341,27 @@ void ThreadQueue::ForgetReply(std::uint64_t id) { replies_.erase(id); }
 
 LRESULT ThreadQueue::WaitForReply(const std::shared_ptr<SendState>& state, HandleNumber target, UINT flags,
                                   UINT timeout_ms, bool* ok) {
-  const std::uint64_t start = NowMs();
+  const std::uint64_t start = SteadyMs();
+  std::uint64_t target_checked = start;
+  bool first = true;
   for (;;) {
-    Pump();
+    // Right after sending the answer cannot be here yet; the wait below notices it arriving.
+    if (!first) Pump();
+    first = false;
     if (!(flags & SMTO_BLOCK)) HandleSentMessages();
     if (state->done) {
       *ok = true;
       return state->result;
     }
-    if (!IsWindow(HwndOf(target))) break;
-    int wait = 200;  // look at the target now and then: its owner may die
+    const std::uint64_t now = SteadyMs();
+    if (now - target_checked >= 200) {
+      // The owner of the target may have died while we wait.
+      if (!IsWindow(HwndOf(target))) break;
+      target_checked = now;
+    }
+    int wait = 200;
     if (timeout_ms != INFINITE) {
-      const std::uint64_t spent = NowMs() - start;
+      const std::uint64_t spent = now - start;
       if (spent >= timeout_ms) break;
       wait = static_cast<int>(std::min<std::uint64_t>(wait, timeout_ms - spent));
     }

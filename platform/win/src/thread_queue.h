@@ -49,7 +49,10 @@ struct Timer {
   TIMERPROC proc = nullptr;
 };
 
+// The message clock (timers, message times), which a test may fake.
 std::uint64_t NowMs();
+// Real time, for time-outs of waits.
+std::uint64_t SteadyMs();
 std::uint64_t NowUs();
 
 class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {

@@ -39,7 +39,7 @@ struct Connection {
   std::mutex mutex;  // orders everything sent on this connection
   std::vector<std::byte> backlog;  // whole messages back to back, from `head` on
   std::size_t head = 0;
-  bool broken = false;
+  std::atomic<bool> broken{false};
 
   bool HasBacklog() const { return head < backlog.size(); }
 

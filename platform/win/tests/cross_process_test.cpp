@@ -15,6 +15,7 @@ constexpr UINT kAdd = WM_USER + 1;         // returns wParam + lParam
 constexpr UINT kAskBack = WM_USER + 2;     // sends kAdd to the window in wParam and returns its result + 1
 constexpr UINT kRecord = WM_USER + 3;      // posted: (sender, sequence)
 constexpr UINT kSleep = WM_USER + 4;       // sleeps lParam ms, returns 7
+constexpr UINT kDie = WM_USER + 5;         // the process ends without answering
 
 HWND g_window = nullptr;
 std::vector<std::pair<WPARAM, LPARAM>> g_records;
@@ -30,6 +31,8 @@ LRESULT CALLBACK_Peer(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     case kRecord:
       g_records.emplace_back(wparam, lparam);
       return 0;
+    case kDie:
+      ::_exit(0);
     case kSleep:
       std::this_thread::sleep_for(std::chrono::milliseconds(lparam));
       return 7;
@@ -290,6 +293,21 @@ TEST_F(CrossProcess, SendTimeoutGivesUpAndTheLateAnswerIsDropped) {
     EXPECT_EQ(result, 5u) << "the answer to the abandoned send must not be taken for this one";
     PostMessage(slow, WM_CLOSE, 0, 0);
     EXPECT_EQ(Join(peer), 0);
+  });
+}
+
+TEST_F(CrossProcess, SenderIsReleasedWhenTheReceiverDiesBeforeAnswering) {
+  InChild([] {
+    Channel handle;
+    RegisterWindowMessage(L"keep");
+    const pid_t peer = Fork([&] {
+      handle.Put(Number(MakeWindow(L"Dying", L"Dying")));
+      RunLoop();
+    });
+    const HWND dying = Handle(handle.Get());
+    EXPECT_EQ(SendMessage(dying, kDie, 0, 0), 0);
+    EXPECT_EQ(Join(peer), 0);
+    EXPECT_FALSE(IsWindow(dying));
   });
 }
 

@@ -238,6 +238,17 @@ TEST_F(Queue, SendFromAnotherThreadRunsOnTheOwnerThread) {
   });
 }
 
+TEST_F(Queue, WindowsOfAThreadGoWhenTheThreadEnds) {
+  InChild([] {
+    HWND made = nullptr;
+    std::thread owner([&] { made = Make(L"Short-lived"); });
+    owner.join();
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(IsWindow(made));
+    EXPECT_FALSE(PostMessage(made, WM_USER, 0, 0));
+  });
+}
+
 TEST_F(Queue, ParentsChildrenAndPerWindowValues) {
   InChild([] {
     const HWND dialog = Make(L"Dialog");

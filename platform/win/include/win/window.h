@@ -137,8 +137,9 @@ BOOL EnumWindows(WNDENUMPROC proc, LPARAM lparam);
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lparam);
 
 // ---- text --------------------------------------------------------------------------------------
-// In the owner process these go through WM_SETTEXT/WM_GETTEXT; other processes read the
-// registry's copy (the first 127 characters).
+// SetWindowText sends WM_SETTEXT (its text travels to another process). GetWindowText sends
+// WM_GETTEXT within the owner process; other processes read the registry's copy of the title
+// (its first 127 characters).
 BOOL SetWindowText(HWND hwnd, LPCWSTR text);
 int GetWindowText(HWND hwnd, LPWSTR out, int max_count);
 int GetWindowTextLength(HWND hwnd);
