@@ -106,7 +106,8 @@ void CoreTest::InManager(const std::function<void()>& body) {
     if (!HasFatalFailure()) body();
     TearDownManager();
     std::fflush(nullptr);
-    ::_exit(HasFailure() ? 1 : 0);
+    // A normal exit, so that Core shuts down as in a program: its watcher is joined.
+    std::exit(HasFailure() ? 1 : 0);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
