@@ -24,8 +24,9 @@ bool IsValidComponent(std::wstring_view component) {
 bool SplitVirtualPath(std::wstring_view path, std::vector<std::wstring_view>& components) {
   components.clear();
   if (!path.empty() && path.front() == L'\\') path.remove_prefix(1);
-  if (!path.empty() && path.back() == L'\\') path.remove_suffix(1);  // "\Vemo\Skins\" names the folder
-  if (path.empty()) return true;                                    // the root itself
+  if (path.empty()) return true;  // the root itself
+  if (path.back() == L'\\') path.remove_suffix(1);  // "\Vemo\Skins\" names the folder
+  if (path.empty()) return false;                   // "\\"
   for (;;) {
     const auto cut = path.find(L'\\');
     const auto component = path.substr(0, cut);

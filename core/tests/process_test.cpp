@@ -1,0 +1,158 @@
+// Starting, watching and ending real programs in the test's session.
+#include "core_fixture.h"
+
+#include <ipc/process.h>
+#include <ipc/sync.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+namespace vemo::core::test {
+namespace {
+
+using namespace std::chrono_literals;
+using ProcessTest = CoreTest;
+
+TEST_F(ProcessTest, AProgramRegistersAndEndsOnCodeTwo) {
+  HANDLE app = StartRegisteredApp(APP_ID_RADIO);
+  ASSERT_NE(app, nullptr);
+  EXPECT_EQ(CVemoCore::GetAppStatus(APP_ID_RADIO), APP_STATUS_RUNNING);
+  EXPECT_EQ(CVemoCore::IsAppRunning(APP_ID_RADIO), 1);
+  TakeCommands();
+
+  CVemoCore::EndApp(APP_ID_RADIO);
+  EXPECT_EQ(WaitAndClose(app), 0u);
+  EXPECT_EQ(CVemoCore::GetAppStatus(APP_ID_RADIO), APP_STATUS_NONE);
+  EXPECT_EQ(LoggedCommands(APP_ID_RADIO), (std::vector<Command>{{CORE_CMD_EXIT, CORE_EXIT_BY_CORE}}));
+  EXPECT_TRUE(WaitUntil([&] { return !TakeCommands().empty(); })) << "Manager hears of the end";
+}
+
+TEST_F(ProcessTest, IsAppRunningClearsAProgramWhoseProcessDied) {
+  HANDLE app = StartRegisteredApp(APP_ID_SATELLITE_TUNER);
+  ASSERT_NE(app, nullptr);
+  TakeCommands();
+  TerminateProcess(app, 9);  // dies without clearing its entry
+  WaitAndClose(app);
+  EXPECT_EQ(CVemoCore::GetAppStatus(APP_ID_SATELLITE_TUNER), APP_STATUS_RUNNING) << "left behind";
+
+  EXPECT_TRUE(WaitUntil([] { return CVemoCore::IsAppRunning(APP_ID_SATELLITE_TUNER) == 0; }));
+  EXPECT_EQ(CVemoCore::GetAppStatus(APP_ID_SATELLITE_TUNER), APP_STATUS_NONE);
+  std::vector<Command> commands;
+  WaitUntil([&] {
+    for (const Command& c : TakeCommands()) commands.push_back(c);
+    return !commands.empty();
+  });
+  EXPECT_EQ(commands, (std::vector<Command>{{CORE_CMD_APP_EXITED, APP_ID_SATELLITE_TUNER}}));
+}
+
+TEST_F(ProcessTest, SecondStartOfAProgramBringsTheFirstToTheFront) {
+  // Started the way Manager starts the system's programs: unwatched, registering itself.
+  const std::string log = LogPath(APP_ID_CHESS).string();
+  const std::wstring arguments = L"app 9 --log " + std::wstring(log.begin(), log.end());
+  ASSERT_EQ(CVemoCore::RunApp(APP_ID_CHESS, TestAppPath().c_str(), 0, arguments.c_str()), 1);
+  ASSERT_TRUE(WaitUntil([] { return CVemoCore::GetAppMainWnd(APP_ID_CHESS) != nullptr; }));
+  const unsigned long pid = CVemoCore::GetAppProcessID(APP_ID_CHESS);
+  EXPECT_NE(pid, 0u);
+  EXPECT_EQ(CVemoCore::GetAppStatus(APP_ID_CHESS), APP_STATUS_RUNNING) << "set by the program itself";
+
+  // Unwatched: only code 1 with lParam 0 goes to the running program.
+  ASSERT_EQ(CVemoCore::RunApp(APP_ID_CHESS, TestAppPath().c_str(), 0, L"outside 0"), 1);
+  EXPECT_TRUE(WaitUntil([&] { return LoggedCommands(APP_ID_CHESS).size() == 1; }));
+  EXPECT_EQ(LoggedCommands(APP_ID_CHESS), (std::vector<Command>{{CORE_CMD_SHOW, 0}}));
+  EXPECT_EQ(CVemoCore::GetAppProcessID(APP_ID_CHESS), pid);
+
+  // The command line does not matter: nothing is started.
+  ASSERT_EQ(CVemoCore::RunApp(APP_ID_CHESS, TestAppPath().c_str(), 0, L"app 9"), 1);
+  EXPECT_TRUE(WaitUntil([&] { return LoggedCommands(APP_ID_CHESS).size() == 2; }));
+  EXPECT_EQ(LoggedCommands(APP_ID_CHESS), (std::vector<Command>{{CORE_CMD_SHOW, 0}, {CORE_CMD_SHOW, 0}}));
+  EXPECT_EQ(CVemoCore::GetAppProcessID(APP_ID_CHESS), pid);
+
+  CVemoCore::EndApp(APP_ID_CHESS);
+  EXPECT_TRUE(WaitUntil([] { return CVemoCore::GetAppStatus(APP_ID_CHESS) == APP_STATUS_NONE; }));
+}
+
+TEST_F(ProcessTest, WatchedStartOfARunningIdStartsOneMoreProcessUnrecorded) {
+  const std::filesystem::path marker = session_.Base() / "second-started";
+  ASSERT_EQ(CVemoCore::RunApp(APP_ID_CARD_MAP, TestAppPath().c_str(), 1, L"outside 60000"), 1);
+  const unsigned long firstPid = CVemoCore::GetAppProcessID(APP_ID_CARD_MAP);
+  const HANDLE firstHandle = CVemoCore::GetAppProcessHandle(APP_ID_CARD_MAP);
+  EXPECT_NE(firstPid, 0u);
+  EXPECT_NE(firstHandle, nullptr);
+  EXPECT_EQ(CVemoCore::IsAppRunning(APP_ID_CARD_MAP), 1);
+
+  const std::wstring second = L"outside 0 --touch " + marker.wstring();
+  ASSERT_EQ(CVemoCore::RunApp(APP_ID_CARD_MAP, TestAppPath().c_str(), 1, second.c_str()), 1);
+  EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(marker); }));
+  EXPECT_EQ(CVemoCore::GetAppProcessID(APP_ID_CARD_MAP), firstPid);
+  EXPECT_EQ(CVemoCore::GetAppProcessHandle(APP_ID_CARD_MAP), firstHandle);
+
+  EXPECT_EQ(CVemoCore::RunApp(APP_ID_GAME_32, L"\\Vemo\\NoSuchProgram", 1, nullptr), 0);
+  EXPECT_EQ(CVemoCore::GetAppStatus(APP_ID_GAME_32), APP_STATUS_NONE) << "failed start leaves the entry";
+  EXPECT_EQ(CVemoCore::RunApp(APP_ID_GAME_32, nullptr, 1, nullptr), 0);
+
+  CVemoCore::EndApp(APP_ID_CARD_MAP);  // no window: terminated
+  EXPECT_TRUE(WaitUntil([] { return CVemoCore::GetAppStatus(APP_ID_CARD_MAP) == APP_STATUS_NONE; }, 15s));
+}
+
+TEST_F(ProcessTest, TheWatcherNoticesAWatchedProgramEnding) {
+  ASSERT_EQ(CVemoCore::RunApp(APP_ID_COMPASS, TestAppPath().c_str(), 1, L"outside 300"), 1);
+  EXPECT_EQ(CVemoCore::GetAppStatus(APP_ID_COMPASS), APP_STATUS_RUNNING);
+  TakeCommands();
+  std::vector<Command> commands;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        for (const Command& c : TakeCommands()) commands.push_back(c);
+        return CVemoCore::GetAppStatus(APP_ID_COMPASS) == APP_STATUS_NONE && !commands.empty();
+      },
+      15s));
+  EXPECT_EQ(commands, (std::vector<Command>{{CORE_CMD_APP_EXITED, APP_ID_COMPASS}}));
+  EXPECT_EQ(CVemoCore::GetAppProcessHandle(APP_ID_COMPASS), nullptr);
+  EXPECT_EQ(CVemoCore::IsAppRunning(APP_ID_COMPASS), 0);
+
+  // With nothing left to watch the watcher stops; the next watched start gets a new one.
+  ASSERT_EQ(CVemoCore::RunApp(APP_ID_COMPASS, TestAppPath().c_str(), 1, L"outside 100"), 1);
+  EXPECT_TRUE(WaitUntil([] { return CVemoCore::GetAppStatus(APP_ID_COMPASS) == APP_STATUS_NONE; }, 15s));
+}
+
+TEST_F(ProcessTest, EndAppTerminatesAWatchedProgramWithoutWindow) {
+  ASSERT_EQ(CVemoCore::RunApp(APP_ID_PICTURE_TOOL, TestAppPath().c_str(), 1, L"outside 60000"), 1);
+  const auto started = std::chrono::steady_clock::now();
+  CVemoCore::EndApp(APP_ID_PICTURE_TOOL);
+  EXPECT_TRUE(WaitUntil([] { return CVemoCore::GetAppStatus(APP_ID_PICTURE_TOOL) == APP_STATUS_NONE; }, 15s));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 15s);
+}
+
+TEST_F(ProcessTest, EndAppOfTheVideoPlayerReturnsOnceItClearedItsWindow) {
+  HANDLE app = StartRegisteredApp(APP_ID_VIDEO_PLAYER);
+  ASSERT_NE(app, nullptr);
+  CVemoCore::EndApp(APP_ID_VIDEO_PLAYER);
+  // EndApp returns either because the window went or because its second ran out; a responsive
+  // player is far quicker than a second.
+  EXPECT_EQ(CVemoCore::GetAppMainWnd(APP_ID_VIDEO_PLAYER), nullptr);
+  EXPECT_EQ(WaitAndClose(app), 0u);
+}
+
+TEST_F(ProcessTest, EndAppOfAHangingVideoPlayerGivesUpAfterASecond) {
+  HANDLE app = StartRegisteredApp(APP_ID_VIDEO_PLAYER, L"--ignore-exit");
+  ASSERT_NE(app, nullptr);
+  const auto started = std::chrono::steady_clock::now();
+  CVemoCore::EndApp(APP_ID_VIDEO_PLAYER);
+  const auto waited = std::chrono::steady_clock::now() - started;
+  EXPECT_GE(waited, 900ms);
+  EXPECT_LT(waited, 10s);
+  EXPECT_NE(CVemoCore::GetAppMainWnd(APP_ID_VIDEO_PLAYER), nullptr);
+  EXPECT_TRUE(WaitUntil([&] { return LoggedCommands(APP_ID_VIDEO_PLAYER).size() == 1; }));
+  EXPECT_EQ(LoggedCommands(APP_ID_VIDEO_PLAYER), (std::vector<Command>{{CORE_CMD_EXIT, CORE_EXIT_BY_CORE}}));
+
+  // Other programs are not waited for.
+  HANDLE radio = StartRegisteredApp(APP_ID_RADIO, L"--ignore-exit");
+  ASSERT_NE(radio, nullptr);
+  const auto again = std::chrono::steady_clock::now();
+  CVemoCore::EndApp(APP_ID_RADIO);
+  EXPECT_LT(std::chrono::steady_clock::now() - again, 500ms);
+}
+
+}  // namespace
+}  // namespace vemo::core::test
