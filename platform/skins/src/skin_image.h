@@ -7,7 +7,8 @@
 
 namespace vemo::skins {
 
-// Skin images are never larger than this on a side; a file that claims more is refused.
+// Skin images hold at most this many pixels (a square of this side); a file that claims more
+// is refused before anything is allocated.
 inline constexpr int kMaxSkinImageSide = 4096;
 
 // A new bitmap of the PNG or BMP file, or NULL when it cannot be read or decoded.

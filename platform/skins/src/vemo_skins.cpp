@@ -1,7 +1,9 @@
 // CVemoSkins: the static face of the skin library over the one SkinLibrary of the process.
 #include <skins/vemo_skins.h>
 
+#include <base/vpath.h>
 #include <gdi/gdi.h>
+#include <imaging/imaging.h>
 
 #include <algorithm>
 
@@ -60,6 +62,13 @@ void CVemoSkins::VerticalGradientFill(HDC dc, const RECT* rect, COLORREF top, CO
   vertices[1].Blue = Channel16(GetBValue(bottom));
   GRADIENT_RECT mesh{0, 1};
   GradientFill(dc, vertices, 2, &mesh, 1, GRADIENT_FILL_RECT_V);
+}
+
+int CVemoSkins::DrawImage(HDC dc, const RECT* rect, const wchar_t* path, void* /*reserved*/, int /*flags*/) {
+  if (!dc || !rect || !path) return 0;
+  const auto file = vemo::ResolveAnyPath(path);
+  if (!file) return 0;
+  return vemo::imaging::DrawImageFile(dc, *rect, *file, vemo::imaging::Fit::Stretch) ? 1 : 0;
 }
 
 const wchar_t* CVemoSkins::GetString(int id) { return Library().GetString(id); }

@@ -14,6 +14,9 @@
 #include <filesystem>
 #include <thread>
 
+#include <imaging/imaging.h>
+
+#include "encoders.h"
 #include "inventory.h"
 
 namespace fs = std::filesystem;
@@ -171,5 +174,70 @@ TEST_F(SkinsTest, VerticalGradientRunsFromTopToBottomColour) {
   EXPECT_NEAR(GetRValue(GetPixel(dc, 2, 50)), 100, 8);
   SelectObject(dc, old);
   DeleteObject(bitmap);
+  DeleteDC(dc);
+}
+
+namespace {
+
+// A solid picture as a cairo surface, for writing test files.
+cairo_surface_t* SolidSurface(int width, int height, double r, double g, double b) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, r, g, b);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  return surface;
+}
+
+}  // namespace
+
+TEST_F(SkinsTest, BmpImagesOfAnotherSkinLoadAfterSetSkin) {
+  cairo_surface_t* green = SolidSurface(30, 20, 0, 1, 0);
+  const fs::path second = session_.HostPath("Vemo/Skins/2/images");
+  fs::create_directories(second);
+  ASSERT_TRUE(vemo::imaging::WriteBmpFile(second / "Extra.bmp", green, vemo::imaging::BmpLayout::BottomUp24));
+  cairo_surface_destroy(green);
+  EXPECT_EQ(CVemoSkins::LoadBitmapW(L"EXTRA", 0), nullptr);
+  CVemoSkins::SetSkin(1);
+  EXPECT_EQ(CVemoCore::GetIntParam(L"selected_skin", -1), 2);
+  HBITMAP extra = CVemoSkins::LoadBitmapW(L"EXTRA", 0);
+  ASSERT_NE(extra, nullptr);
+  EXPECT_EQ(BitmapSize(extra).cx, 30);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, extra);
+  EXPECT_EQ(GetPixel(dc, 5, 5), RGB(0, 255, 0));
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(extra);
+  EXPECT_EQ(CVemoSkins::LoadBitmapW(L"KEY_OK", 0), nullptr);  // skin 2 has only its own images
+}
+
+TEST_F(SkinsTest, DrawImageScalesAJpegOrBmpFileIntoTheRectangle) {
+  cairo_surface_t* red = SolidSurface(64, 48, 1, 0, 0);
+  const auto jpeg = vemo::imaging::testkit::EncodeJpeg(red);
+  session_.WriteFile("Vemo/Photo/Cover.jpg", std::string(jpeg.begin(), jpeg.end()));
+  cairo_surface_t* blue = SolidSurface(8, 8, 0, 0, 1);
+  ASSERT_TRUE(vemo::imaging::WriteBmpFile(session_.HostPath("Vemo/Photo/Cover.bmp"), blue,
+                                          vemo::imaging::BmpLayout::BottomUp24));
+  cairo_surface_destroy(red);
+  cairo_surface_destroy(blue);
+
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP target = CreateCompatibleBitmap(dc, 300, 200);
+  HGDIOBJ old = SelectObject(dc, target);
+  const RECT cover{120, 75, 320, 235};
+  EXPECT_EQ(CVemoSkins::DrawImage(dc, &cover, L"\\Vemo\\photo\\cover.JPG", nullptr, 0), 1);
+  EXPECT_NEAR(GetRValue(GetPixel(dc, 220, 155)), 255, 12);
+  EXPECT_NEAR(GetRValue(GetPixel(dc, 121, 76)), 255, 12);   // stretched to the corners
+  EXPECT_EQ(GetPixel(dc, 119, 74), RGB(0, 0, 0));              // nothing outside
+  const RECT small{0, 0, 50, 50};
+  EXPECT_EQ(CVemoSkins::DrawImage(dc, &small, L"\\Vemo\\Photo\\Cover.bmp", nullptr, 0), 1);
+  EXPECT_EQ(GetPixel(dc, 25, 25), RGB(0, 0, 255));
+  EXPECT_EQ(CVemoSkins::DrawImage(dc, &small, L"\\Vemo\\Photo\\Missing.jpg", nullptr, 0), 0);
+  EXPECT_EQ(CVemoSkins::DrawImage(dc, &small, L"\\Vemo\\..\\..\\etc\\passwd", nullptr, 0), 0);
+  EXPECT_EQ(CVemoSkins::DrawImage(dc, &small, nullptr, nullptr, 0), 0);
+  SelectObject(dc, old);
+  DeleteObject(target);
   DeleteDC(dc);
 }
