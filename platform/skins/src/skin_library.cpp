@@ -117,11 +117,14 @@ const StringTable* SkinLibrary::TableLocked(int language) {
   return found->second.get();
 }
 
-void SkinLibrary::SyncLocked() {
-  const int number = host_.GetIntParam(kSelectedSkinParam, 1);
-  if (number != skin_.number) LoadSkinLocked(number);
+void SkinLibrary::SyncLocked(Sync sync) {
   const int language = host_.GetIntParam(kLanguageParam, VEMO_LANG_ENGLISH);
   language_ = language >= 0 && language < VEMO_LANG_COUNT ? language : VEMO_LANG_ENGLISH;
+  const auto now = std::chrono::steady_clock::now();
+  if (sync == Sync::TextsOnly && now - lastFullSync_ < std::chrono::seconds(1)) return;
+  lastFullSync_ = now;
+  const int number = host_.GetIntParam(kSelectedSkinParam, 1);
+  if (number != skin_.number) LoadSkinLocked(number);
   const int zone = host_.GetIntParam(kTimeZoneParam, kDefaultTimeZone);
   if (zone != zone_) {
     zone_ = zone;
@@ -153,7 +156,7 @@ std::optional<fs::path> SkinLibrary::FindImage(std::wstring_view name) {
 
 const wchar_t* SkinLibrary::GetString(int id) {
   std::lock_guard lock(mutex_);
-  SyncLocked();
+  SyncLocked(Sync::TextsOnly);
   for (const int language : {language_, static_cast<int>(VEMO_LANG_ENGLISH)}) {
     if (const StringTable* table = TableLocked(language)) {
       if (const wchar_t* text = table->Find(id)) return text;
@@ -164,7 +167,7 @@ const wchar_t* SkinLibrary::GetString(int id) {
 
 const wchar_t* SkinLibrary::GetFormatString(int id, std::string_view conversions) {
   std::lock_guard lock(mutex_);
-  SyncLocked();
+  SyncLocked(Sync::TextsOnly);
   for (const int language : {language_, static_cast<int>(VEMO_LANG_ENGLISH)}) {
     const StringTable* table = TableLocked(language);
     const wchar_t* text = table ? table->Find(id) : nullptr;

@@ -8,6 +8,7 @@
 
 #include <skins/vemo_skins.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -63,8 +64,11 @@ class SkinLibrary {
     std::map<std::wstring, std::filesystem::path> images;  // by upper-case name
   };
 
-  // Brings what is loaded in line with the parameter store. Caller holds mutex_.
-  void SyncLocked();
+  // Brings what is loaded in line with the parameter store. Caller holds mutex_. Texts are asked
+  // for on every repaint, so they check only the language at each call and the skin and zone
+  // at most once a second; every other call checks everything.
+  enum class Sync { All, TextsOnly };
+  void SyncLocked(Sync sync = Sync::All);
   void LoadSkinLocked(int number);
   const StringTable* TableLocked(int language);
   std::optional<std::filesystem::path> SkinFolder(int number);
@@ -75,6 +79,7 @@ class SkinLibrary {
   LoadedSkin skin_;
   int language_ = -1;
   int zone_ = -1;
+  std::chrono::steady_clock::time_point lastFullSync_{};
   // Tables are loaded once and kept for the life of the process: callers hold on to the texts.
   std::map<int, std::unique_ptr<const StringTable>> tables_;
   std::map<std::pair<int, std::string>, std::wstring> fallbackFormats_;

@@ -2,7 +2,9 @@
 #include <support/scoped_session.h>
 
 #include <filesystem>
+#include <chrono>
 #include <map>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,22 @@ TEST_F(SkinLibraryTest, TextsComeFromTheLanguageThenFromEnglish) {
   EXPECT_STREQ(unknown, L"");
   skins_.SetLanguage(VEMO_LANG_HEBREW);  // no table at all
   EXPECT_STREQ(skins_.GetString(221), L"Talking %02d:%02d");
+  // Another program's change shows at the very next text, without waiting.
+  host_.params[kLanguageParam] = VEMO_LANG_CHINESE;
+  EXPECT_STREQ(skins_.GetString(221), L"通话中 %02d:%02d");
+}
+
+TEST_F(SkinLibraryTest, TextsAloneStillFollowTheZoneWithinASecond) {
+  EXPECT_STREQ(skins_.GetString(1), L"English");
+  ASSERT_EQ(host_.applied.size(), 1u);
+  host_.params[kTimeZoneParam] = 24;  // set by another program
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (host_.applied.size() == 1 && std::chrono::steady_clock::now() < deadline) {
+    skins_.GetString(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_EQ(host_.applied.size(), 2u);
+  EXPECT_EQ(host_.applied.back(), "Europe/London");
 }
 
 TEST_F(SkinLibraryTest, UnknownLanguagesAreRefusedOrReadAsEnglish) {
