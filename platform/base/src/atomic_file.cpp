@@ -67,9 +67,13 @@ bool SaveFileAtomically(const std::filesystem::path& target, std::string_view da
   return SaveFileAtomically(target, std::as_bytes(std::span(data.data(), data.size())));
 }
 
-bool SaveFileAtomically(std::wstring_view path, std::span<const std::byte> data) {
+bool SaveVirtualFileAtomically(std::wstring_view path, std::span<const std::byte> data) {
   const auto host = ResolveAnyPath(path);
   return host && SaveFileAtomically(*host, data);
+}
+
+bool SaveVirtualFileAtomically(std::wstring_view path, std::string_view data) {
+  return SaveVirtualFileAtomically(path, std::as_bytes(std::span(data.data(), data.size())));
 }
 
 }  // namespace vemo

@@ -98,6 +98,10 @@ HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* data) {
   while (const dirent* entry = readdir(dir)) {
     const std::string_view hostName(entry->d_name);
     if (hostName == "." || hostName == "..") continue;
+    // A name with a backslash cannot be named by a virtual path; a save in progress (or one cut
+    // short by a crash) is not a file of the system.
+    if (hostName.find('\\') != std::string_view::npos) continue;
+    if (hostName.front() == '.' && hostName.find(".vemo-tmp-") != std::string_view::npos) continue;
     std::wstring name = vemo::Utf8ToWide(hostName);
     if (name.size() >= static_cast<std::size_t>(MAX_PATH) || !vemo::WildcardMatch(namePattern, name)) continue;
     struct stat info {};

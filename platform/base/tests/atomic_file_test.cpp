@@ -30,16 +30,18 @@ using AtomicSaveTest = vemo::test::SessionTest;
 TEST_F(AtomicSaveTest, ReplacesTheFileAndLeavesNoTemporaryBehind) {
   session_.WriteFile("Vemo/Config.ini", "old");
   fs::permissions(session_.HostPath("Vemo/Config.ini"), fs::perms(0640));
-  ASSERT_TRUE(vemo::SaveFileAtomically(std::wstring_view(L"\\vemo\\config.ini"),
-                                       std::as_bytes(std::span(std::string_view("new content")))));
+  ASSERT_TRUE(vemo::SaveVirtualFileAtomically(L"\\vemo\\config.ini", "new content"));
   EXPECT_EQ(ReadHost(session_.HostPath("Vemo/Config.ini")), "new content");
   EXPECT_EQ(fs::status(session_.HostPath("Vemo/Config.ini")).permissions(), fs::perms(0640));
   EXPECT_EQ(std::distance(fs::directory_iterator(session_.HostPath("Vemo")), fs::directory_iterator()), 1);
 }
 
-TEST_F(AtomicSaveTest, FailsCleanlyWhenTheFolderIsMissing) {
+TEST_F(AtomicSaveTest, FailsCleanlyWhenTheFolderIsMissingOrThePathIsRefused) {
   EXPECT_FALSE(vemo::SaveFileAtomically(session_.HostPath("No/Such/File"), std::string_view("x")));
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  EXPECT_FALSE(vemo::SaveVirtualFileAtomically(L"\\..\\escape", "x"));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
+  EXPECT_FALSE(std::filesystem::exists(session_.Base() / "escape"));
 }
 
 // A saving process killed at any moment leaves the old or the new file, never a cut one.

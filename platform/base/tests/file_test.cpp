@@ -121,7 +121,8 @@ TEST_F(FileTest, AttributesDirectoriesMoveAndDelete) {
 }
 
 TEST_F(FileTest, FindListsMatchesSortedWithoutRegardToCase) {
-  for (const char* name : {"b.MP3", "A.mp3", "c.wav", "Zed.mp3", "noext", "a.mp3x"}) {
+  for (const char* name : {"b.MP3", "A.mp3", "c.wav", "Zed.mp3", "noext", "a.mp3x", "back\\slash.mp3",
+                           ".x.mp3.vemo-tmp-Ab12Cd"}) {
     session_.WriteFile(std::string("Music/") + name, "x");
   }
   fs::create_directories(session_.HostPath("Music/Sub.mp3"));
@@ -161,14 +162,14 @@ TEST_F(FileTest, CopyReplacesWholeAndReportsCancel) {
 
   struct Progress {
     int calls = 0;
-    static DWORD CALLBACK(LARGE_INTEGER, LARGE_INTEGER done, LARGE_INTEGER, LARGE_INTEGER, DWORD, DWORD, HANDLE,
+    static DWORD OnChunk(LARGE_INTEGER, LARGE_INTEGER done, LARGE_INTEGER, LARGE_INTEGER, DWORD, DWORD, HANDLE,
                           HANDLE, LPVOID self) {
       auto* progress = static_cast<Progress*>(self);
       ++progress->calls;
       return done.QuadPart >= 256 * 1024 ? PROGRESS_CANCEL : PROGRESS_CONTINUE;
     }
   } progress;
-  EXPECT_FALSE(CopyFileExW(L"\\src.bin", L"\\dst.bin", &Progress::CALLBACK, &progress, nullptr, 0));
+  EXPECT_FALSE(CopyFileExW(L"\\src.bin", L"\\dst.bin", &Progress::OnChunk, &progress, nullptr, 0));
   EXPECT_EQ(GetLastError(), ERROR_REQUEST_ABORTED);
   EXPECT_GE(progress.calls, 1);
   EXPECT_EQ(ReadHost(session_.HostPath("dst.bin")), "old content");

@@ -151,6 +151,10 @@ DWORD WaitForHandlesOrFds(DWORD count, const HANDLE* handles, BOOL waitAll, cons
       }
     }
     for (std::size_t k = firstExtra; k < fds.size(); ++k) {
+      if (fds[k].revents & POLLNVAL) {  // a closed descriptor would make every poll return at once
+        SetLastError(ERROR_INVALID_HANDLE);
+        return WAIT_FAILED;
+      }
       if (fds[k].revents & (POLLIN | POLLHUP | POLLERR)) return WAIT_OBJECT_0 + count;
     }
   }

@@ -125,6 +125,21 @@ TEST(Wait, ExtraDescriptorsEndTheWaitAfterHandles) {
   EXPECT_EQ(vemo::WaitForHandlesOrFds(1, handles, FALSE, pipeFds, 1, 1000), WAIT_OBJECT_0);
   close(pipeFds[0]);
   close(pipeFds[1]);
+  EXPECT_EQ(vemo::WaitForHandlesOrFds(1, handles, FALSE, pipeFds, 1, 1000), WAIT_FAILED);
+}
+
+TEST(Wait, ClosingAHandleWhileAnotherThreadWaitsOnItIsSafe) {
+  HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  std::atomic<DWORD> result{0};
+  std::thread waiter([&] { result = WaitForSingleObject(event, 300); });
+  std::this_thread::sleep_for(milliseconds(50));
+  EXPECT_TRUE(CloseHandle(event));
+  waiter.join();
+  // The waiter kept the object alive and ran into its time-out; the handle is gone now.
+  EXPECT_EQ(result.load(), WAIT_TIMEOUT);
+  EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_FAILED);
+  EXPECT_FALSE(HandleTryAcquire(event));
+  EXPECT_EQ(HandlePollFd(event), -1);
 }
 
 TEST(Semaphore, CountsAndRefusesToExceedItsMaximum) {

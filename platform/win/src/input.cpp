@@ -3,6 +3,7 @@
 #include <win/input.h>
 #include <win/window.h>
 
+#include "process_id.h"
 #include "registry.h"
 #include "window_internal.h"
 

@@ -6,6 +6,7 @@
 #include <win/queue.h>
 #include <win/window.h>
 
+#include "process_id.h"
 #include "registry.h"
 #include "text16.h"
 #include "thread_queue.h"
@@ -29,7 +30,7 @@ WireHeader MakeHeader(WireKind kind, HandleNumber hwnd, UINT msg, WPARAM wparam,
   header.wparam = wparam;
   header.lparam = lparam;
   header.sender_tid = GetCurrentThreadId();
-  header.sender_pid = ::getpid();
+  header.sender_pid = CurrentPid();
   header.time = static_cast<std::uint32_t>(NowMs());
   return header;
 }
@@ -41,7 +42,7 @@ bool SendWire(std::uint32_t tid, const WireHeader& header, std::span<const std::
 }
 
 bool Deliver(const Owner& owner, WireKind kind, HandleNumber hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (owner.pid == ::getpid()) {
+  if (owner.pid == CurrentPid()) {
     auto queue = QueueOfThread(owner.tid);
     if (!queue) return false;
     QueuedMessage message;
@@ -87,7 +88,7 @@ LRESULT SendAcross(const Owner& owner, HandleNumber hwnd, UINT msg, WPARAM wpara
   *ok = false;
   ThreadQueue* queue = CurrentQueue();
   if (!queue) return 0;
-  if (owner.pid == ::getpid()) {
+  if (owner.pid == CurrentPid()) {
     auto target = QueueOfThread(owner.tid);
     if (!target) return 0;
     QueuedMessage message;
@@ -133,7 +134,7 @@ LRESULT SendTo(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT flags, UI
   const HandleNumber number = NumberOf(hwnd);
   const auto owner = OwnerOf(number);
   if (!owner) return 0;
-  if (owner->pid == ::getpid() && owner->tid == GetCurrentThreadId()) {
+  if (owner->pid == CurrentPid() && owner->tid == GetCurrentThreadId()) {
     *ok = true;
     return CallProc(hwnd, msg, wparam, lparam);
   }
@@ -158,7 +159,7 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     for (const HandleNumber top : TopLevelWindows()) PostMessage(HwndOf(top), msg, wparam, lparam);
     return TRUE;
   }
-  const auto owner = OwnerOf(NumberOf(hwnd));
+  const auto owner = OwnerForDelivery(NumberOf(hwnd));
   return owner && Deliver(*owner, WireKind::kPost, NumberOf(hwnd), msg, wparam, lparam) ? TRUE : FALSE;
 }
 

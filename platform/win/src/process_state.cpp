@@ -5,6 +5,7 @@
 
 #include <win/backend.h>
 
+#include "process_id.h"
 #include "registry.h"
 #include "thread_queue.h"
 
@@ -16,7 +17,7 @@ namespace {
 class QueueHolder {
  public:
   ~QueueHolder() {
-    if (!queue_ || queue_->pid() != ::getpid()) return;
+    if (!queue_ || queue_->pid() != CurrentPid()) return;
     const std::uint32_t tid = queue_->tid();
     std::vector<HandleNumber> owned;
     {
@@ -41,13 +42,13 @@ class QueueHolder {
   }
 
   ThreadQueue* Get(bool create) {
-    if (queue_ && queue_->pid() != ::getpid()) {
+    if (queue_ && queue_->pid() != CurrentPid()) {
       // Inherited through fork from the thread that forked: that queue is the parent's.
       queue_->Abandon();
       new std::shared_ptr<ThreadQueue>(std::move(queue_));  // never destroyed: its state is not ours
     }
     if (!queue_ && create) {
-      auto queue = std::make_shared<ThreadQueue>(::getpid(), GetCurrentThreadId());
+      auto queue = std::make_shared<ThreadQueue>(CurrentPid(), GetCurrentThreadId());
       if (!queue->Start()) return nullptr;
       auto& process = ProcessState::Get();
       std::lock_guard lock(process.mutex);
@@ -73,7 +74,7 @@ ProcessState& ProcessState::Get() {
   static ProcessState* state = nullptr;
   std::lock_guard lock(mutex);
   // A forked child starts with empty tables: the windows and queues it inherited are its parent's.
-  if (!state || state->pid_ != ::getpid()) state = new ProcessState();
+  if (!state || state->pid_ != CurrentPid()) state = new ProcessState();
   return *state;
 }
 
@@ -129,7 +130,7 @@ void SyncBackend(HandleNumber hwnd) {
     if (!registry) return;
     Registry::Lock lock(*registry);
     WindowRecord* record = lock.Find(hwnd);
-    if (!record || record->pid != ::getpid() || lock.IsChild(*record)) return;
+    if (!record || record->pid != CurrentPid() || lock.IsChild(*record)) return;
     rect = record->rect;
     visible = (record->style & WS_VISIBLE) != 0;
     HandleNumber previous = 0;
@@ -197,7 +198,7 @@ void MarkInvalid(HandleNumber hwnd, const RECT* rect, bool erase) {
   header.hwnd = hwnd;
   header.wparam = erase ? 1 : 0;
   header.sender_tid = GetCurrentThreadId();
-  header.sender_pid = ::getpid();
+  header.sender_pid = CurrentPid();
   std::span<const std::byte> payload;
   if (rect) {
     header.payload_size = sizeof(RECT);

@@ -1,3 +1,4 @@
+#include "process_id.h"
 #include "registry.h"
 
 #include <signal.h>
@@ -31,7 +32,7 @@ bool Topmost(const WindowRecord& record) { return (record.ex_style & WS_EX_TOPMO
 }  // namespace
 
 bool ProcessAlive(pid_t pid) {
-  if (pid == ::getpid()) return true;
+  if (pid == CurrentPid()) return true;
   return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
@@ -67,6 +68,12 @@ WindowRecord* Registry::Lock::Find(HandleNumber handle) const {
   return &record;
 }
 
+WindowRecord* Registry::Lock::FindForDelivery(HandleNumber handle) const {
+  if (handle == 0) return nullptr;
+  WindowRecord& record = data_->windows[handle & kIndexMask];
+  return record.handle == handle ? &record : nullptr;
+}
+
 WindowRecord* Registry::Lock::Allocate() const {
   for (std::uint32_t n = 0; n < kMaxWindows; ++n) {
     const std::uint32_t index = (data_->next_slot + n) & kIndexMask;
@@ -81,7 +88,7 @@ WindowRecord* Registry::Lock::Allocate() const {
     record = WindowRecord{};
     record.generation = generation;
     record.handle = handle;
-    record.pid = ::getpid();
+    record.pid = CurrentPid();
     data_->next_slot = index + 1;
     return &record;
   }

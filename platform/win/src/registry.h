@@ -79,6 +79,9 @@ class Registry {
     RegistryData& data() const { return *data_; }
     // The live record of a handle, or null (free, stale generation, or owner gone).
     WindowRecord* Find(HandleNumber handle) const;
+    // The record without asking whether its owner still lives: for delivering messages, where a
+    // dead owner shows itself by its closed socket.
+    WindowRecord* FindForDelivery(HandleNumber handle) const;
     // Claims a slot and returns its record with a fresh handle.
     WindowRecord* Allocate() const;
     void Free(WindowRecord* record) const;

@@ -1,3 +1,4 @@
+#include "process_id.h"
 #include "thread_queue.h"
 
 #include <poll.h>
@@ -8,15 +9,41 @@
 #include <chrono>
 #include <cstring>
 
+#include <sys/clock.h>
 #include <win/backend.h>
 
 #include "registry.h"
 
 namespace vemo::win {
 
+namespace {
+
+std::atomic<const Clock*> g_message_clock{nullptr};
+
+}  // namespace
+
+void UseMessageClock(const Clock* clock) { g_message_clock.store(clock); }
+
 std::uint64_t NowMs() {
+  if (const Clock* clock = g_message_clock.load()) {
+    // The clock's ticks are 32-bit; carry their wraps into a 64-bit count.
+    static std::mutex mutex;
+    static std::uint32_t last = 0;
+    static std::uint64_t high = 0;
+    std::lock_guard lock(mutex);
+    const std::uint32_t ticks = clock->TickCount();
+    if (ticks < last) high += std::uint64_t{1} << 32;
+    last = ticks;
+    return high | ticks;
+  }
   return static_cast<std::uint64_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
+}
+
+std::uint64_t NowUs() {
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
           .count());
 }
 
@@ -143,7 +170,7 @@ void ReplyTo(QueuedMessage& message, LRESULT result) {
   reply.send_id = message.send_id;
   reply.lparam = result;
   reply.sender_tid = GetCurrentThreadId();
-  reply.sender_pid = ::getpid();
+  reply.sender_pid = CurrentPid();
   // A sender that has gone cannot be answered; nothing else to do then.
   SendDatagram(message.reply_tid, reply, {}, 2000, -1, nullptr, nullptr);
 }
@@ -156,7 +183,18 @@ bool ThreadQueue::MatchesFilter(const MSG& msg, HWND filter, UINT min, UINT max)
 }
 
 bool ThreadQueue::Fetch(MSG* out, HWND filter, UINT min, UINT max, UINT remove) {
-  Pump();
+  // While posted messages are waiting here anyway, looking at the socket again within a few tens
+  // of microseconds only costs a system call per message; what arrives meanwhile waits that long.
+  bool have_posted;
+  {
+    std::lock_guard lock(mutex_);
+    have_posted = !posted_.empty();
+  }
+  const std::uint64_t now_us = NowUs();
+  if (!have_posted || now_us - last_pump_us_ > 50) {
+    last_pump_us_ = now_us;
+    Pump();
+  }
   HandleSentMessages();
   const bool take = (remove & PM_REMOVE) != 0;
   std::vector<HandleNumber> paint;
@@ -240,6 +278,18 @@ void ThreadQueue::Wait(int timeout_ms, const std::vector<int>& extra_fds, std::v
     ready->assign(extra_fds.size(), false);
     for (std::size_t i = 0; i < extra_fds.size(); ++i) (*ready)[i] = (fds[3 + i].revents & POLLIN) != 0;
   }
+}
+
+std::vector<int> ThreadQueue::PollFds() const {
+  std::vector<int> fds{wake_fd_, socket_.fd()};
+  const int display = CurrentBackend().EventFd();
+  if (display >= 0) fds.push_back(display);
+  return fds;
+}
+
+void ThreadQueue::ClearWake() {
+  std::uint64_t count;
+  [[maybe_unused]] const ssize_t n = ::read(wake_fd_, &count, sizeof(count));
 }
 
 bool ThreadQueue::HasMessages(DWORD mask) {

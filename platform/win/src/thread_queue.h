@@ -50,6 +50,7 @@ struct Timer {
 };
 
 std::uint64_t NowMs();
+std::uint64_t NowUs();
 
 class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
  public:
@@ -73,6 +74,9 @@ class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
   // Sleeps until something may have arrived or timeout_ms passed (-1: no limit). Extra descriptors
   // are polled too; their readiness is reported in `ready`.
   void Wait(int timeout_ms, const std::vector<int>& extra_fds = {}, std::vector<bool>* ready = nullptr);
+  // The descriptors that become readable when something arrives, and the reset after a wait on them.
+  std::vector<int> PollFds() const;
+  void ClearWake();
   // Milliseconds to the next due timer, -1 without timers.
   int MsToNextTimer() const;
   bool HasMessages(DWORD mask);
@@ -123,6 +127,7 @@ class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
   std::vector<Timer> timers_;
   UINT_PTR next_timer_id_ = 0x7FFF0000;
   std::uint64_t last_send_id_ = 0;
+  std::uint64_t last_pump_us_ = 0;
 };
 
 // Answers a sent message (once; later calls do nothing).

@@ -9,6 +9,7 @@
 #include <win/queue.h>
 #include <win/window.h>
 
+#include "process_id.h"
 #include "registry.h"
 #include "text16.h"
 #include "thread_queue.h"
@@ -42,9 +43,16 @@ std::optional<Owner> OwnerOf(HandleNumber hwnd) {
   return Owner{record->pid, record->tid};
 }
 
+std::optional<Owner> OwnerForDelivery(HandleNumber hwnd) {
+  Registry::Lock lock(TheRegistry());
+  const WindowRecord* record = lock.FindForDelivery(hwnd);
+  if (!record) return std::nullopt;
+  return Owner{record->pid, record->tid};
+}
+
 bool OwnedByCallingThread(HandleNumber hwnd) {
   const auto owner = OwnerOf(hwnd);
-  return owner && owner->pid == ::getpid() && owner->tid == GetCurrentThreadId();
+  return owner && owner->pid == CurrentPid() && owner->tid == GetCurrentThreadId();
 }
 
 std::vector<HandleNumber> Descendants(HandleNumber hwnd) {
@@ -70,7 +78,7 @@ HandleNumber TopLevelOf(HandleNumber hwnd) {
 void NotifyOwnerDisplay(HandleNumber hwnd) {
   const auto owner = OwnerOf(hwnd);
   if (!owner) return;
-  if (owner->pid == ::getpid()) {
+  if (owner->pid == CurrentPid()) {
     SyncBackend(hwnd);
     return;
   }
@@ -80,7 +88,7 @@ void NotifyOwnerDisplay(HandleNumber hwnd) {
   header.kind = WireKind::kSync;
   header.hwnd = hwnd;
   header.sender_tid = GetCurrentThreadId();
-  header.sender_pid = ::getpid();
+  header.sender_pid = CurrentPid();
   SendDatagram(owner->tid, header, {}, 2000, -1, nullptr, nullptr);
 }
 
@@ -104,8 +112,8 @@ void PickNewForeground(HandleNumber leaving) {
 
 using namespace vemo::win;
 
-DWORD GetCurrentThreadId() { return static_cast<DWORD>(::syscall(SYS_gettid)); }
-DWORD GetCurrentProcessId() { return static_cast<DWORD>(::getpid()); }
+DWORD GetCurrentThreadId() { return CurrentTid(); }
+DWORD GetCurrentProcessId() { return static_cast<DWORD>(CurrentPid()); }
 
 ATOM RegisterClass(const WNDCLASS* wc) {
   if (!wc || !wc->lpszClassName || !*wc->lpszClassName || !wc->lpfnWndProc) return 0;
@@ -477,7 +485,7 @@ int GetWindowText(HWND hwnd, LPWSTR out, int max_count) {
   if (!out || max_count <= 0) return 0;
   const auto owner = OwnerOf(NumberOf(hwnd));
   if (!owner) return 0;
-  if (owner->pid == ::getpid()) {
+  if (owner->pid == CurrentPid()) {
     return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(max_count), reinterpret_cast<LPARAM>(out)));
   }
   std::wstring text;
@@ -496,7 +504,7 @@ int GetWindowText(HWND hwnd, LPWSTR out, int max_count) {
 int GetWindowTextLength(HWND hwnd) {
   const auto owner = OwnerOf(NumberOf(hwnd));
   if (!owner) return 0;
-  if (owner->pid == ::getpid()) return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
+  if (owner->pid == CurrentPid()) return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
   Registry::Lock lock(TheRegistry());
   const WindowRecord* record = lock.Find(NumberOf(hwnd));
   return record ? static_cast<int>(LoadUtf16(record->title, kTitleChars).size()) : 0;
@@ -918,7 +926,7 @@ BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) {
       if (hotkey.vk == vk && hotkey.modifiers == modifiers) return FALSE;  // taken
     }
     if (!free_slot || vk == 0) return FALSE;
-    *free_slot = HotKeyRecord{NumberOf(hwnd), id, modifiers, vk, ::getpid()};
+    *free_slot = HotKeyRecord{NumberOf(hwnd), id, modifiers, vk, CurrentPid()};
   }
   CurrentBackend().RegisterHotKey(hwnd, id, modifiers, vk);
   return TRUE;

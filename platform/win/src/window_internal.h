@@ -21,6 +21,8 @@ struct Owner {
 
 // Owner of a live window.
 std::optional<Owner> OwnerOf(HandleNumber hwnd);
+// The same for sending a message: a window whose owner died fails at the socket instead.
+std::optional<Owner> OwnerForDelivery(HandleNumber hwnd);
 bool OwnedByCallingThread(HandleNumber hwnd);
 // The window itself, its children and their children, parents before children.
 std::vector<HandleNumber> Descendants(HandleNumber hwnd);

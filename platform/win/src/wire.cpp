@@ -1,3 +1,4 @@
+#include "process_id.h"
 #include "wire.h"
 
 #include <poll.h>
@@ -9,37 +10,87 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 
-#include "../../ipc/src/session_paths.h"
+#include <ipc/session.h>
 
 namespace vemo::win {
 namespace {
 
 bool FillAddress(const std::string& path, sockaddr_un* address) {
-  if (path.size() >= sizeof(address->sun_path)) return false;
+  if (path.empty() || path.size() >= sizeof(address->sun_path)) return false;
   std::memset(address, 0, sizeof(*address));
   address->sun_family = AF_UNIX;
   std::memcpy(address->sun_path, path.c_str(), path.size() + 1);
   return true;
 }
 
-// Connected sockets to the queues this process sends to. A connected datagram socket lets the
-// sender poll for room in the receiver's queue.
+constexpr std::size_t kBatchBytes = 60 * 1024;
+constexpr std::size_t kBacklogLimit = 8u << 20;
+
+// A connected socket to one queue, with the messages that found the queue full.
+struct Connection {
+  explicit Connection(int socket) : fd(socket) {}
+  ~Connection() { ::close(fd); }
+  const int fd;
+  std::mutex mutex;  // orders everything sent on this connection
+  std::vector<std::byte> backlog;  // whole messages back to back, from `head` on
+  std::size_t head = 0;
+  bool broken = false;
+
+  bool HasBacklog() const { return head < backlog.size(); }
+
+  // Sends what waits, in batches of whole messages; false when the queue is full again.
+  bool Flush() {
+    while (HasBacklog()) {
+      std::size_t end = head;
+      while (end < backlog.size()) {
+        WireHeader header;
+        std::memcpy(&header, backlog.data() + end, sizeof(header));
+        const std::size_t size = sizeof(header) + header.payload_size;
+        if (end > head && end + size - head > kBatchBytes) break;
+        end += size;
+      }
+      const ssize_t n = ::send(fd, backlog.data() + head, end - head, MSG_DONTWAIT | MSG_NOSIGNAL);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN) {
+          broken = true;  // the receiver has gone: what waits for it is lost with it
+          backlog.clear();
+          head = 0;
+        }
+        return !broken && !HasBacklog();
+      }
+      head = end;
+    }
+    backlog.clear();
+    head = 0;
+    return true;
+  }
+};
+
+// Connected sockets to the queues this process sends to, and the thread that empties backlogs.
 class Connections {
  public:
   static Connections& Get() {
     static std::mutex mutex;
     static Connections* connections = nullptr;
     std::lock_guard lock(mutex);
-    if (!connections || connections->pid_ != ::getpid()) connections = new Connections();  // a fork starts afresh
+    if (!connections || connections->pid_ != CurrentPid()) {
+      // A forked child starts afresh; what its parent had waiting is the parent's to send.
+      connections = new Connections();
+      static Flusher flusher;  // stops and hands over the backlog at exit
+      flusher.Watch(connections);
+    }
     return *connections;
   }
 
-  std::shared_ptr<int> For(std::uint32_t tid) {
+  std::shared_ptr<Connection> For(std::uint32_t tid) {
     std::lock_guard lock(mutex_);
     auto it = sockets_.find(tid);
-    if (it != sockets_.end()) return it->second;
+    if (it != sockets_.end() && !it->second->broken) return it->second;
     sockaddr_un address{};
     if (!FillAddress(QueueSocketPath(tid), &address)) return nullptr;
     const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -48,45 +99,130 @@ class Connections {
       ::close(fd);
       return nullptr;
     }
-    auto socket = std::shared_ptr<int>(new int(fd), [](int* p) {
-      ::close(*p);
-      delete p;
-    });
-    sockets_[tid] = socket;
-    return socket;
+    const int buffer = 1 << 20;
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof(buffer));
+    auto connection = std::make_shared<Connection>(fd);
+    sockets_[tid] = connection;
+    return connection;
   }
 
-  void Forget(std::uint32_t tid, const std::shared_ptr<int>& socket) {
+  void Forget(std::uint32_t tid, const std::shared_ptr<Connection>& connection) {
     std::lock_guard lock(mutex_);
     auto it = sockets_.find(tid);
-    if (it != sockets_.end() && it->second == socket) sockets_.erase(it);
+    if (it != sockets_.end() && it->second == connection) sockets_.erase(it);
   }
 
+  std::vector<std::shared_ptr<Connection>> WithBacklog() {
+    std::lock_guard lock(mutex_);
+    std::vector<std::shared_ptr<Connection>> out;
+    for (auto& [tid, connection] : sockets_) {
+      std::lock_guard connection_lock(connection->mutex);
+      if (connection->HasBacklog()) out.push_back(connection);
+    }
+    return out;
+  }
+
+  void BacklogAdded() { flusher_wake_.notify_one(); }
+
+  // The sender thread: waits for room in the queues that have a backlog and sends it.
+  class Flusher {
+   public:
+    void Watch(Connections* connections) {
+      std::lock_guard lock(mutex_);
+      connections_ = connections;
+      if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    }
+    ~Flusher() {
+      {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+      }
+      if (connections_) connections_->flusher_wake_.notify_all();
+      if (thread_.joinable()) thread_.join();
+      // Hand over what still waits, for a little while.
+      if (connections_ && connections_->pid_ == CurrentPid()) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (std::chrono::steady_clock::now() < deadline && FlushOnce(50)) {
+        }
+      }
+    }
+
+   private:
+    // Waits up to timeout_ms for room and sends; true while anything still waits.
+    bool FlushOnce(int timeout_ms) {
+      auto pending = connections_->WithBacklog();
+      if (pending.empty()) return false;
+      std::vector<pollfd> fds;
+      for (const auto& connection : pending) fds.push_back({connection->fd, POLLOUT, 0});
+      ::poll(fds.data(), fds.size(), timeout_ms);
+      for (const auto& connection : pending) {
+        std::lock_guard lock(connection->mutex);
+        connection->Flush();
+      }
+      return true;
+    }
+
+    void Run() {
+      for (;;) {
+        {
+          std::unique_lock lock(connections_->wake_mutex_);
+          connections_->flusher_wake_.wait_for(lock, std::chrono::milliseconds(100));
+        }
+        {
+          std::lock_guard lock(mutex_);
+          if (stop_) return;
+        }
+        while (FlushOnce(20)) {
+          std::lock_guard lock(mutex_);
+          if (stop_) return;
+        }
+      }
+    }
+
+    std::mutex mutex_;
+    bool stop_ = false;
+    Connections* connections_ = nullptr;
+    std::thread thread_;
+  };
+
  private:
-  Connections() : pid_(::getpid()) {}
+  Connections() : pid_(CurrentPid()) {}
   pid_t pid_;
   std::mutex mutex_;
-  std::map<std::uint32_t, std::shared_ptr<int>> sockets_;
+  std::map<std::uint32_t, std::shared_ptr<Connection>> sockets_;
+  std::mutex wake_mutex_;
+  std::condition_variable flusher_wake_;
 };
 
 }  // namespace
 
 bool AcceptCredentials(const ucred& credentials, uid_t own_uid) { return credentials.uid == own_uid; }
 
-bool ParseDatagram(std::span<const std::byte> bytes, WireMessage* out) {
-  if (bytes.size() < sizeof(WireHeader)) return false;
-  WireHeader header;
-  std::memcpy(&header, bytes.data(), sizeof(header));
-  if (header.magic != kWireMagic || header.version != kWireVersion) return false;
-  if (header.kind < WireKind::kPost || header.kind > WireKind::kSync) return false;
-  if (header.payload_size > kMaxPayload || header.payload_size != bytes.size() - sizeof(WireHeader)) return false;
-  out->header = header;
-  out->payload.assign(bytes.begin() + sizeof(WireHeader), bytes.end());
-  return true;
+bool ParseDatagram(std::span<const std::byte> bytes, std::vector<WireMessage>* out) {
+  const std::size_t first = out->size();
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    WireHeader header;
+    if (bytes.size() - at < sizeof(header)) break;
+    std::memcpy(&header, bytes.data() + at, sizeof(header));
+    if (header.magic != kWireMagic || header.version != kWireVersion) break;
+    if (header.kind < WireKind::kPost || header.kind > WireKind::kSync) break;
+    if (header.payload_size > kMaxPayload || header.payload_size > bytes.size() - at - sizeof(header)) break;
+    WireMessage message;
+    message.header = header;
+    const auto* payload = bytes.data() + at + sizeof(header);
+    message.payload.assign(payload, payload + header.payload_size);
+    out->push_back(std::move(message));
+    at += sizeof(header) + header.payload_size;
+  }
+  if (at == bytes.size() && at > 0) return true;
+  out->resize(first);
+  return false;
 }
 
 std::string QueueSocketPath(std::uint32_t tid) {
-  return ipc::RuntimeFolderForSections() + "/q-" + std::to_string(tid);
+  const auto folder = RuntimeDir();
+  return folder.empty() ? std::string() : (folder / ("q-" + std::to_string(tid))).string();
 }
 
 QueueSocket::~QueueSocket() {
@@ -119,12 +255,19 @@ bool QueueSocket::Bind(std::uint32_t tid) {
     fd_ = -1;
     return false;
   }
+  own_uid_ = ::geteuid();
   buffer_.resize(sizeof(WireHeader) + kMaxPayload);
   return true;
 }
 
 bool QueueSocket::Receive(WireMessage* out) {
   for (;;) {
+    if (batch_next_ < batch_.size()) {
+      *out = std::move(batch_[batch_next_++]);
+      return true;
+    }
+    batch_.clear();
+    batch_next_ = 0;
     iovec iov{buffer_.data(), buffer_.size()};
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
     msghdr msg{};
@@ -142,42 +285,62 @@ bool QueueSocket::Receive(WireMessage* out) {
       if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS && c->cmsg_len >= CMSG_LEN(sizeof(ucred))) {
         ucred credentials;
         std::memcpy(&credentials, CMSG_DATA(c), sizeof(credentials));
-        trusted = AcceptCredentials(credentials, ::geteuid());
+        trusted = AcceptCredentials(credentials, own_uid_);
       }
     }
     if (!trusted || (msg.msg_flags & MSG_TRUNC)) continue;
-    if (ParseDatagram(std::span(buffer_.data(), static_cast<std::size_t>(n)), out)) return true;
+    if (!ParseDatagram(std::span(buffer_.data(), static_cast<std::size_t>(n)), &batch_)) batch_.clear();
   }
 }
 
 bool SendDatagram(std::uint32_t tid, const WireHeader& header, std::span<const std::byte> payload, int timeout_ms,
                   int drain_fd, void (*drain)(void*), void* drain_context) {
-  if (payload.size() > kMaxPayload) return false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  if (payload.size() > kMaxPayload || header.payload_size != payload.size()) return false;
   bool reconnected = false;
+  std::shared_ptr<Connection> connection;
   for (;;) {
-    auto socket = Connections::Get().For(tid);
-    if (!socket) return false;
-    iovec iov[2] = {{const_cast<WireHeader*>(&header), sizeof(header)},
-                    {const_cast<std::byte*>(payload.data()), payload.size()}};
-    msghdr msg{};
-    msg.msg_iov = iov;
-    msg.msg_iovlen = payload.empty() ? 1 : 2;
-    const ssize_t n = ::sendmsg(*socket, &msg, MSG_DONTWAIT | MSG_NOSIGNAL);
-    if (n >= 0) return true;
-    if (errno == EINTR) continue;
-    if (errno == ECONNREFUSED || errno == ENOTCONN) {
-      // The queue went away, or a new thread with that id bound a new socket.
-      Connections::Get().Forget(tid, socket);
-      if (reconnected) return false;
-      reconnected = true;
-      continue;
+    connection = Connections::Get().For(tid);
+    if (!connection) return false;
+    std::lock_guard lock(connection->mutex);
+    if (!connection->HasBacklog()) {
+      iovec iov[2] = {{const_cast<WireHeader*>(&header), sizeof(header)},
+                      {const_cast<std::byte*>(payload.data()), payload.size()}};
+      msghdr msg{};
+      msg.msg_iov = iov;
+      msg.msg_iovlen = payload.empty() ? 1 : 2;
+      ssize_t n;
+      do {
+        n = ::sendmsg(connection->fd, &msg, MSG_DONTWAIT | MSG_NOSIGNAL);
+      } while (n < 0 && errno == EINTR);
+      if (n >= 0) return true;
+      if (errno == ECONNREFUSED || errno == ENOTCONN) {
+        // The queue went away, or a new thread with that id bound a new socket.
+        connection->broken = true;
+        Connections::Get().Forget(tid, connection);
+        if (reconnected) return false;
+        reconnected = true;
+        continue;
+      }
+      if (errno != EAGAIN) return false;
     }
-    if (errno != EAGAIN) return false;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    pollfd fds[2] = {{*socket, POLLOUT, 0}, {drain_fd, POLLIN, 0}};
-    ::poll(fds, drain_fd >= 0 ? 2 : 1, static_cast<int>(std::min<long>(left.count(), 50)));
+    const auto* bytes = reinterpret_cast<const std::byte*>(&header);
+    connection->backlog.insert(connection->backlog.end(), bytes, bytes + sizeof(header));
+    connection->backlog.insert(connection->backlog.end(), payload.begin(), payload.end());
+    break;
+  }
+  Connections::Get().BacklogAdded();
+  // A receiver that stays far behind makes its senders wait rather than grow without bound.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    {
+      std::lock_guard lock(connection->mutex);
+      if (connection->broken) return false;
+      if (connection->backlog.size() - connection->head <= kBacklogLimit) return true;
+      if (connection->Flush()) return true;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    pollfd fds[2] = {{connection->fd, POLLOUT, 0}, {drain_fd, POLLIN, 0}};
+    ::poll(fds, drain_fd >= 0 ? 2 : 1, 20);
     if (drain) drain(drain_context);
   }
 }

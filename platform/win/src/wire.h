@@ -1,6 +1,7 @@
-// What travels between processes: one datagram per message on a Unix datagram socket that each
-// thread queue binds in the session's runtime folder. Only values cross; the payload carries the
-// bytes of WM_COPYDATA and WM_SETTEXT.
+// What travels between processes: messages on a Unix datagram socket that each thread queue binds
+// in the session's runtime folder. Only values cross; the payload carries the bytes of WM_COPYDATA
+// and WM_SETTEXT. A datagram holds one message, or several back to back when the receiver was
+// slower than the sender (the kernel keeps only a few datagrams waiting per socket).
 #pragma once
 
 #include <sys/socket.h>
@@ -51,7 +52,8 @@ struct WireMessage {
 
 // A datagram is taken only from a sender of our own user, and only when it is well formed.
 bool AcceptCredentials(const ucred& credentials, uid_t own_uid);
-bool ParseDatagram(std::span<const std::byte> bytes, WireMessage* out);
+// A datagram is taken whole or not at all: every message in it must be well formed.
+bool ParseDatagram(std::span<const std::byte> bytes, std::vector<WireMessage>* out);
 
 std::string QueueSocketPath(std::uint32_t tid);
 
@@ -73,12 +75,18 @@ class QueueSocket {
   int fd_ = -1;
   std::string path_;
   std::vector<std::byte> buffer_;
+  std::vector<WireMessage> batch_;
+  std::size_t batch_next_ = 0;
+  uid_t own_uid_ = 0;
 };
 
-// Sends one datagram to a thread's queue. While the receiver's queue is full the caller waits up
-// to timeout_ms; `drain` (when set) is called with nothing held whenever it waits, so that a thread
-// waiting to send keeps taking in what is sent to it and two full queues cannot block each other.
-// `drain_fd` is polled along with the socket and makes the wait return early.
+// Sends one message to a thread's queue. Messages to one queue leave in the order they were handed
+// in. When the receiver's socket is full the message waits in this process and goes out with the
+// ones after it, packed together, as soon as there is room (a sender thread of the process sees to
+// it, and the process hands them over before it exits). Only when that backlog is large does the
+// caller wait, at most timeout_ms; `drain` (when set) is called with nothing held whenever it
+// waits, so that a waiting thread keeps taking in what is sent to it and two processes flooding
+// each other cannot block. `drain_fd` is polled along with the socket.
 bool SendDatagram(std::uint32_t tid, const WireHeader& header, std::span<const std::byte> payload,
                   int timeout_ms, int drain_fd, void (*drain)(void*), void* drain_context);
 

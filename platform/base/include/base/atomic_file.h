@@ -17,7 +17,8 @@ namespace vemo {
 bool SaveFileAtomically(const std::filesystem::path& target, std::span<const std::byte> data);
 bool SaveFileAtomically(const std::filesystem::path& target, std::string_view data);
 
-// Virtual-path form (vpath.h).
-bool SaveFileAtomically(std::wstring_view path, std::span<const std::byte> data);
+// Virtual-path form (vpath.h; a path starting with '/' is a host path).
+bool SaveVirtualFileAtomically(std::wstring_view path, std::span<const std::byte> data);
+bool SaveVirtualFileAtomically(std::wstring_view path, std::string_view data);
 
 }  // namespace vemo

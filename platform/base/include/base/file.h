@@ -90,7 +90,8 @@ using LPWIN32_FIND_DATAW = WIN32_FIND_DATAW*;
 
 // The last component of the path is a pattern with '*' and '?', matched without regard to case
 // ("*.*" matches every name). Entries come sorted by name, case-insensitively, so the order is
-// stable; "." and ".." are never listed; names longer than MAX_PATH - 1 characters are skipped.
+// stable; "." and ".." are never listed; names longer than MAX_PATH - 1 characters, names with a
+// backslash and the temporary files of saves in progress are skipped.
 HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* data);
 BOOL FindNextFileW(HANDLE search, WIN32_FIND_DATAW* data);
 BOOL FindClose(HANDLE search);
