@@ -10,51 +10,32 @@ using namespace vemo::gdi;
 
 namespace {
 
-using Rop = std::uint32_t (*)(std::uint32_t src, std::uint32_t dst);
-
-Rop sourceRop(DWORD rop) {
-  switch (rop) {
-    case SRCCOPY: return [](std::uint32_t s, std::uint32_t) { return s; };
-    case SRCPAINT: return [](std::uint32_t s, std::uint32_t d) { return s | d; };
-    case SRCAND: return [](std::uint32_t s, std::uint32_t d) { return s & d; };
-    case SRCINVERT: return [](std::uint32_t s, std::uint32_t d) { return s ^ d; };
-    case SRCERASE: return [](std::uint32_t s, std::uint32_t d) { return s & ~d; };
-    case NOTSRCCOPY: return [](std::uint32_t s, std::uint32_t) { return ~s; };
-    case NOTSRCERASE: return [](std::uint32_t s, std::uint32_t d) { return ~(s | d); };
-    case MERGEPAINT: return [](std::uint32_t s, std::uint32_t d) { return ~s | d; };
-    default: return nullptr;
-  }
-}
-
 bool needsNoSource(DWORD rop) {
   return rop == PATCOPY || rop == PATINVERT || rop == DSTINVERT || rop == BLACKNESS || rop == WHITENESS;
 }
 
 // Source pixels, copied out first when source and destination share a surface so that
-// overlapping copies read what was there before.
+// overlapping copies read what was there before. Rows are addressed from the area's left edge.
 struct SourcePixels {
   PixelView view;
+  RECT area{};
   std::vector<std::uint32_t> copy;
-  int copyX = 0, copyY = 0, copyW = 0;
-  std::uint32_t at(int x, int y) const {
-    if (copy.empty()) return view.row(y)[x] & 0xFFFFFF;
-    return copy[static_cast<std::size_t>(y - copyY) * copyW + (x - copyX)];
+  const std::uint32_t* row(int y) const {
+    if (copy.empty()) return view.row(y) + area.left;
+    return copy.data() + static_cast<std::size_t>(y - area.top) * (area.right - area.left);
   }
 };
 
 SourcePixels readSource(DeviceContext& src, DeviceContext& dst, const RECT& deviceArea) {
   SourcePixels s;
   s.view = src.pixels();
+  s.area = deviceArea;
   if (src.surface() != dst.surface()) return s;
-  s.copyX = deviceArea.left;
-  s.copyY = deviceArea.top;
-  s.copyW = deviceArea.right - deviceArea.left;
+  const int w = deviceArea.right - deviceArea.left;
   const int h = deviceArea.bottom - deviceArea.top;
-  if (s.copyW <= 0 || h <= 0) return s;
-  s.copy.resize(static_cast<std::size_t>(s.copyW) * h);
+  s.copy.resize(static_cast<std::size_t>(w) * h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < s.copyW; ++x)
-      s.copy[static_cast<std::size_t>(y) * s.copyW + x] = s.view.row(s.copyY + y)[s.copyX + x] & 0xFFFFFF;
+    std::copy_n(s.view.row(deviceArea.top + y) + deviceArea.left, w, s.copy.data() + static_cast<std::size_t>(y) * w);
   return s;
 }
 
@@ -72,8 +53,8 @@ struct Mapping {
   }
 };
 
-// Runs fn(dstPixel&, srcPixel) over the destination rectangle, inside the clip and where the
-// mapped source pixel exists.
+// Runs fn(dstPixel&, srcPixel, opaque) over the destination rectangle, inside the clip and where
+// the mapped source pixel exists. Source pixels come without their top byte.
 template <typename Fn>
 bool blit(HDC hdcDst, int x, int y, int w, int h, HDC hdcSrc, int xs, int ys, int ws, int hs, Fn&& fn) {
   DeviceContext* dst = findDc(hdcDst);
@@ -92,20 +73,64 @@ bool blit(HDC hdcDst, int x, int y, int w, int h, HDC hdcSrc, int xs, int ys, in
   if (srcArea.right <= srcArea.left || srcArea.bottom <= srcArea.top) return true;
   const SourcePixels pixels = readSource(*src, *dst, srcArea);
   const std::uint32_t opaque = out.opaque();
+  std::vector<int> columns;  // per destination column: source column from the area's left, or -1
   forEachClipRect(*dst, RECT{d.x, d.y, d.x + w, d.y + h}, [&](int cx, int cy, int cw, int ch) {
+    const bool identity = ws == w;
+    int from = cx, to = cx + cw;  // with the identity mapping: the columns whose source exists
+    if (identity) {
+      from = std::max<int>(cx, srcArea.left - s.x + d.x);
+      to = std::min<int>(cx + cw, srcArea.right - s.x + d.x);
+    } else {
+      columns.resize(static_cast<std::size_t>(cw));
+      for (int i = 0; i < cw; ++i) {
+        const int sx = map.sourceX(cx + i);
+        columns[static_cast<std::size_t>(i)] = sx >= srcArea.left && sx < srcArea.right ? sx - srcArea.left : -1;
+      }
+    }
+    const int shift = s.x - d.x - srcArea.left;
     for (int row = cy; row < cy + ch; ++row) {
       const int sy = map.sourceY(row);
       if (sy < srcArea.top || sy >= srcArea.bottom) continue;
       std::uint32_t* p = out.row(row);
-      for (int col = cx; col < cx + cw; ++col) {
-        const int sx = map.sourceX(col);
-        if (sx < srcArea.left || sx >= srcArea.right) continue;
-        fn(p[col], pixels.at(sx, sy), opaque);
+      const std::uint32_t* sp = pixels.row(sy);
+      if (identity) {
+        for (int col = from; col < to; ++col) fn(p[col], sp[col + shift] & 0xFFFFFF, opaque);
+      } else {
+        for (int i = 0; i < cw; ++i) {
+          const int sx = columns[static_cast<std::size_t>(i)];
+          if (sx >= 0) fn(p[cx + i], sp[sx] & 0xFFFFFF, opaque);
+        }
       }
     }
     dst->markDirty(cx, cy, cw, ch);
   });
   return true;
+}
+
+// Each raster operation as its own inlined kernel.
+template <typename Op>
+BOOL blitWith(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, Op op) {
+  return blit(dst, x, y, w, h, src, xs, ys, ws, hs,
+              [op](std::uint32_t& d, std::uint32_t s, std::uint32_t opaque) {
+                d = (op(s, d & 0xFFFFFF) & 0xFFFFFF) | opaque;
+              })
+             ? TRUE
+             : FALSE;
+}
+
+BOOL blitRop(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, DWORD rop) {
+  using U = std::uint32_t;
+  switch (rop) {
+    case SRCCOPY: return blitWith(dst, x, y, w, h, src, xs, ys, ws, hs, [](U s, U) { return s; });
+    case SRCPAINT: return blitWith(dst, x, y, w, h, src, xs, ys, ws, hs, [](U s, U d) { return s | d; });
+    case SRCAND: return blitWith(dst, x, y, w, h, src, xs, ys, ws, hs, [](U s, U d) { return s & d; });
+    case SRCINVERT: return blitWith(dst, x, y, w, h, src, xs, ys, ws, hs, [](U s, U d) { return s ^ d; });
+    case SRCERASE: return blitWith(dst, x, y, w, h, src, xs, ys, ws, hs, [](U s, U d) { return s & ~d; });
+    case NOTSRCCOPY: return blitWith(dst, x, y, w, h, src, xs, ys, ws, hs, [](U s, U) { return ~s; });
+    case NOTSRCERASE: return blitWith(dst, x, y, w, h, src, xs, ys, ws, hs, [](U s, U d) { return ~(s | d); });
+    case MERGEPAINT: return blitWith(dst, x, y, w, h, src, xs, ys, ws, hs, [](U s, U d) { return ~s | d; });
+    default: return FALSE;
+  }
 }
 
 // A smooth scaled copy through cairo (HALFTONE stretch mode).
@@ -165,14 +190,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
 
 BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop) {
   if (needsNoSource(rop)) return PatBlt(dst, x, y, width, height, rop);
-  const Rop op = sourceRop(rop);
-  if (!op) return FALSE;
-  return blit(dst, x, y, width, height, src, xSrc, ySrc, width, height,
-              [op](std::uint32_t& d, std::uint32_t s, std::uint32_t opaque) {
-                d = (op(s, d & 0xFFFFFF) & 0xFFFFFF) | opaque;
-              })
-             ? TRUE
-             : FALSE;
+  return blitRop(dst, x, y, width, height, src, xSrc, ySrc, width, height, rop);
 }
 
 BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int srcWidth,
@@ -184,14 +202,7 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc,
   if (!d || !s) return FALSE;
   if (rop == SRCCOPY && d->state.stretchMode == HALFTONE && width > 0 && height > 0 && srcWidth > 0 && srcHeight > 0)
     return smoothStretch(*d, x, y, width, height, *s, xSrc, ySrc, srcWidth, srcHeight) ? TRUE : FALSE;
-  const Rop op = sourceRop(rop);
-  if (!op) return FALSE;
-  return blit(dst, x, y, width, height, src, xSrc, ySrc, srcWidth, srcHeight,
-              [op](std::uint32_t& dp, std::uint32_t sp, std::uint32_t opaque) {
-                dp = (op(sp, dp & 0xFFFFFF) & 0xFFFFFF) | opaque;
-              })
-             ? TRUE
-             : FALSE;
+  return blitRop(dst, x, y, width, height, src, xSrc, ySrc, srcWidth, srcHeight, rop);
 }
 
 BOOL TransparentBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int srcWidth,

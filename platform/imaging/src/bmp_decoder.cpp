@@ -84,11 +84,14 @@ DecodeStatus readHeader(const Reader& in, Header& h) {
   h.colours = in.u32(46);
   h.paletteOffset = 14 + headerSize;
   if (h.compression == BI_BITFIELDS) {
-    if (headerSize == 40) {  // the masks follow the header
-      if (!in.has(54, 12)) return DecodeStatus::Truncated;
+    // Headers of 52 bytes and more hold the masks; after a shorter one they follow it.
+    std::size_t masksAt = 54;
+    if (headerSize < 52) {
+      masksAt = 14 + headerSize;
       h.paletteOffset += 12;
     }
-    for (int i = 0; i < 3; ++i) h.masks[i] = in.u32(54 + 4 * i);
+    if (!in.has(masksAt, 12)) return DecodeStatus::Truncated;
+    for (int i = 0; i < 3; ++i) h.masks[i] = in.u32(masksAt + 4 * static_cast<std::size_t>(i));
   }
   return DecodeStatus::Ok;
 }
