@@ -173,9 +173,9 @@ const wchar_t* SkinLibrary::GetFormatString(int id, std::string_view conversions
     const wchar_t* text = table ? table->Find(id) : nullptr;
     if (text && PrintfConversions(text) == conversions) return text;
   }
-  const auto key = std::make_pair(0, std::string(conversions));
-  auto found = fallbackFormats_.find(key);
-  if (found == fallbackFormats_.end()) found = fallbackFormats_.emplace(key, PlainFormat(conversions).value_or(L"")).first;
+  auto found = fallbackFormats_.find(conversions);
+  if (found == fallbackFormats_.end())
+    found = fallbackFormats_.emplace(std::string(conversions), PlainFormat(conversions).value_or(L"")).first;
   return found->second.c_str();
 }
 

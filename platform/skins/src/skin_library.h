@@ -82,7 +82,8 @@ class SkinLibrary {
   std::chrono::steady_clock::time_point lastFullSync_{};
   // Tables are loaded once and kept for the life of the process: callers hold on to the texts.
   std::map<int, std::unique_ptr<const StringTable>> tables_;
-  std::map<std::pair<int, std::string>, std::wstring> fallbackFormats_;
+  // Plain formats by their conversions, kept like the tables.
+  std::map<std::string, std::wstring, std::less<>> fallbackFormats_;
 };
 
 }  // namespace vemo::skins
