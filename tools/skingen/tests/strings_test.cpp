@@ -1,0 +1,78 @@
+// The default string tables: every text id in English and Simplified Chinese, each with the
+// printf conversions its callers pass.
+#include <gtest/gtest.h>
+#include <skins/string_table.h>
+
+#include <filesystem>
+#include <set>
+
+#include "inventory.h"
+
+namespace fs = std::filesystem;
+using vemo::skins::PrintfConversions;
+using vemo::skins::StringTable;
+
+namespace {
+
+const fs::path kSource = SKINGEN_SOURCE_DIR;
+
+struct Language {
+  const char* file;
+  const char* name;
+};
+const Language kLanguages[] = {{"0.txt", "English"}, {"1.txt", "Simplified Chinese"}};
+
+}  // namespace
+
+TEST(StringTables, EveryIdHasATextWithTheCallersConversions) {
+  const auto ids = vemo::skingen::ReadTextIds(kSource / "text_ids.txt");
+  ASSERT_EQ(ids.size(), 420u);  // 341 named by the programs, 7 more language names, 72 zone labels
+  for (const auto& language : kLanguages) {
+    SCOPED_TRACE(language.name);
+    const auto table = StringTable::Load((kSource / "strings" / language.file).string());
+    ASSERT_TRUE(table.has_value());
+    for (const auto& id : ids) {
+      const wchar_t* text = table->Find(id.id);
+      ASSERT_NE(text, nullptr) << "text " << id.id;
+      EXPECT_NE(*text, L'\0') << "text " << id.id;
+      EXPECT_EQ(PrintfConversions(text), id.fields) << "text " << id.id;
+      // DrawText would underline the character after '&'.
+      EXPECT_EQ(std::wstring_view(text).find(L'&'), std::wstring_view::npos) << "text " << id.id;
+    }
+  }
+}
+
+TEST(StringTables, HoldNoIdOutsideTheList) {
+  std::set<int> known;
+  for (const auto& id : vemo::skingen::ReadTextIds(kSource / "text_ids.txt")) known.insert(id.id);
+  for (const auto& language : kLanguages) {
+    const auto table = StringTable::Load((kSource / "strings" / language.file).string());
+    ASSERT_TRUE(table.has_value());
+    EXPECT_EQ(table->size(), known.size()) << language.name;
+  }
+}
+
+TEST(StringTables, ChineseIsTranslatedWhereEnglishWords) {
+  // Language names and a few product words stay as they are; every other text differs.
+  const std::set<int> same = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
+                              17, 18, 19, 20, 21, 22, 23, 48, 77, 78, 100};
+  const auto english = StringTable::Load((kSource / "strings" / "0.txt").string());
+  const auto chinese = StringTable::Load((kSource / "strings" / "1.txt").string());
+  ASSERT_TRUE(english && chinese);
+  for (const auto& id : vemo::skingen::ReadTextIds(kSource / "text_ids.txt")) {
+    const std::wstring_view en = english->Find(id.id), zh = chinese->Find(id.id);
+    if (same.count(id.id)) {
+      EXPECT_EQ(en, zh) << id.id;
+    } else {
+      EXPECT_NE(en, zh) << id.id;
+    }
+  }
+}
+
+TEST(StringTables, TheGeneratedSkinCarriesTheTables) {
+  for (const auto& language : kLanguages) {
+    const fs::path copy = fs::path(SKINGEN_OUT_DIR) / "Strings" / language.file;
+    ASSERT_TRUE(fs::exists(copy)) << copy;
+    EXPECT_EQ(fs::file_size(copy), fs::file_size(kSource / "strings" / language.file));
+  }
+}
