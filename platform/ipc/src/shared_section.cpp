@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "session_paths.h"
+#include <ipc/session.h>
 
 namespace vemo::ipc {
 namespace {
@@ -58,11 +58,7 @@ int OpenLockFile(const std::string& path) {
 
 }  // namespace
 
-std::string SharedSection::ObjectName(std::string_view name) {
-  std::string object = "/vemo-" + std::to_string(::getuid()) + "-" + SessionNameForSections() + "-";
-  object.append(name);
-  return object;
-}
+std::string SharedSection::ObjectName(std::string_view name) { return SessionObjectName(name); }
 
 std::unique_ptr<SharedSection> SharedSection::Open(std::string_view name, std::size_t size,
                                                    const Initialiser& initialise) {
@@ -70,9 +66,9 @@ std::unique_ptr<SharedSection> SharedSection::Open(std::string_view name, std::s
     errno = EINVAL;
     return nullptr;
   }
-  const std::string folder = RuntimeFolderForSections();
+  const std::filesystem::path folder = RuntimeDir();
   if (folder.empty()) return nullptr;
-  const std::string base = folder + "/section-" + std::string(name);
+  const std::string base = (folder / ("section-" + std::string(name))).string();
 
   Fd guard(OpenLockFile(base + ".open"));
   if (guard.get() < 0 || FlockRetrying(guard.get(), LOCK_EX) != 0) return nullptr;

@@ -138,6 +138,12 @@ LRESULT SendTo(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT flags, UI
     *ok = true;
     return CallProc(hwnd, msg, wparam, lparam);
   }
+  if (owner->pid != CurrentPid() && (msg == WM_GETTEXT || msg == WM_GETTEXTLENGTH)) {
+    // The text cannot be written back across; the registry's copy answers instead.
+    *ok = true;
+    return msg == WM_GETTEXT ? GetWindowText(hwnd, reinterpret_cast<LPWSTR>(lparam), static_cast<int>(wparam))
+                             : GetWindowTextLength(hwnd);
+  }
   return SendAcross(*owner, number, msg, wparam, lparam, flags, timeout_ms, wait, ok);
 }
 

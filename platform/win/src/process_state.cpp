@@ -124,6 +124,7 @@ LRESULT CallProcWithPayload(const MSG& msg, const std::vector<std::byte>& payloa
 void SyncBackend(HandleNumber hwnd) {
   RECT rect{};
   bool visible = false;
+  bool foreground = false;
   HandleNumber above = 0;
   {
     Registry* registry = Registry::Get();
@@ -133,6 +134,7 @@ void SyncBackend(HandleNumber hwnd) {
     if (!record || record->pid != CurrentPid() || lock.IsChild(*record)) return;
     rect = record->rect;
     visible = (record->style & WS_VISIBLE) != 0;
+    foreground = lock.data().foreground == hwnd;
     HandleNumber previous = 0;
     for (const WindowRecord* sibling : lock.Children(0)) {
       if (sibling->handle == hwnd) break;
@@ -143,6 +145,7 @@ void SyncBackend(HandleNumber hwnd) {
   Backend& backend = CurrentBackend();
   backend.PositionChanged(HwndOf(hwnd), rect, HwndOf(above));
   backend.Show(HwndOf(hwnd), visible);
+  if (foreground) backend.Focus(HwndOf(hwnd));
 }
 
 void MarkInvalid(HandleNumber hwnd, const RECT* rect, bool erase) {

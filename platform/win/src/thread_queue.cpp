@@ -9,13 +9,33 @@
 #include <chrono>
 #include <cstring>
 
+#include <sys/clock.h>
 #include <win/backend.h>
 
 #include "registry.h"
 
 namespace vemo::win {
 
+namespace {
+
+std::atomic<const Clock*> g_message_clock{nullptr};
+
+}  // namespace
+
+void UseMessageClock(const Clock* clock) { g_message_clock.store(clock); }
+
 std::uint64_t NowMs() {
+  if (const Clock* clock = g_message_clock.load()) {
+    // The clock's ticks are 32-bit; carry their wraps into a 64-bit count.
+    static std::mutex mutex;
+    static std::uint32_t last = 0;
+    static std::uint64_t high = 0;
+    std::lock_guard lock(mutex);
+    const std::uint32_t ticks = clock->TickCount();
+    if (ticks < last) high += std::uint64_t{1} << 32;
+    last = ticks;
+    return high | ticks;
+  }
   return static_cast<std::uint64_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
           .count());
@@ -82,6 +102,14 @@ void ThreadQueue::Accept(WireMessage&& wire) {
       break;
   }
   QueuedMessage message;
+  if (!CarriesOnlyValues(h.message, h.kind == WireKind::kSend || h.kind == WireKind::kSendNotify)) {
+    // A pointer from another process means nothing here; answer a waiting sender and drop it.
+    message.kind = h.kind;
+    message.reply_tid = h.sender_tid;
+    message.send_id = h.send_id;
+    ReplyTo(message, 0);
+    return;
+  }
   message.kind = h.kind;
   message.msg.hwnd = HwndOf(h.hwnd);
   message.msg.message = h.message;
@@ -130,6 +158,25 @@ bool ThreadQueue::HandleSentMessages() {
     }
     HandleSent(message);
     any = true;
+  }
+}
+
+bool CarriesOnlyValues(UINT msg, bool sent) {
+  switch (msg) {
+    case WM_SETTEXT:
+    case WM_COPYDATA:
+      return sent;  // their data travels with a sent message, never with a posted one
+    case WM_CREATE:
+    case WM_NCCREATE:
+    case WM_GETTEXT:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_NOTIFY:
+    case WM_WINDOWPOSCHANGED:
+    case WM_HELP:
+      return false;
+    default:
+      return true;
   }
 }
 
@@ -258,6 +305,18 @@ void ThreadQueue::Wait(int timeout_ms, const std::vector<int>& extra_fds, std::v
     ready->assign(extra_fds.size(), false);
     for (std::size_t i = 0; i < extra_fds.size(); ++i) (*ready)[i] = (fds[3 + i].revents & POLLIN) != 0;
   }
+}
+
+std::vector<int> ThreadQueue::PollFds() const {
+  std::vector<int> fds{wake_fd_, socket_.fd()};
+  const int display = CurrentBackend().EventFd();
+  if (display >= 0) fds.push_back(display);
+  return fds;
+}
+
+void ThreadQueue::ClearWake() {
+  std::uint64_t count;
+  [[maybe_unused]] const ssize_t n = ::read(wake_fd_, &count, sizeof(count));
 }
 
 bool ThreadQueue::HasMessages(DWORD mask) {

@@ -74,6 +74,9 @@ class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
   // Sleeps until something may have arrived or timeout_ms passed (-1: no limit). Extra descriptors
   // are polled too; their readiness is reported in `ready`.
   void Wait(int timeout_ms, const std::vector<int>& extra_fds = {}, std::vector<bool>* ready = nullptr);
+  // The descriptors that become readable when something arrives, and the reset after a wait on them.
+  std::vector<int> PollFds() const;
+  void ClearWake();
   // Milliseconds to the next due timer, -1 without timers.
   int MsToNextTimer() const;
   bool HasMessages(DWORD mask);
@@ -127,6 +130,9 @@ class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
   std::uint64_t last_pump_us_ = 0;
 };
 
+// Whether a message from another process can be handled here: the system's messages whose
+// parameters point at data are refused unless their data travels with them.
+bool CarriesOnlyValues(UINT msg, bool sent);
 // Answers a sent message (once; later calls do nothing).
 void ReplyTo(QueuedMessage& message, LRESULT result);
 

@@ -5,6 +5,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -14,13 +15,13 @@
 #include <mutex>
 #include <thread>
 
-#include "../../ipc/src/session_paths.h"
+#include <ipc/session.h>
 
 namespace vemo::win {
 namespace {
 
 bool FillAddress(const std::string& path, sockaddr_un* address) {
-  if (path.size() >= sizeof(address->sun_path)) return false;
+  if (path.empty() || path.size() >= sizeof(address->sun_path)) return false;
   std::memset(address, 0, sizeof(*address));
   address->sun_family = AF_UNIX;
   std::memcpy(address->sun_path, path.c_str(), path.size() + 1);
@@ -72,17 +73,19 @@ struct Connection {
 };
 
 // Connected sockets to the queues this process sends to, and the thread that empties backlogs.
+// The thread starts with the first backlog; at exit it is stopped and what still waits is handed
+// over for a little while.
 class Connections {
  public:
   static Connections& Get() {
     static std::mutex mutex;
-    static Connections* connections = nullptr;
     std::lock_guard lock(mutex);
+    static ExitFlush exit_flush;
+    Connections* connections = current_.load();
     if (!connections || connections->pid_ != CurrentPid()) {
-      // A forked child starts afresh; what its parent had waiting is the parent's to send.
+      // A forked child starts afresh: its parent's sockets, backlog and thread are the parent's.
       connections = new Connections();
-      static Flusher flusher;  // stops and hands over the backlog at exit
-      flusher.Watch(connections);
+      current_.store(connections);
     }
     return *connections;
   }
@@ -112,6 +115,24 @@ class Connections {
     if (it != sockets_.end() && it->second == connection) sockets_.erase(it);
   }
 
+  void BacklogAdded() {
+    {
+      std::lock_guard lock(flusher_mutex_);
+      if (!flusher_.joinable() && !stopping_) flusher_ = std::thread([this] { RunFlusher(); });
+    }
+    flusher_wake_.notify_one();
+  }
+
+ private:
+  struct ExitFlush {
+    ~ExitFlush() {
+      Connections* connections = current_.load();
+      if (connections && connections->pid_ == CurrentPid()) connections->StopAndFlush();
+    }
+  };
+
+  Connections() : pid_(CurrentPid()) {}
+
   std::vector<std::shared_ptr<Connection>> WithBacklog() {
     std::lock_guard lock(mutex_);
     std::vector<std::shared_ptr<Connection>> out;
@@ -122,76 +143,53 @@ class Connections {
     return out;
   }
 
-  void BacklogAdded() { flusher_wake_.notify_one(); }
-
-  // The sender thread: waits for room in the queues that have a backlog and sends it.
-  class Flusher {
-   public:
-    void Watch(Connections* connections) {
-      std::lock_guard lock(mutex_);
-      connections_ = connections;
-      if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+  // Waits up to timeout_ms for room and sends; true while anything still waits.
+  bool FlushOnce(int timeout_ms) {
+    auto pending = WithBacklog();
+    if (pending.empty()) return false;
+    std::vector<pollfd> fds;
+    for (const auto& connection : pending) fds.push_back({connection->fd, POLLOUT, 0});
+    ::poll(fds.data(), fds.size(), timeout_ms);
+    for (const auto& connection : pending) {
+      std::lock_guard lock(connection->mutex);
+      connection->Flush();
     }
-    ~Flusher() {
-      {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
+    return true;
+  }
+
+  void RunFlusher() {
+    std::unique_lock lock(flusher_mutex_);
+    while (!stopping_) {
+      flusher_wake_.wait_for(lock, std::chrono::milliseconds(100));
+      lock.unlock();
+      while (FlushOnce(20)) {
+        std::lock_guard check(flusher_mutex_);
+        if (stopping_) break;
       }
-      if (connections_) connections_->flusher_wake_.notify_all();
-      if (thread_.joinable()) thread_.join();
-      // Hand over what still waits, for a little while.
-      if (connections_ && connections_->pid_ == CurrentPid()) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        while (std::chrono::steady_clock::now() < deadline && FlushOnce(50)) {
-        }
-      }
+      lock.lock();
     }
+  }
 
-   private:
-    // Waits up to timeout_ms for room and sends; true while anything still waits.
-    bool FlushOnce(int timeout_ms) {
-      auto pending = connections_->WithBacklog();
-      if (pending.empty()) return false;
-      std::vector<pollfd> fds;
-      for (const auto& connection : pending) fds.push_back({connection->fd, POLLOUT, 0});
-      ::poll(fds.data(), fds.size(), timeout_ms);
-      for (const auto& connection : pending) {
-        std::lock_guard lock(connection->mutex);
-        connection->Flush();
-      }
-      return true;
+  void StopAndFlush() {
+    {
+      std::lock_guard lock(flusher_mutex_);
+      stopping_ = true;
     }
-
-    void Run() {
-      for (;;) {
-        {
-          std::unique_lock lock(connections_->wake_mutex_);
-          connections_->flusher_wake_.wait_for(lock, std::chrono::milliseconds(100));
-        }
-        {
-          std::lock_guard lock(mutex_);
-          if (stop_) return;
-        }
-        while (FlushOnce(20)) {
-          std::lock_guard lock(mutex_);
-          if (stop_) return;
-        }
-      }
+    flusher_wake_.notify_all();
+    if (flusher_.joinable()) flusher_.join();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (std::chrono::steady_clock::now() < deadline && FlushOnce(50)) {
     }
+  }
 
-    std::mutex mutex_;
-    bool stop_ = false;
-    Connections* connections_ = nullptr;
-    std::thread thread_;
-  };
-
- private:
-  Connections() : pid_(CurrentPid()) {}
-  pid_t pid_;
+  static inline std::atomic<Connections*> current_{nullptr};
+  const pid_t pid_;
   std::mutex mutex_;
   std::map<std::uint32_t, std::shared_ptr<Connection>> sockets_;
-  std::mutex wake_mutex_;
+  std::mutex flusher_mutex_;
   std::condition_variable flusher_wake_;
+  bool stopping_ = false;
+  std::thread flusher_;
 };
 
 }  // namespace
@@ -221,7 +219,8 @@ bool ParseDatagram(std::span<const std::byte> bytes, std::vector<WireMessage>* o
 }
 
 std::string QueueSocketPath(std::uint32_t tid) {
-  return ipc::RuntimeFolderForSections() + "/q-" + std::to_string(tid);
+  const auto folder = RuntimeDir();
+  return folder.empty() ? std::string() : (folder / ("q-" + std::to_string(tid))).string();
 }
 
 QueueSocket::~QueueSocket() {

@@ -93,7 +93,15 @@ TEST_F(CrossProcess, WindowIsVisibleByHandleNameAndOwnerInAnotherProcess) {
     EXPECT_TRUE(SetWindowText(window, L"Beta"));
     EXPECT_EQ(GetWindowText(window, text, 32), 4);
     EXPECT_STREQ(text, L"Beta");
+    EXPECT_EQ(SendMessage(window, WM_GETTEXT, 32, reinterpret_cast<LPARAM>(text)), 4);
+    EXPECT_STREQ(text, L"Beta");
     EXPECT_EQ(SendMessage(window, kAdd, 20, 22), 42);
+    // Pointers do not cross: a posted WM_SETTEXT or a sent WM_GETTEXT-like message with a foreign
+    // address is refused by the receiver instead of being followed.
+    EXPECT_TRUE(PostMessage(window, WM_SETTEXT, 0, 0x1234));
+    EXPECT_EQ(SendMessage(window, WM_NCCREATE, 0, 0x1234), 0);
+    EXPECT_EQ(SendMessage(window, kAdd, 1, 2), 3) << "the peer is still there";
+    EXPECT_EQ(GetWindowText(window, text, 32), 4);
     EXPECT_TRUE(PostMessage(window, WM_CLOSE, 0, 0));
     EXPECT_EQ(Join(peer), 0);
     EXPECT_FALSE(IsWindow(window));
@@ -152,6 +160,35 @@ TEST_F(CrossProcess, PostsKeepTheirOrderPerSenderThread) {
     first.join();
     second.join();
     EXPECT_EQ(failures, 0);
+    EXPECT_EQ(Join(receiver), 0);
+  });
+}
+
+TEST_F(CrossProcess, PostsWaitingForABusyReceiverAreHandedOverWhenTheSenderExits) {
+  constexpr int kCount = 5000;
+  InChild([] {
+    Channel handle;
+    Channel go;
+    const pid_t receiver = Fork([&] {
+      handle.Put(Number(MakeWindow(L"Busy", L"Busy")));
+      go.Get();  // stays away from its queue until the sender has gone
+      SetTimer(g_window, 1, 10000, nullptr);  // gives up instead of waiting forever
+      MSG msg;
+      while (g_records.size() < kCount && GetMessage(&msg, nullptr, 0, 0) && msg.message != WM_TIMER) {
+        DispatchMessage(&msg);
+      }
+      ASSERT_EQ(g_records.size(), static_cast<std::size_t>(kCount));
+      for (int i = 0; i < kCount; ++i) ASSERT_EQ(g_records[i].second, i);
+    });
+    const HWND busy = Handle(handle.Get());
+    const pid_t sender = ::fork();
+    if (sender == 0) {
+      for (int i = 0; i < kCount; ++i) PostMessage(busy, kRecord, 0, i);
+      std::exit(0);  // an ordinary exit: what the full queue could not take yet goes out now
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    go.Put(1);
+    EXPECT_EQ(Join(sender), 0);
     EXPECT_EQ(Join(receiver), 0);
   });
 }

@@ -3,6 +3,8 @@
 #include <thread>
 #include <vector>
 
+#include <ipc/sync.h>
+#include <sys/clock.h>
 #include <win/headless.h>
 #include <win/win.h>
 
@@ -135,6 +137,36 @@ TEST_F(Queue, TimersRestartCallBackAndStop) {
     ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
     EXPECT_EQ(msg.message, WM_TIMER);
     EXPECT_GE(GetTickCount() - start, 25u);
+  });
+}
+
+TEST_F(Queue, TimersFollowTheMessageClock) {
+  InChild([] {
+    vemo::FakeClock clock;
+    clock.SetTickCount(0xFFFFFF00u);  // the tick count wraps while the timer runs
+    UseMessageClock(&clock);
+    const HWND window = Make(L"Fake");
+    SetTimer(window, 1, 1000, nullptr);
+    SetTimer(window, 2, 400, nullptr);
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    clock.Advance(399);
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    clock.Advance(1);
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 2u);
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) << "a timer comes once per interval";
+    clock.Advance(600);  // timer 2 fell due at 800, timer 1 at 1000
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 2u) << "the earlier due timer first";
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 1u);
+    // Missed intervals are not queued up: one WM_TIMER, then the next interval.
+    clock.Advance(5000);
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 1, 0xFFFF, PM_REMOVE));
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 1, 0xFFFF, PM_REMOVE));
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    UseMessageClock(nullptr);
   });
 }
 
@@ -313,6 +345,34 @@ TEST_F(Queue, InputGoesToCaptureOrTheWindowUnderThePoint) {
     TranslateMessage(&msg);
     ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE));
     EXPECT_EQ(msg.wParam, static_cast<WPARAM>(L'a'));
+  });
+}
+
+TEST_F(Queue, MsgWaitSeesObjectsBeforeMessagesAndTimesOut) {
+  InChild([] {
+    const HWND window = Make(L"Waiter");
+    const HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &event, FALSE, 20, QS_ALLINPUT), WAIT_TIMEOUT);
+    PostMessage(window, WM_USER, 0, 0);
+    SetEvent(event);
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &event, FALSE, 1000, QS_ALLINPUT), WAIT_OBJECT_0);
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &event, FALSE, 1000, QS_ALLINPUT), WAIT_OBJECT_0 + 1)
+        << "the auto-reset event was taken; the posted message is still there";
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    // Another thread's post wakes the wait.
+    std::thread poster([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      PostMessage(window, WM_USER + 1, 0, 0);
+    });
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &event, FALSE, 10000, QS_ALLINPUT), WAIT_OBJECT_0 + 1);
+    poster.join();
+    // A timer falling due ends the wait too.
+    DrainReady();
+    SetTimer(window, 1, 30, nullptr);
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 10000, QS_ALLINPUT), WAIT_OBJECT_0);
+    CloseHandle(event);
   });
 }
 

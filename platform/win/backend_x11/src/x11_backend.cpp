@@ -79,9 +79,47 @@ class X11Backend final : public Backend {
     std::lock_guard lock(mutex_);
     const Window window = Find(hwnd);
     if (!window) return;
-    XDestroyWindow(display_, window);
+    XDestroyWindow(display_, window);  // and with it every native child inside it
     owners_.erase(window);
     windows_.erase(hwnd);
+    std::erase_if(natives_, [&](const auto& entry) { return entry.second.top == hwnd; });
+    XFlush(display_);
+  }
+
+  std::uint64_t NativeChild(HWND hwnd, HWND top, const RECT& rect, bool visible) override {
+    std::lock_guard lock(mutex_);
+    const Window parent = Find(top);
+    if (!parent) return 0;
+    auto it = natives_.find(hwnd);
+    if (it != natives_.end() && it->second.top != top) {
+      XDestroyWindow(display_, it->second.window);
+      natives_.erase(it);
+      it = natives_.end();
+    }
+    const unsigned w = Extent(rect.right - rect.left), h = Extent(rect.bottom - rect.top);
+    if (it == natives_.end()) {
+      // No input mask: touches on it reach the top-level window and are routed from there.
+      XSetWindowAttributes attrs{};
+      attrs.background_pixel = 0;
+      attrs.colormap = colormap_;
+      const Window child = XCreateWindow(display_, parent, rect.left, rect.top, w, h, 0, visual_.depth, InputOutput,
+                                         visual_.visual, CWBackPixel | CWColormap, &attrs);
+      it = natives_.emplace(hwnd, Native{child, top}).first;
+    } else {
+      XMoveResizeWindow(display_, it->second.window, rect.left, rect.top, w, h);
+    }
+    if (visible) XMapRaised(display_, it->second.window);
+    else XUnmapWindow(display_, it->second.window);
+    XSync(display_, False);  // the id is handed to another library, which may use it at once
+    return it->second.window;
+  }
+
+  void DestroyNativeChild(HWND hwnd) override {
+    std::lock_guard lock(mutex_);
+    auto it = natives_.find(hwnd);
+    if (it == natives_.end()) return;
+    XDestroyWindow(display_, it->second.window);
+    natives_.erase(it);
     XFlush(display_);
   }
 
@@ -272,6 +310,10 @@ class X11Backend final : public Backend {
     return it == windows_.end() ? 0 : it->second;
   }
 
+  struct Native {
+    Window window;
+    HWND top;
+  };
   struct HotKey {
     int code;
     unsigned mask;
@@ -289,6 +331,7 @@ class X11Backend final : public Backend {
   std::unordered_map<HWND, Window> windows_;
   std::unordered_map<Window, HWND> owners_;
   std::map<std::pair<HWND, int>, HotKey> hotKeys_;
+  std::unordered_map<HWND, Native> natives_;
 };
 
 bool WantsX11() {

@@ -14,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <win/backend.h>
+#include <gdi/gdi.h>
 #include <win/messages.h>
+#include <win/native.h>
+#include <win/paint.h>
 #include <win/queue.h>
 #include <win/window.h>
 #include <win_x11/display.h>
@@ -64,6 +67,32 @@ struct Seen {
 };
 Seen* g_seen = nullptr;
 
+// Paints its client area blue.
+LRESULT BlueProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg != WM_PAINT) return DefWindowProc(hwnd, msg, wp, lp);
+  PAINTSTRUCT paint;
+  HDC hdc = BeginPaint(hwnd, &paint);
+  RECT client;
+  GetClientRect(hwnd, &client);
+  HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+  FillRect(hdc, &client, blue);
+  DeleteObject(blue);
+  EndPaint(hwnd, &paint);
+  return 0;
+}
+
+void Pump(int milliseconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+  }
+}
+
 LRESULT RecordingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (g_seen && (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP || msg == WM_KEYDOWN))
     g_seen->messages.push_back(MSG{hwnd, msg, wp, lp, 0, {}});
@@ -94,7 +123,7 @@ Window FindXWindow(Display* display, HWND hwnd) {
   return found;
 }
 
-TEST(X11Backend, ShowsPresentedPixelsAndTurnsXInputIntoMessages) {
+TEST(X11Backend, ShowsPaintedWindowsAndTurnsXInputIntoMessages) {
   Xvfb server;
   ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
   const auto runtime = std::filesystem::temp_directory_path() / ("vemo-x11-" + std::to_string(getpid()));
@@ -108,17 +137,20 @@ TEST(X11Backend, ShowsPresentedPixelsAndTurnsXInputIntoMessages) {
   WNDCLASS wc{};
   wc.lpfnWndProc = RecordingProc;
   wc.lpszClassName = L"X11TestWindow";
+  wc.hbrBackground = CreateSolidBrush(RGB(255, 0, 0));
   ASSERT_TRUE(RegisterClass(&wc));
+  WNDCLASS blue{};
+  blue.lpfnWndProc = BlueProc;
+  blue.lpszClassName = L"X11Blue";
+  ASSERT_TRUE(RegisterClass(&blue));
   HWND hwnd = CreateWindowEx(0, L"X11TestWindow", L"Test", WS_POPUP | WS_VISIBLE, 0, 0, 800, 480, nullptr, nullptr,
                              nullptr, nullptr);
   ASSERT_NE(hwnd, nullptr);
-  ShowWindow(hwnd, SW_SHOW);
-
-  // Left half red, right half blue.
-  std::vector<std::uint32_t> pixels(800 * 480);
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 800; ++x) pixels[y * 800 + x] = x < 400 ? 0xFF0000 : 0x0000FF;
-  vemo::win::CurrentBackend().Present(hwnd, RECT{0, 0, 800, 480}, pixels.data(), 800 * 4);
+  // Left half: the red class background; right half: a child that paints itself blue.
+  HWND child = CreateWindowEx(0, L"X11Blue", L"", WS_CHILD | WS_VISIBLE, 400, 0, 400, 480, hwnd, nullptr, nullptr,
+                              nullptr);
+  ASSERT_NE(child, nullptr);
+  Pump(300);
 
   Display* probe = XOpenDisplay(server.display().c_str());
   ASSERT_NE(probe, nullptr);
@@ -145,20 +177,32 @@ TEST(X11Backend, ShowsPresentedPixelsAndTurnsXInputIntoMessages) {
   press.xbutton.same_screen = True;
   XSendEvent(probe, window, True, ButtonPressMask, &press);
   XFlush(probe);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (seen.messages.empty() && std::chrono::steady_clock::now() < deadline) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
-    }
-  }
+  for (int i = 0; i < 100 && seen.messages.empty(); ++i) Pump(100);
   g_seen = nullptr;
   ASSERT_FALSE(seen.messages.empty());
   EXPECT_EQ(seen.messages[0].message, static_cast<UINT>(WM_LBUTTONDOWN));
   EXPECT_EQ(LOWORD(seen.messages[0].lParam), 120);
   EXPECT_EQ(HIWORD(seen.messages[0].lParam), 45);
+
+  // A native window for others to draw into sits over the child, inside our X window.
+  const auto native = static_cast<Window>(vemo::win::AttachNativeWindow(child));
+  ASSERT_NE(native, 0u);
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  ASSERT_TRUE(XQueryTree(probe, native, &root, &parent, &children, &count));
+  if (children) XFree(children);
+  EXPECT_EQ(parent, window);
+  XWindowAttributes attrs{};
+  ASSERT_TRUE(XGetWindowAttributes(probe, native, &attrs));
+  EXPECT_EQ(attrs.x, 400);
+  EXPECT_EQ(attrs.width, 400);
+  EXPECT_EQ(attrs.map_state, IsViewable);
+  ShowWindow(child, SW_HIDE);
+  vemo::win::AttachNativeWindow(child);
+  XSync(probe, False);
+  ASSERT_TRUE(XGetWindowAttributes(probe, native, &attrs));
+  EXPECT_NE(attrs.map_state, IsViewable);
+  vemo::win::DetachNativeWindow(child);
 
   XCloseDisplay(probe);
   DestroyWindow(hwnd);

@@ -1,8 +1,11 @@
 // The display behind the window core. The core tells the backend what changed through this one
 // table and never talks to a display system itself; a backend turns display events into input
-// messages with PostInputMessage (win/input.h).
+// messages with PostInputMessage (win/input.h). Entry points are called from any thread of the
+// process and never while the core holds the window registry, so a backend may call back into
+// the core.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include <base/wintypes.h>
@@ -32,6 +35,15 @@ class Backend {
   // handles them; the core polls it together with the thread's queue.
   virtual int EventFd() = 0;
   virtual void HandleEvents() = 0;
+
+  // A native child window of a top-level window, for content drawn by others (a video sink):
+  // created on first call, then moved, resized, shown or hidden. Its rectangle is in top-level
+  // coordinates. Returns the display's id of the window, 0 when the display has none.
+  virtual std::uint64_t NativeChild(HWND hwnd, HWND top, const RECT& rect, bool visible) {
+    (void)hwnd, (void)top, (void)rect, (void)visible;
+    return 0;
+  }
+  virtual void DestroyNativeChild(HWND hwnd) { (void)hwnd; }
 };
 
 // The process's backend: chosen from VEMO_DISPLAY on first use (headless until a display backend

@@ -87,6 +87,16 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id);
 // Milliseconds of the message clock (monotonic).
 DWORD GetTickCount();
 
+namespace vemo {
+class Clock;
+namespace win {
+// The clock that timers and GetTickCount run on: the system's monotonic clock unless a test puts
+// a fake one in place (before it sets timers; null restores the system clock). Waits still sleep
+// in real time, so a test on a fake clock looks at its queue with PeekMessage.
+void UseMessageClock(const Clock* clock);
+}  // namespace win
+}  // namespace vemo
+
 // ---- waiting on the queue and on objects -------------------------------------------------------
 DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_all, DWORD timeout_ms,
                                 DWORD wake_mask);
@@ -100,3 +110,29 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD time
 // otherwise it returns TRUE. Loops nest to any depth.
 BOOL RunModalLoop(const std::function<bool()>& keep_running,
                   const std::function<bool(MSG&)>& pre_translate = {});
+
+// The wide-character names, for code written against them.
+inline BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filter_min, UINT filter_max) {
+  return GetMessage(msg, hwnd, filter_min, filter_max);
+}
+inline BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filter_min, UINT filter_max, UINT remove) {
+  return PeekMessage(msg, hwnd, filter_min, filter_max, remove);
+}
+inline LRESULT DispatchMessageW(const MSG* msg) { return DispatchMessage(msg); }
+inline BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  return PostMessage(hwnd, msg, wparam, lparam);
+}
+inline BOOL PostThreadMessageW(DWORD thread_id, UINT msg, WPARAM wparam, LPARAM lparam) {
+  return PostThreadMessage(thread_id, msg, wparam, lparam);
+}
+inline LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  return SendMessage(hwnd, msg, wparam, lparam);
+}
+inline LRESULT SendMessageTimeoutW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT flags, UINT timeout_ms,
+                                   DWORD_PTR* result) {
+  return SendMessageTimeout(hwnd, msg, wparam, lparam, flags, timeout_ms, result);
+}
+inline BOOL SendNotifyMessageW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  return SendNotifyMessage(hwnd, msg, wparam, lparam);
+}
+inline UINT RegisterWindowMessageW(LPCWSTR name) { return RegisterWindowMessage(name); }

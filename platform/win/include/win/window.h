@@ -199,3 +199,29 @@ BOOL InflateRect(LPRECT rect, int dx, int dy);
 BOOL IntersectRect(LPRECT out, LPCRECT a, LPCRECT b);
 BOOL UnionRect(LPRECT out, LPCRECT a, LPCRECT b);
 BOOL EqualRect(LPCRECT a, LPCRECT b);
+
+// The wide-character names, for code written against them.
+using WNDCLASSW = WNDCLASS;
+using CREATESTRUCTW = CREATESTRUCT;
+inline ATOM RegisterClassW(const WNDCLASSW* wc) { return RegisterClass(wc); }
+inline BOOL UnregisterClassW(LPCWSTR class_name, HINSTANCE instance) { return UnregisterClass(class_name, instance); }
+inline BOOL GetClassInfoW(HINSTANCE instance, LPCWSTR class_name, WNDCLASSW* out) {
+  return GetClassInfo(instance, class_name, out);
+}
+inline int GetClassNameW(HWND hwnd, LPWSTR out, int max_count) { return GetClassName(hwnd, out, max_count); }
+inline HWND CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DWORD style, int x, int y,
+                            int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+  return CreateWindowEx(ex_style, class_name, window_name, style, x, y, width, height, parent, menu, instance, param);
+}
+inline LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  return DefWindowProc(hwnd, msg, wparam, lparam);
+}
+inline LRESULT CallWindowProcW(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  return CallWindowProc(proc, hwnd, msg, wparam, lparam);
+}
+inline HWND FindWindowW(LPCWSTR class_name, LPCWSTR window_name) { return FindWindow(class_name, window_name); }
+inline BOOL SetWindowTextW(HWND hwnd, LPCWSTR text) { return SetWindowText(hwnd, text); }
+inline int GetWindowTextW(HWND hwnd, LPWSTR out, int max_count) { return GetWindowText(hwnd, out, max_count); }
+inline int GetWindowTextLengthW(HWND hwnd) { return GetWindowTextLength(hwnd); }
+inline LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) { return GetWindowLongPtr(hwnd, index); }
+inline LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) { return SetWindowLongPtr(hwnd, index, value); }
