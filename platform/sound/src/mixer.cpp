@@ -75,13 +75,13 @@ int Mixer::Play(std::wstring_view path, bool loop) {
 
   {
     std::lock_guard lock(mutex_);
-    // A file that changed since its pipelines were made is played afresh.
+    // A file that changed since its pipelines were made is played afresh; an idle pipeline that
+    // failed is of no more use.
     std::erase_if(voices_, [&](const auto& voice) {
-      return voice->IsIdle() && voice->File().path == stamp->path && !(voice->File() == *stamp);
+      return voice->IsIdle() && (voice->Failed() || (voice->File().path == stamp->path && !(voice->File() == *stamp)));
     });
-    const auto cached = std::find_if(voices_.begin(), voices_.end(), [&](const auto& voice) {
-      return voice->IsIdle() && !voice->Failed() && voice->File() == *stamp;
-    });
+    const auto cached = std::find_if(voices_.begin(), voices_.end(),
+                                     [&](const auto& voice) { return voice->IsIdle() && voice->File() == *stamp; });
     if (cached != voices_.end()) {
       const int handle = NextHandle();
       if ((*cached)->Start(handle, loop)) return handle;

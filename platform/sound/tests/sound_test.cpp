@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -160,6 +164,45 @@ TEST_F(SoundTest, SeveralSoundsPlayAtOnce) {
   EXPECT_TRUE(StopAudio(a));
   EXPECT_TRUE(StopAudio(c));
   EXPECT_TRUE(Signalled(end_));
+}
+
+// Plays and stops from several threads at once, the way a window thread and a ring timer might:
+// nothing hangs, every stop finds its own play, and the mixer is in working order afterwards.
+TEST_F(SoundTest, PlaysAndStopsFromSeveralThreadsAtOnce) {
+  const std::vector<std::wstring> tones = {WriteTone("DTMF_1", 100ms), WriteTone("DTMF_2", 50ms),
+                                           WriteTone("Ring1", 200ms)};
+  std::atomic<int> failures{0};
+  std::mutex handlesMutex;
+  std::set<int> handles;
+  std::vector<std::thread> players;
+  for (int t = 0; t < 4; ++t) {
+    players.emplace_back([&, t] {
+      for (int i = 0; i < 15; ++i) {
+        const std::wstring& tone = tones[(t + i) % tones.size()];
+        const int handle = (i % 3 == 0) ? PlayAudio(tone.c_str(), 1) : PlayTone(tone.c_str(), 0);
+        if (handle == 0) ++failures;
+        {
+          std::lock_guard lock(handlesMutex);
+          handles.insert(handle);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 * (i % 4)));
+        // A loop must still be playing; a tone may have ended by now.
+        if (i % 3 == 0 && !StopAudio(handle)) ++failures;
+      }
+    });
+  }
+  for (auto& player : players) player.join();
+  EXPECT_EQ(failures.load(), 0);
+
+  // Let the last tones end, then take what they announced.
+  std::this_thread::sleep_for(500ms);
+  WaitForSingleObject(start_, 0);
+  WaitForSingleObject(end_, 0);
+  ASSERT_NE(PlayTone(tones[0].c_str(), 0), 0);
+  EXPECT_TRUE(Signalled(start_));
+  EXPECT_TRUE(Signalled(end_));
+  std::lock_guard lock(handlesMutex);
+  EXPECT_EQ(handles.size(), 4u * 15u);  // every play had a handle of its own
 }
 
 TEST_F(SoundTest, ChangedFileIsNotPlayedFromItsOldPipeline) {
