@@ -39,7 +39,9 @@ class BenchEnvironment {
 
   std::wstring Tone(const std::string& name) const {
     const fs::path file = folder_ / (name + ".wav");
-    if (!fs::exists(file)) vemo::test::WriteBytes(file, vemo::test::MakeTone({.duration = std::chrono::milliseconds(60)}));
+    if (!fs::exists(file)) {
+      vemo::test::WriteBytes(file, vemo::test::MakeTone({.duration = std::chrono::milliseconds(60)}));
+    }
     return file.wstring();
   }
 
@@ -78,7 +80,8 @@ void RunStarts(benchmark::State& state, bool preloaded) {
   int fresh = 0;
   for (auto _ : state) {
     // A fresh file each time makes and prerolls a new pipeline.
-    const double taken = TimeToStart(preloaded ? kept : Environment().Tone("cold" + std::to_string(fresh++)), start, end);
+    const std::wstring tone = preloaded ? kept : Environment().Tone("cold" + std::to_string(fresh++));
+    const double taken = TimeToStart(tone, start, end);
     if (taken < 0) {
       state.SkipWithError("the tone did not start");
       break;

@@ -96,12 +96,9 @@ int Mixer::Play(std::wstring_view path, bool loop) {
 
   std::lock_guard lock(mutex_);
   if (voices_.size() >= kMaxVoices) {
-    const auto oldestIdle = std::min_element(voices_.begin(), voices_.end(), [](const auto& a, const auto& b) {
-      if (a->IsIdle() != b->IsIdle()) return a->IsIdle();
-      return a->LastUsed() < b->LastUsed();
-    });
-    if (!(*oldestIdle)->IsIdle()) return 0;
-    voices_.erase(oldestIdle);
+    const auto oldest = OldestIdleVoice();
+    if (oldest == voices_.end()) return 0;  // all of them are playing
+    voices_.erase(oldest);
   }
   const int handle = NextHandle();
   if (!voice->Start(handle, loop)) return 0;
@@ -120,7 +117,7 @@ bool Mixer::Stop(int handle) {
   return true;
 }
 
-void Mixer::Finish(std::vector<std::unique_ptr<Voice>>::iterator voice, bool keep) {
+void Mixer::Finish(VoiceList::iterator voice, bool keep) {
   const bool rewound = keep && (*voice)->Rewind();
   AnnounceSoundEnd();
   if (rewound) {
@@ -132,14 +129,17 @@ void Mixer::Finish(std::vector<std::unique_ptr<Voice>>::iterator voice, bool kee
 
 void Mixer::TrimCache() {
   auto idle = std::count_if(voices_.begin(), voices_.end(), [](const auto& v) { return v->IsIdle(); });
-  while (static_cast<size_t>(idle) > kMaxIdleVoices) {
-    const auto oldest = std::min_element(voices_.begin(), voices_.end(), [](const auto& a, const auto& b) {
-      if (a->IsIdle() != b->IsIdle()) return a->IsIdle();
-      return a->LastUsed() < b->LastUsed();
-    });
-    voices_.erase(oldest);
-    --idle;
+  for (; static_cast<size_t>(idle) > kMaxIdleVoices; --idle) voices_.erase(OldestIdleVoice());
+}
+
+Mixer::VoiceList::iterator Mixer::OldestIdleVoice() {
+  auto oldest = voices_.end();
+  for (auto voice = voices_.begin(); voice != voices_.end(); ++voice) {
+    if ((*voice)->IsIdle() && (oldest == voices_.end() || (*voice)->LastUsed() < (*oldest)->LastUsed())) {
+      oldest = voice;
+    }
   }
+  return oldest;
 }
 
 void Mixer::RunBusWorker() {

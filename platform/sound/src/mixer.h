@@ -30,17 +30,21 @@ class Mixer {
  private:
   Mixer();
   ~Mixer();
+  using VoiceList = std::vector<std::unique_ptr<Voice>>;
+
   void RunBusWorker();
   void OnBusEvent(const BusEvent& event);
   // Ends a play that was started: announces the end and keeps the voice idle, or drops it.
-  void Finish(std::vector<std::unique_ptr<Voice>>::iterator voice, bool keep);
+  void Finish(VoiceList::iterator voice, bool keep);
+  // Drops the least recently used idle voices beyond the cache's size.
   void TrimCache();
+  VoiceList::iterator OldestIdleVoice();
   int NextHandle();
 
   bool available_ = false;
   BusEventQueue events_;
   std::mutex mutex_;
-  std::vector<std::unique_ptr<Voice>> voices_;  // under mutex_
+  VoiceList voices_;                            // under mutex_
   int lastHandle_ = 0;                          // under mutex_
   std::atomic<uint64_t> lastVoiceId_{0};
   std::thread worker_;

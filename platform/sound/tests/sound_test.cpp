@@ -219,6 +219,31 @@ TEST_F(SoundTest, ChangedFileIsNotPlayedFromItsOldPipeline) {
   EXPECT_EQ(Played(after), 3 * kBytesPer100Ms);
 }
 
+// The kept pipelines are bounded: after many other files, the least recently used one is made
+// afresh (and so plays into the sink described now), while a recently used one is still kept.
+TEST_F(SoundTest, KeepsABoundedNumberOfPreloadedFiles) {
+  const fs::path oldSink = UseRecordingSink("old");
+  const std::wstring oldest = WriteTone("DTMF_0", 50ms);
+  ASSERT_NE(PlayTone(oldest.c_str(), 0), 0);
+  ASSERT_TRUE(Signalled(end_));
+  UseSink("fakesink sync=true");
+  std::wstring newest;
+  for (int i = 0; i < 24; ++i) {
+    newest = WriteTone("Key" + std::to_string(i), 20ms);
+    ASSERT_NE(PlayTone(newest.c_str(), 0), 0) << i;
+    ASSERT_TRUE(Signalled(end_)) << i;
+  }
+  const fs::path newSink = UseRecordingSink("new");
+  ASSERT_NE(PlayTone(oldest.c_str(), 0), 0);
+  ASSERT_TRUE(Signalled(end_));
+  EXPECT_EQ(Played(oldSink), kBytesPer100Ms / 2);
+  EXPECT_EQ(Played(newSink), kBytesPer100Ms / 2);
+
+  ASSERT_NE(PlayTone(newest.c_str(), 0), 0);  // kept: plays into its fake sink, not the recording one
+  ASSERT_TRUE(Signalled(end_));
+  EXPECT_EQ(Played(newSink), kBytesPer100Ms / 2);
+}
+
 TEST_F(SoundTest, UnplayableFilesFailAtOnceAndAnnounceNothing) {
   const std::string good = MakeTone({.duration = 100ms});
   session_.WriteFile("Vemo/cut.wav", good.substr(0, 30));
