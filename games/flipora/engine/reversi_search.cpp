@@ -1,18 +1,113 @@
+// The computer's search on bitboards.
+//
+// A node is the pair of bitboards of the side to move and of its opponent; children are made from the
+// node's own discs for every move, so the tree holds nothing but a few words per ply on the stack.
+// Moves are taken in index order (lowest bit first), a pass ends the line of play, and each node is cut
+// off only against its parent's current score; the node count is part of the engine's behaviour.
 #include <flipora/reversi_search.h>
+
+#include "bitboard.h"
+#include "fast_eval.h"
+
+#include <type_traits>
 
 namespace flipora {
 namespace {
 
-bool Improves(bool maximising, int16_t candidate, int16_t current)
-{
-    return maximising ? candidate > current : candidate < current;
-}
+using bits::Flips;
+using bits::LowestBit;
+using bits::Moves;
 
-bool ParentRefuses(bool maximising, int16_t score, const SearchNode* parent)
+// The parent's current score, when there is a parent.
+struct Bound {
+    bool present;
+    int score;
+};
+
+class Searcher {
+public:
+    Searcher(uint8_t depthLimit, uint64_t& nodes) : depthLimit_(depthLimit), nodes_(nodes) {}
+
+    // Computer = true when the side to move (`own`) is the computer. Returns the node's score and its
+    // best move's bit (-1 for none) in `best`.
+    template <bool Computer>
+    int Midgame(uint64_t own, uint64_t other, int ply, Bound parent, int& best)
+    {
+        ++nodes_;
+        uint64_t moves = Moves(own, other);
+        ++ply;
+        if (ply >= depthLimit_ || moves == 0) {
+            int score = Computer ? bits::EvaluateBits(own, other) : bits::EvaluateBits(other, own);
+            if (moves == 0 && Moves(other, own) != 0)
+                score += Computer ? -kMidgamePassAdjust : kMidgamePassAdjust;
+            return static_cast<int16_t>(score);
+        }
+        int score = Computer ? -kScoreBound : kScoreBound;
+        do {
+            const int bit = LowestBit(moves);
+            moves &= moves - 1;
+            const uint64_t flipped = Flips(own, other, bit) | (1ull << bit);
+            int unused;
+            const int child =
+                Midgame<!Computer>(other & ~flipped, own | flipped, ply, Bound{true, score}, unused);
+            if (Computer ? child > score : child < score) {
+                score = child;
+                best = bit;
+            }
+            if (parent.present && (Computer ? score >= parent.score : score <= parent.score))
+                break;
+        } while (moves);
+        return score;
+    }
+
+    template <bool Computer>
+    int Endgame(uint64_t own, uint64_t other, Bound parent, int& best)
+    {
+        ++nodes_;
+        uint64_t moves = Moves(own, other);
+        if (moves == 0) {
+            int score = bits::CountBits(own) - bits::CountBits(other);
+            if (!Computer)
+                score = -score;
+            if (Moves(other, own) != 0)
+                score += Computer ? -kEndgamePassAdjust : kEndgamePassAdjust;
+            return score;
+        }
+        int score = Computer ? -kScoreBound : kScoreBound;
+        do {
+            const int bit = LowestBit(moves);
+            moves &= moves - 1;
+            const uint64_t flipped = Flips(own, other, bit) | (1ull << bit);
+            int unused;
+            const int child = Endgame<!Computer>(other & ~flipped, own | flipped, Bound{true, score}, unused);
+            if (Computer ? child > score : child < score) {
+                score = child;
+                best = bit;
+            }
+            if (parent.present && (Computer ? score >= parent.score : score <= parent.score))
+                break;
+        } while (moves);
+        return score;
+    }
+
+private:
+    int depthLimit_;
+    uint64_t& nodes_;
+};
+
+// Runs one of the searches on a node given as a byte board and writes back its score and best square.
+template <typename Run>
+void SearchNodeWith(SearchState& state, SearchNode& node, const SearchNode* parent, uint8_t colour, Run run)
 {
-    if (!parent)
-        return false;
-    return maximising ? score >= parent->score : score <= parent->score;
+    const bits::Discs discs = bits::FromBoard(node.board, colour);
+    const Bound bound{parent != nullptr, parent ? parent->score : 0};
+    Searcher searcher(state.depthLimit, state.nodes);
+    int best = -1;
+    const int score = colour == state.computerColour ? run(searcher, discs, bound, best, std::true_type{})
+                                                     : run(searcher, discs, bound, best, std::false_type{});
+    node.score = static_cast<int16_t>(score);
+    if (best >= 0)
+        node.bestSquare = static_cast<uint16_t>(bits::SquareOfBit(best));
 }
 
 }  // namespace
@@ -27,68 +122,19 @@ uint8_t DepthLimit(int level, int movesPlayed)
 
 void SearchMidgame(SearchState& state, SearchNode& node, const SearchNode* parent, uint8_t colour)
 {
-    ++state.nodes;
-    MoveList list;
-    int n = FindNextMove(node.board, kFirstSquare, colour, list);
-    const uint8_t ply = ++state.ply;
-    const bool maximising = colour == state.computerColour;
-    if (ply >= state.depthLimit || n == 0) {
-        int score = EvaluateBoard(node.board, state.computerColour);
-        if (n == 0 && HasMove(node.board, Opponent(colour)))
-            score += maximising ? -kMidgamePassAdjust : kMidgamePassAdjust;
-        node.score = static_cast<int16_t>(score);
-        return;
-    }
-    node.score = maximising ? -kScoreBound : kScoreBound;
-    SearchNode child;
-    int start = kFirstSquare;
-    while ((n = FindNextMove(node.board, start, colour, list)) > 0) {
-        child.board = node.board;
-        child.bestSquare = 0;
-        for (int i = 0; i < n; ++i)
-            child.board[list[i]] = colour;
-        SearchMidgame(state, child, &node, Opponent(colour));
-        state.ply = ply;
-        if (Improves(maximising, child.score, node.score)) {
-            node.score = child.score;
-            node.bestSquare = list[0];
-        }
-        if (ParentRefuses(maximising, node.score, parent))
-            break;
-        start = list[0] + 1;
-    }
+    const int ply = state.ply;
+    SearchNodeWith(state, node, parent, colour, [ply](Searcher& s, bits::Discs d, Bound b, int& best, auto computer) {
+        return s.Midgame<decltype(computer)::value>(d.own, d.other, ply, b, best);
+    });
+    // Like any node, this one leaves the ply counter one deeper than it found it.
+    state.ply = static_cast<uint8_t>(ply + 1);
 }
 
 void SearchEndgame(SearchState& state, SearchNode& node, const SearchNode* parent, uint8_t colour)
 {
-    ++state.nodes;
-    MoveList list;
-    int n = FindNextMove(node.board, kFirstSquare, colour, list);
-    const bool maximising = colour == state.computerColour;
-    if (n == 0) {
-        int score = DiscBalance(node.board, state.computerColour);
-        if (HasMove(node.board, Opponent(colour)))
-            score += maximising ? -kEndgamePassAdjust : kEndgamePassAdjust;
-        node.score = static_cast<int16_t>(score);
-        return;
-    }
-    node.score = maximising ? -kScoreBound : kScoreBound;
-    SearchNode child;
-    int start = kFirstSquare;
-    while ((n = FindNextMove(node.board, start, colour, list)) > 0) {
-        child.board = node.board;
-        child.bestSquare = 0;
-        for (int i = 0; i < n; ++i)
-            child.board[list[i]] = colour;
-        SearchEndgame(state, child, &node, Opponent(colour));
-        if (Improves(maximising, child.score, node.score)) {
-            node.score = child.score;
-            node.bestSquare = list[0];
-        }
-        if (ParentRefuses(maximising, node.score, parent))
-            break;
-        start = list[0] + 1;
-    }
+    SearchNodeWith(state, node, parent, colour, [](Searcher& s, bits::Discs d, Bound b, int& best, auto computer) {
+        return s.Endgame<decltype(computer)::value>(d.own, d.other, b, best);
+    });
 }
 
 int PlayComputerMove(ReversiGame& game, DiscObserver* window)

@@ -1,0 +1,109 @@
+// Bitboards for the search: bit (row - 1) * 8 + (column - 1) stands for the square row * 10 + column,
+// so walking the bits from the lowest is walking the squares in index order.
+#pragma once
+
+#include <flipora/reversi_board.h>
+
+#include <cstdint>
+
+namespace flipora::bits {
+
+inline constexpr uint64_t kFileA = 0x0101010101010101ull;  // column 1
+inline constexpr uint64_t kFileH = 0x8080808080808080ull;  // column 8
+inline constexpr uint64_t kInnerFiles = ~(kFileA | kFileH);
+
+constexpr int SquareOfBit(int bit) { return (bit / 8 + 1) * 10 + bit % 8 + 1; }
+constexpr int BitOfSquare(int square) { return (square / 10 - 1) * 8 + square % 10 - 1; }
+
+inline int LowestBit(uint64_t x) { return __builtin_ctzll(x); }
+
+// Population count without relying on a popcount instruction being enabled.
+constexpr int CountBits(uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+}
+
+struct Discs {
+    uint64_t own = 0;
+    uint64_t other = 0;
+};
+
+inline Discs FromBoard(const Board& board, uint8_t colour)
+{
+    Discs discs;
+    const uint8_t opponent = Opponent(colour);
+    for (int bit = 0; bit < 64; ++bit) {
+        const uint8_t disc = board[SquareOfBit(bit)];
+        if (disc == colour)
+            discs.own |= 1ull << bit;
+        else if (disc == opponent)
+            discs.other |= 1ull << bit;
+    }
+    return discs;
+}
+
+// One step in each of the eight directions; the masks keep runs from wrapping round a row.
+template <int Step>
+constexpr uint64_t Shift(uint64_t x)
+{
+    return Step > 0 ? x << Step : x >> -Step;
+}
+
+// Discs the side `own` may run over in direction Step: never the outer files when the step moves
+// sideways, so a run cannot wrap from one row into the next.
+template <int Step>
+constexpr uint64_t Runnable(uint64_t other)
+{
+    return (Step == 8 || Step == -8) ? other : other & kInnerFiles;
+}
+
+template <int Step>
+inline uint64_t MovesOneWay(uint64_t own, uint64_t other, uint64_t empty)
+{
+    const uint64_t o = Runnable<Step>(other);
+    uint64_t run = o & Shift<Step>(own);
+    run |= o & Shift<Step>(run);
+    run |= o & Shift<Step>(run);
+    run |= o & Shift<Step>(run);
+    run |= o & Shift<Step>(run);
+    run |= o & Shift<Step>(run);
+    return empty & Shift<Step>(run);
+}
+
+// Every square where `own` may play.
+inline uint64_t Moves(uint64_t own, uint64_t other)
+{
+    const uint64_t empty = ~(own | other);
+    return MovesOneWay<1>(own, other, empty) | MovesOneWay<-1>(own, other, empty) |
+           MovesOneWay<8>(own, other, empty) | MovesOneWay<-8>(own, other, empty) |
+           MovesOneWay<7>(own, other, empty) | MovesOneWay<-7>(own, other, empty) |
+           MovesOneWay<9>(own, other, empty) | MovesOneWay<-9>(own, other, empty);
+}
+
+template <int Step>
+inline uint64_t FlipsOneWay(uint64_t own, uint64_t other, uint64_t placed)
+{
+    const uint64_t o = Runnable<Step>(other);
+    uint64_t run = o & Shift<Step>(placed);
+    run |= o & Shift<Step>(run);
+    run |= o & Shift<Step>(run);
+    run |= o & Shift<Step>(run);
+    run |= o & Shift<Step>(run);
+    run |= o & Shift<Step>(run);
+    return (Shift<Step>(run) & own) ? run : 0;
+}
+
+// The discs a move of `own` on `bit` turns over.
+inline uint64_t Flips(uint64_t own, uint64_t other, int bit)
+{
+    const uint64_t placed = 1ull << bit;
+    return FlipsOneWay<1>(own, other, placed) | FlipsOneWay<-1>(own, other, placed) |
+           FlipsOneWay<8>(own, other, placed) | FlipsOneWay<-8>(own, other, placed) |
+           FlipsOneWay<7>(own, other, placed) | FlipsOneWay<-7>(own, other, placed) |
+           FlipsOneWay<9>(own, other, placed) | FlipsOneWay<-9>(own, other, placed);
+}
+
+}  // namespace flipora::bits
