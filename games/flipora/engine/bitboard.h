@@ -60,17 +60,24 @@ constexpr uint64_t Runnable(uint64_t other)
     return (Step == 8 || Step == -8) ? other : other & kInnerFiles;
 }
 
+// Runs of `other` reached from `from` one step away in direction Step, filled in three doubling steps.
+template <int Step>
+inline uint64_t Run(uint64_t from, uint64_t other)
+{
+    uint64_t pass = Runnable<Step>(other);
+    uint64_t run = pass & Shift<Step>(from);
+    run |= pass & Shift<Step>(run);
+    pass &= Shift<Step>(pass);
+    run |= pass & Shift<2 * Step>(run);
+    pass &= Shift<2 * Step>(pass);
+    run |= pass & Shift<4 * Step>(run);
+    return run;
+}
+
 template <int Step>
 inline uint64_t MovesOneWay(uint64_t own, uint64_t other, uint64_t empty)
 {
-    const uint64_t o = Runnable<Step>(other);
-    uint64_t run = o & Shift<Step>(own);
-    run |= o & Shift<Step>(run);
-    run |= o & Shift<Step>(run);
-    run |= o & Shift<Step>(run);
-    run |= o & Shift<Step>(run);
-    run |= o & Shift<Step>(run);
-    return empty & Shift<Step>(run);
+    return empty & Shift<Step>(Run<Step>(own, other));
 }
 
 // Every square where `own` may play.
@@ -83,16 +90,20 @@ inline uint64_t Moves(uint64_t own, uint64_t other)
            MovesOneWay<9>(own, other, empty) | MovesOneWay<-9>(own, other, empty);
 }
 
+// Whether `own` has any move, stopping at the first direction that gives one.
+inline bool HasMoves(uint64_t own, uint64_t other)
+{
+    const uint64_t empty = ~(own | other);
+    return MovesOneWay<1>(own, other, empty) || MovesOneWay<-1>(own, other, empty) ||
+           MovesOneWay<8>(own, other, empty) || MovesOneWay<-8>(own, other, empty) ||
+           MovesOneWay<7>(own, other, empty) || MovesOneWay<-7>(own, other, empty) ||
+           MovesOneWay<9>(own, other, empty) || MovesOneWay<-9>(own, other, empty);
+}
+
 template <int Step>
 inline uint64_t FlipsOneWay(uint64_t own, uint64_t other, uint64_t placed)
 {
-    const uint64_t o = Runnable<Step>(other);
-    uint64_t run = o & Shift<Step>(placed);
-    run |= o & Shift<Step>(run);
-    run |= o & Shift<Step>(run);
-    run |= o & Shift<Step>(run);
-    run |= o & Shift<Step>(run);
-    run |= o & Shift<Step>(run);
+    const uint64_t run = Run<Step>(placed, other);
     return (Shift<Step>(run) & own) ? run : 0;
 }
 

@@ -34,11 +34,13 @@ public:
     int Midgame(uint64_t own, uint64_t other, int ply, Bound parent, int& best)
     {
         ++nodes_;
-        uint64_t moves = Moves(own, other);
         ++ply;
-        if (ply >= depthLimit_ || moves == 0) {
+        // At the depth limit only whether there is a move matters, which is cheaper to learn.
+        uint64_t moves = ply >= depthLimit_ ? 0 : Moves(own, other);
+        if (moves == 0) {
+            const bool stuck = ply < depthLimit_ || !bits::HasMoves(own, other);
             int score = Computer ? bits::EvaluateBits(own, other) : bits::EvaluateBits(other, own);
-            if (moves == 0 && Moves(other, own) != 0)
+            if (stuck && bits::HasMoves(other, own))
                 score += Computer ? -kMidgamePassAdjust : kMidgamePassAdjust;
             return static_cast<int16_t>(score);
         }
@@ -69,7 +71,7 @@ public:
             int score = bits::CountBits(own) - bits::CountBits(other);
             if (!Computer)
                 score = -score;
-            if (Moves(other, own) != 0)
+            if (bits::HasMoves(other, own))
                 score += Computer ? -kEndgamePassAdjust : kEndgamePassAdjust;
             return score;
         }
