@@ -49,9 +49,11 @@ std::vector<Fixture> Fixtures(Phase phase)
         uint16_t black = 0;
         CountDiscs(f.board, white, black);
         f.movesPlayed = white + black - 4;
-        const Phase p = f.movesPlayed <= 10 ? Phase::Opening
-                        : f.movesPlayed < kEndgameFromMove ? Phase::Middle
-                                                           : Phase::End;
+        Phase p = Phase::Middle;
+        if (f.movesPlayed <= 10)
+            p = Phase::Opening;
+        else if (f.movesPlayed >= kEndgameFromMove)
+            p = Phase::End;
         if (p == phase)
             fixtures.push_back(f);
     }
@@ -66,6 +68,7 @@ void SearchFixtures(benchmark::State& state, Phase phase, SearchFn midgame, Sear
     const int level = static_cast<int>(state.range(0));
     const std::vector<Fixture> fixtures = Fixtures(phase);
     uint64_t nodes = 0;
+    double totalMs = 0;
     double slowestMs = 0;
     for (auto _ : state) {
         for (const Fixture& f : fixtures) {
@@ -83,14 +86,14 @@ void SearchFixtures(benchmark::State& state, Phase phase, SearchFn midgame, Sear
             benchmark::DoNotOptimize(root.bestSquare);
             nodes += search.nodes;
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+            totalMs += ms;
             slowestMs = std::max(slowestMs, ms);
         }
     }
     const double moves = static_cast<double>(state.iterations() * fixtures.size());
     state.counters["nodes_per_s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
     state.counters["nodes_per_move"] = static_cast<double>(nodes) / moves;
-    state.counters["ms_per_move"] =
-        benchmark::Counter(moves / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ms_per_move"] = totalMs / moves;
     state.counters["slowest_ms"] = slowestMs;
 }
 
