@@ -100,21 +100,54 @@ inline bool HasMoves(uint64_t own, uint64_t other)
            MovesOneWay<9>(own, other, empty) || MovesOneWay<-9>(own, other, empty);
 }
 
-template <int Step>
-inline uint64_t FlipsOneWay(uint64_t own, uint64_t other, uint64_t placed)
+// The squares beyond `bit` in each direction up to the edge, nearest first in walking order.
+struct Rays {
+    // Directions 0..3 walk to higher bits (+1, +7, +8, +9), 4..7 to lower bits (-1, -7, -8, -9).
+    uint64_t toward[8][64] = {};
+
+    constexpr Rays()
+    {
+        constexpr int kRowStep[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+        constexpr int kColumnStep[8] = {1, -1, 0, 1, -1, 1, 0, -1};
+        for (int d = 0; d < 8; ++d) {
+            for (int bit = 0; bit < 64; ++bit) {
+                uint64_t mask = 0;
+                int row = bit / 8 + kRowStep[d];
+                int column = bit % 8 + kColumnStep[d];
+                for (; row >= 0 && row < 8 && column >= 0 && column < 8; row += kRowStep[d], column += kColumnStep[d])
+                    mask |= 1ull << (row * 8 + column);
+                toward[d][bit] = mask;
+            }
+        }
+    }
+};
+
+inline constexpr Rays kRays;
+
+// Walking to higher bits the nearest square that is not the opponent's is the lowest one; the run
+// before it turns over when that square is our own.
+inline uint64_t FlipsUp(uint64_t own, uint64_t other, uint64_t ray)
 {
-    const uint64_t run = Run<Step>(placed, other);
-    return (Shift<Step>(run) & own) ? run : 0;
+    const uint64_t stop = ray & ~other;
+    const uint64_t nearest = stop & (0 - stop);
+    return (nearest & own) ? (nearest - 1) & ray : 0;
+}
+
+// Walking to lower bits the nearest such square is the highest one.
+inline uint64_t FlipsDown(uint64_t own, uint64_t other, uint64_t ray)
+{
+    const uint64_t stop = ray & ~other;
+    const uint64_t nearest = (0x8000000000000000ull >> __builtin_clzll(stop | 1)) & stop;
+    return (nearest & own) ? ray & ~((nearest << 1) - 1) : 0;
 }
 
 // The discs a move of `own` on `bit` turns over.
 inline uint64_t Flips(uint64_t own, uint64_t other, int bit)
 {
-    const uint64_t placed = 1ull << bit;
-    return FlipsOneWay<1>(own, other, placed) | FlipsOneWay<-1>(own, other, placed) |
-           FlipsOneWay<8>(own, other, placed) | FlipsOneWay<-8>(own, other, placed) |
-           FlipsOneWay<7>(own, other, placed) | FlipsOneWay<-7>(own, other, placed) |
-           FlipsOneWay<9>(own, other, placed) | FlipsOneWay<-9>(own, other, placed);
+    return FlipsUp(own, other, kRays.toward[0][bit]) | FlipsUp(own, other, kRays.toward[1][bit]) |
+           FlipsUp(own, other, kRays.toward[2][bit]) | FlipsUp(own, other, kRays.toward[3][bit]) |
+           FlipsDown(own, other, kRays.toward[4][bit]) | FlipsDown(own, other, kRays.toward[5][bit]) |
+           FlipsDown(own, other, kRays.toward[6][bit]) | FlipsDown(own, other, kRays.toward[7][bit]);
 }
 
 }  // namespace flipora::bits

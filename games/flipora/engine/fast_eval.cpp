@@ -155,14 +155,12 @@ inline int DiagonalFamily(const LineTables& t, uint64_t own, uint64_t other)
     return score;
 }
 
-inline int CornerTerm(uint64_t own, int corner, uint64_t neighbours)
+inline int CornerTerm(uint64_t own, int corner, int n1, int n2, int n3)
 {
     if (own >> corner & 1)
         return 10;
-    return -2 * CountBits(own & neighbours);
+    return -2 * static_cast<int>((own >> n1 & 1) + (own >> n2 & 1) + (own >> n3 & 1));
 }
-
-constexpr uint64_t Bit(int row, int column) { return 1ull << (row * 8 + column); }
 
 }  // namespace
 
@@ -179,12 +177,11 @@ int EvaluateBits(uint64_t own, uint64_t other)
     score += DiagonalFamily<SumDiagonal, 7>(t, own, other);
     score += DiagonalFamily<DifferenceDiagonal, 0>(t, own, other);
 
-    score += CornerTerm(own, 0, Bit(0, 1) | Bit(1, 0) | Bit(1, 1));
-    score += CornerTerm(own, 7, Bit(0, 6) | Bit(1, 7) | Bit(1, 6));
-    score += CornerTerm(own, 56, Bit(6, 0) | Bit(7, 1) | Bit(6, 1));
-    score += CornerTerm(own, 63, Bit(6, 7) | Bit(7, 6) | Bit(6, 6));
-    constexpr uint64_t kCorners = Bit(0, 0) | Bit(0, 7) | Bit(7, 0) | Bit(7, 7);
-    score -= kCornerLoss * CountBits(other & kCorners);
+    score += CornerTerm(own, 0, 1, 8, 9);
+    score += CornerTerm(own, 7, 6, 15, 14);
+    score += CornerTerm(own, 56, 48, 57, 49);
+    score += CornerTerm(own, 63, 55, 62, 54);
+    score -= kCornerLoss * static_cast<int>((other & 1) + (other >> 7 & 1) + (other >> 56 & 1) + (other >> 63));
     return static_cast<int16_t>(score);
 }
 
