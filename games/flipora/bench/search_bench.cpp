@@ -37,7 +37,9 @@ struct Fixture {
     int movesPlayed;
 };
 
-enum class Phase { Opening, Middle, End };
+// The heavy positions are the two largest searches met in 300 games of Hard against random play; they
+// are kept apart so that the ordinary figures stay readable.
+enum class Phase { Opening, Middle, End, Heavy };
 
 std::vector<Fixture> Fixtures(Phase phase)
 {
@@ -50,7 +52,9 @@ std::vector<Fixture> Fixtures(Phase phase)
         CountDiscs(f.board, white, black);
         f.movesPlayed = white + black - 4;
         Phase p = Phase::Middle;
-        if (f.movesPlayed <= 10)
+        if (f.name.rfind("heavy", 0) == 0)
+            p = Phase::Heavy;
+        else if (f.movesPlayed <= 10)
             p = Phase::Opening;
         else if (f.movesPlayed >= kEndgameFromMove)
             p = Phase::End;
@@ -100,6 +104,7 @@ void SearchFixtures(benchmark::State& state, Phase phase, SearchFn midgame, Sear
 void BM_OpeningSearch(benchmark::State& state) { SearchFixtures(state, Phase::Opening, SearchMidgame, SearchEndgame); }
 void BM_MidgameSearch(benchmark::State& state) { SearchFixtures(state, Phase::Middle, SearchMidgame, SearchEndgame); }
 void BM_EndgameSearch(benchmark::State& state) { SearchFixtures(state, Phase::End, SearchMidgame, SearchEndgame); }
+void BM_HeavySearch(benchmark::State& state) { SearchFixtures(state, Phase::Heavy, SearchMidgame, SearchEndgame); }
 void BM_PlainMidgameSearch(benchmark::State& state)
 {
     SearchFixtures(state, Phase::Middle, reference::ReferenceMidgame, reference::ReferenceEndgame);
@@ -112,6 +117,7 @@ void BM_PlainEndgameSearch(benchmark::State& state)
 BENCHMARK(BM_OpeningSearch)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MidgameSearch)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EndgameSearch)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeavySearch)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainMidgameSearch)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainEndgameSearch)->Arg(2)->Unit(benchmark::kMillisecond);
 
