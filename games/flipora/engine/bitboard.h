@@ -45,59 +45,55 @@ inline Discs FromBoard(const Board& board, uint8_t colour)
     return discs;
 }
 
-// One step in each of the eight directions; the masks keep runs from wrapping round a row.
-template <int Step>
-constexpr uint64_t Shift(uint64_t x)
-{
-    return Step > 0 ? x << Step : x >> -Step;
-}
+// Moves in two opposite directions at once: the second lane holds the board turned round (bit i moved
+// to 63 - i), where a step to higher bits is a step to lower bits on the real board. The outer-file
+// mask is the same either way round.
+using Lanes = uint64_t __attribute__((vector_size(16)));
 
-// Discs the side `own` may run over in direction Step: never the outer files when the step moves
-// sideways, so a run cannot wrap from one row into the next.
-template <int Step>
-constexpr uint64_t Runnable(uint64_t other)
+constexpr uint64_t ReverseBits(uint64_t x)
 {
-    return (Step == 8 || Step == -8) ? other : other & kInnerFiles;
-}
-
-// Runs of `other` reached from `from` one step away in direction Step, filled in three doubling steps.
-template <int Step>
-inline uint64_t Run(uint64_t from, uint64_t other)
-{
-    uint64_t pass = Runnable<Step>(other);
-    uint64_t run = pass & Shift<Step>(from);
-    run |= pass & Shift<Step>(run);
-    pass &= Shift<Step>(pass);
-    run |= pass & Shift<2 * Step>(run);
-    pass &= Shift<2 * Step>(pass);
-    run |= pass & Shift<4 * Step>(run);
-    return run;
+    x = __builtin_bswap64(x);
+    x = ((x >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((x & 0x0F0F0F0F0F0F0F0Full) << 4);
+    x = ((x >> 2) & 0x3333333333333333ull) | ((x & 0x3333333333333333ull) << 2);
+    x = ((x >> 1) & 0x5555555555555555ull) | ((x & 0x5555555555555555ull) << 1);
+    return x;
 }
 
 template <int Step>
-inline uint64_t MovesOneWay(uint64_t own, uint64_t other, uint64_t empty)
+inline Lanes MovesBothWays(Lanes own, Lanes other, Lanes empty)
 {
-    return empty & Shift<Step>(Run<Step>(own, other));
+    Lanes pass = (Step == 8) ? other : other & kInnerFiles;
+    Lanes run = pass & (own << Step);
+    run |= pass & (run << Step);
+    pass &= pass << Step;
+    run |= pass & (run << (2 * Step));
+    pass &= pass << (2 * Step);
+    run |= pass & (run << (4 * Step));
+    return empty & (run << Step);
+}
+
+// Moves of the real board in lane 0 and of the turned board in lane 1.
+inline Lanes MoveLanes(uint64_t own, uint64_t other)
+{
+    const Lanes o = {own, ReverseBits(own)};
+    const Lanes t = {other, ReverseBits(other)};
+    const Lanes empty = ~(o | t);
+    return MovesBothWays<1>(o, t, empty) | MovesBothWays<7>(o, t, empty) | MovesBothWays<8>(o, t, empty) |
+           MovesBothWays<9>(o, t, empty);
 }
 
 // Every square where `own` may play.
 inline uint64_t Moves(uint64_t own, uint64_t other)
 {
-    const uint64_t empty = ~(own | other);
-    return MovesOneWay<1>(own, other, empty) | MovesOneWay<-1>(own, other, empty) |
-           MovesOneWay<8>(own, other, empty) | MovesOneWay<-8>(own, other, empty) |
-           MovesOneWay<7>(own, other, empty) | MovesOneWay<-7>(own, other, empty) |
-           MovesOneWay<9>(own, other, empty) | MovesOneWay<-9>(own, other, empty);
+    const Lanes moves = MoveLanes(own, other);
+    return moves[0] | ReverseBits(moves[1]);
 }
 
-// Whether `own` has any move, stopping at the first direction that gives one.
+// Whether `own` has any move.
 inline bool HasMoves(uint64_t own, uint64_t other)
 {
-    const uint64_t empty = ~(own | other);
-    return MovesOneWay<1>(own, other, empty) || MovesOneWay<-1>(own, other, empty) ||
-           MovesOneWay<8>(own, other, empty) || MovesOneWay<-8>(own, other, empty) ||
-           MovesOneWay<7>(own, other, empty) || MovesOneWay<-7>(own, other, empty) ||
-           MovesOneWay<9>(own, other, empty) || MovesOneWay<-9>(own, other, empty);
+    const Lanes moves = MoveLanes(own, other);
+    return (moves[0] | moves[1]) != 0;
 }
 
 // The squares beyond `bit` in each direction up to the edge, nearest first in walking order.
