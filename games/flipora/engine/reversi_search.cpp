@@ -99,8 +99,14 @@ private:
 
 // Runs one of the searches on a node given as a byte board and writes back its score and best square.
 template <typename Run>
-void SearchNodeWith(SearchState& state, SearchNode& node, const SearchNode* parent, uint8_t colour, Run run)
+void SearchNodeWith(SearchState& state, SearchNode& node, const SearchNode* parent, uint8_t colour, const Run& run)
 {
+    if (colour != kBlack && colour != kWhite) {
+        // Not a side at all: a node without moves, scored as the board stands.
+        ++state.nodes;
+        node.score = run.Stand(node.board, state.computerColour);
+        return;
+    }
     const bits::Discs discs = bits::FromBoard(node.board, colour);
     const Bound bound{parent != nullptr, parent ? parent->score : 0};
     Searcher searcher(state.depthLimit, state.nodes);
@@ -111,6 +117,24 @@ void SearchNodeWith(SearchState& state, SearchNode& node, const SearchNode* pare
     if (best >= 0)
         node.bestSquare = static_cast<uint16_t>(bits::SquareOfBit(best));
 }
+
+// The two searches as seen by SearchNodeWith: how to search a node, and how a node stands unsearched.
+struct MidgameRun {
+    int ply;
+    int operator()(Searcher& s, bits::Discs d, Bound b, int& best, auto computer) const
+    {
+        return s.Midgame<decltype(computer)::value>(d.own, d.other, ply, b, best);
+    }
+    static int16_t Stand(const Board& board, uint8_t computer) { return EvaluateBoard(board, computer); }
+};
+
+struct EndgameRun {
+    int operator()(Searcher& s, bits::Discs d, Bound b, int& best, auto computer) const
+    {
+        return s.Endgame<decltype(computer)::value>(d.own, d.other, b, best);
+    }
+    static int16_t Stand(const Board& board, uint8_t computer) { return DiscBalance(board, computer); }
+};
 
 }  // namespace
 
@@ -125,18 +149,14 @@ uint8_t DepthLimit(int level, int movesPlayed)
 void SearchMidgame(SearchState& state, SearchNode& node, const SearchNode* parent, uint8_t colour)
 {
     const int ply = state.ply;
-    SearchNodeWith(state, node, parent, colour, [ply](Searcher& s, bits::Discs d, Bound b, int& best, auto computer) {
-        return s.Midgame<decltype(computer)::value>(d.own, d.other, ply, b, best);
-    });
+    SearchNodeWith(state, node, parent, colour, MidgameRun{ply});
     // Like any node, this one leaves the ply counter one deeper than it found it.
     state.ply = static_cast<uint8_t>(ply + 1);
 }
 
 void SearchEndgame(SearchState& state, SearchNode& node, const SearchNode* parent, uint8_t colour)
 {
-    SearchNodeWith(state, node, parent, colour, [](Searcher& s, bits::Discs d, Bound b, int& best, auto computer) {
-        return s.Endgame<decltype(computer)::value>(d.own, d.other, b, best);
-    });
+    SearchNodeWith(state, node, parent, colour, EndgameRun{});
 }
 
 int PlayComputerMove(ReversiGame& game, DiscObserver* window)

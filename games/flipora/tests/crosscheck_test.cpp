@@ -182,5 +182,16 @@ TEST(ReversiCrossCheck, EndgameSearchMatchesThePlainSearch)
     EXPECT_GT(compared, 50);
 }
 
+TEST(ReversiCrossCheck, ANodeForNoSideIsScoredAsItStands)
+{
+    const Position p = RandomPositions(29, 1)[20];
+    for (const uint8_t colour : {uint8_t{0}, uint8_t{3}}) {
+        ExpectSame(RunSearch(SearchMidgame, p.board, kWhite, colour, 6, nullptr),
+                   RunSearch(reference::ReferenceMidgame, p.board, kWhite, colour, 6, nullptr));
+        ExpectSame(RunSearch(SearchEndgame, p.board, kWhite, colour, 0, nullptr),
+                   RunSearch(reference::ReferenceEndgame, p.board, kWhite, colour, 0, nullptr));
+    }
+}
+
 }  // namespace
 }  // namespace flipora

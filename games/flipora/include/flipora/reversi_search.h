@@ -38,7 +38,8 @@ uint8_t DepthLimit(int level, int movesPlayed);
 
 // Fill the node's score and best square. `state` gives the computer's colour and (mid-game) the depth
 // limit and ply counter; its node count grows by every node visited, this one included. With a parent,
-// the node stops as soon as the parent would not take its score.
+// the node stops as soon as the parent would not take its score. A `colour` other than kBlack or kWhite
+// has no moves: the node is scored as the board stands.
 void SearchMidgame(SearchState& state, SearchNode& node, const SearchNode* parent, uint8_t colour);
 void SearchEndgame(SearchState& state, SearchNode& node, const SearchNode* parent, uint8_t colour);
 
