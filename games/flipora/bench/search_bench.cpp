@@ -114,12 +114,16 @@ void BM_PlainEndgameSearch(benchmark::State& state)
     SearchFixtures(state, Phase::End, reference::ReferenceMidgame, reference::ReferenceEndgame);
 }
 
-BENCHMARK(BM_OpeningSearch)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MidgameSearch)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EndgameSearch)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HeavySearch)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainMidgameSearch)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainEndgameSearch)->Arg(2)->Unit(benchmark::kMillisecond);
+// On a shared machine the best of several repetitions (--benchmark_repetitions=N) is the figure to
+// read; "min" reports it beside the mean and median.
+double Least(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
+BENCHMARK(BM_OpeningSearch)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(BM_MidgameSearch)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(BM_EndgameSearch)->Arg(2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(BM_HeavySearch)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(BM_PlainMidgameSearch)->Arg(2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(BM_PlainEndgameSearch)->Arg(2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 
 // The engine plays both sides of a whole game; every move before the end-game search counts as a
 // mid-game move.
@@ -162,7 +166,7 @@ void BM_SelfPlay(benchmark::State& state)
     state.counters["endgame_ms_per_move"] = endgameMs / std::max(endgameMoves, 1);
 }
 
-BENCHMARK(BM_SelfPlay)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelfPlay)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 
 }  // namespace
 }  // namespace flipora
