@@ -115,15 +115,16 @@ void BM_PlainEndgameSearch(benchmark::State& state)
 }
 
 // On a shared machine the best of several repetitions (--benchmark_repetitions=N) is the figure to
-// read; "min" reports it beside the mean and median.
+// read: "min" for the times, "max" for the rates.
 double Least(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+double Most(const std::vector<double>& values) { return *std::max_element(values.begin(), values.end()); }
 
-BENCHMARK(BM_OpeningSearch)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
-BENCHMARK(BM_MidgameSearch)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
-BENCHMARK(BM_EndgameSearch)->Arg(2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
-BENCHMARK(BM_HeavySearch)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
-BENCHMARK(BM_PlainMidgameSearch)->Arg(2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
-BENCHMARK(BM_PlainEndgameSearch)->Arg(2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(BM_OpeningSearch)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least)->ComputeStatistics("max", Most);
+BENCHMARK(BM_MidgameSearch)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least)->ComputeStatistics("max", Most);
+BENCHMARK(BM_EndgameSearch)->Arg(2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least)->ComputeStatistics("max", Most);
+BENCHMARK(BM_HeavySearch)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least)->ComputeStatistics("max", Most);
+BENCHMARK(BM_PlainMidgameSearch)->Arg(2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least)->ComputeStatistics("max", Most);
+BENCHMARK(BM_PlainEndgameSearch)->Arg(2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least)->ComputeStatistics("max", Most);
 
 // The engine plays both sides of a whole game; every move before the end-game search counts as a
 // mid-game move.
@@ -166,7 +167,7 @@ void BM_SelfPlay(benchmark::State& state)
     state.counters["endgame_ms_per_move"] = endgameMs / std::max(endgameMoves, 1);
 }
 
-BENCHMARK(BM_SelfPlay)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(BM_SelfPlay)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least)->ComputeStatistics("max", Most);
 
 }  // namespace
 }  // namespace flipora
