@@ -20,7 +20,7 @@ run_tests build
 
 build build-asan -DVEMO_SANITIZE=ON -DVEMO_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_tests build-asan
+  LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" run_tests build-asan
 
 CC=clang CXX=clang++ build build-fuzz -DVEMO_FUZZ=ON -DVEMO_TESTS=OFF -DVEMO_BENCH=OFF
 if ctest --test-dir build-fuzz -N | grep -q 'Total Tests: [1-9]'; then

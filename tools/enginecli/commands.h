@@ -1,4 +1,4 @@
-// The sub-commands of vemo-engine; argv[0] of each is the sub-command's own name.
+// The sub-commands of vemo-engine; each takes the arguments after its own name (argv[0] is that name).
 #pragma once
 
 int RunChessCommand(int argc, char** argv);

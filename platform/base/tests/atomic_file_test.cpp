@@ -1,0 +1,71 @@
+#include <base/atomic_file.h>
+#include <base/error.h>
+
+#include <support/scoped_session.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadHost(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+using AtomicSaveTest = vemo::test::SessionTest;
+
+TEST_F(AtomicSaveTest, ReplacesTheFileAndLeavesNoTemporaryBehind) {
+  session_.WriteFile("Vemo/Config.ini", "old");
+  fs::permissions(session_.HostPath("Vemo/Config.ini"), fs::perms(0640));
+  ASSERT_TRUE(vemo::SaveVirtualFileAtomically(L"\\vemo\\config.ini", "new content"));
+  EXPECT_EQ(ReadHost(session_.HostPath("Vemo/Config.ini")), "new content");
+  EXPECT_EQ(fs::status(session_.HostPath("Vemo/Config.ini")).permissions(), fs::perms(0640));
+  EXPECT_EQ(std::distance(fs::directory_iterator(session_.HostPath("Vemo")), fs::directory_iterator()), 1);
+}
+
+TEST_F(AtomicSaveTest, FailsCleanlyWhenTheFolderIsMissingOrThePathIsRefused) {
+  EXPECT_FALSE(vemo::SaveFileAtomically(session_.HostPath("No/Such/File"), std::string_view("x")));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  EXPECT_FALSE(vemo::SaveVirtualFileAtomically(L"\\..\\escape", "x"));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
+  EXPECT_FALSE(std::filesystem::exists(session_.Base() / "escape"));
+}
+
+// A saving process killed at any moment leaves the old or the new file, never a cut one.
+TEST_F(AtomicSaveTest, KillingTheSaverNeverLeavesACutFile) {
+  const fs::path target = session_.HostPath("AppStatus.dat");
+  constexpr std::size_t kSize = 256 * 1024;
+  ASSERT_TRUE(vemo::SaveFileAtomically(target, std::string(kSize, 'A')));
+  for (int round = 0; round < 12; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; ++i) {
+        const std::string content(kSize + static_cast<std::size_t>(i % 7) * 1000, static_cast<char>('B' + i % 20));
+        vemo::SaveFileAtomically(target, content);
+      }
+    }
+    usleep(static_cast<useconds_t>(2000 + round * 1500));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    const std::string content = ReadHost(target);
+    ASSERT_GE(content.size(), kSize);
+    EXPECT_EQ((content.size() - kSize) % 1000, 0u);
+    EXPECT_EQ(content.find_first_not_of(content.front()), std::string::npos) << "mixed content in round " << round;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+#include <base/error.h>
+#include <base/strings.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class AcpScope {
+ public:
+  explicit AcpScope(const char* page) { setenv("VEMO_ACP", page, 1); }
+  ~AcpScope() { unsetenv("VEMO_ACP"); }
+};
+
+struct Utf8Case {
+  const char* name;
+  std::string input;
+  std::wstring expected;
+};
+
+TEST(Utf8ToWide, ReplacesEachMalformedSequenceAndKeepsTheRest) {
+  const Utf8Case cases[] = {
+      {"plain", "abc", L"abc"},
+      {"two byte", "\xC3\xA4", L"\u00E4"},
+      {"three byte", "\xE4\xB8\xAD", L"\u4E2D"},
+      {"four byte", "\xF0\x9F\x98\x80", L"\U0001F600"},
+      {"stray continuation", "a\x80z", L"a\uFFFDz"},
+      {"cut at the end", "ab\xE4\xB8", L"ab\uFFFD"},
+      {"cut then ascii", "\xE4\xB8z", L"\uFFFDz"},
+      {"overlong", "\xC0\xAF", L"\uFFFD\uFFFD"},
+      {"surrogate encoded", "\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"invalid lead bytes", "\xFE\xFF", L"\uFFFD\uFFFD"},
+      {"embedded NUL kept", std::string("a\0b", 3), std::wstring(L"a\0b", 3)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(vemo::Utf8ToWide(c.input), c.expected) << c.name;
+  }
+}
+
+TEST(Utf16, SurrogatePairsRoundTripAndLoneSurrogatesAreReplaced) {
+  const std::wstring text = L"A\u00E4\u4E2D\U0001F600";
+  const std::u16string utf16 = vemo::WideToUtf16(text);
+  EXPECT_EQ(utf16.size(), 5u);
+  EXPECT_EQ(vemo::Utf16ToWide(utf16), text);
+  EXPECT_EQ(vemo::Utf16ToUtf8(utf16), vemo::WideToUtf8(text));
+  EXPECT_EQ(vemo::Utf8ToUtf16(vemo::WideToUtf8(text)), utf16);
+
+  EXPECT_EQ(vemo::Utf16ToWide(u"a\xD800"), L"a\uFFFD");         // cut pair
+  EXPECT_EQ(vemo::Utf16ToWide(u"\xDC00z"), L"\uFFFDz");         // lone low half
+  EXPECT_EQ(vemo::Utf16ToWide(u"\xD800\xD800\xDC00"), L"\uFFFD\U00010000");
+  // A wchar_t that is no character at all becomes U+FFFD on the way out.
+  EXPECT_EQ(vemo::WideToUtf16(std::wstring(1, static_cast<wchar_t>(0x110000))), u"\xFFFD");
+  EXPECT_EQ(vemo::WideToUtf8(std::wstring(1, static_cast<wchar_t>(0xD800))), "\xEF\xBF\xBD");
+}
+
+TEST(AnsiCodePage, DefaultsToUtf8AndFallsBackOnUnknownPages) {
+  unsetenv("VEMO_ACP");
+  EXPECT_EQ(GetACP(), CP_UTF8);
+  {
+    AcpScope scope("936");
+    EXPECT_EQ(GetACP(), 936u);
+  }
+  {
+    AcpScope scope("99999");
+    EXPECT_EQ(GetACP(), CP_UTF8);
+  }
+  {
+    AcpScope scope("cp1252");
+    EXPECT_EQ(GetACP(), CP_UTF8);
+  }
+}
+
+struct PageCase {
+  const char* page;
+  std::string bytes;
+  std::wstring text;
+};
+
+TEST(AnsiCodePage, ConvertsThroughTheConfiguredPage) {
+  const PageCase cases[] = {
+      {"936", "\xD6\xD0\xCE\xC4", L"\u4E2D\u6587"},
+      {"950", "\xA4\xA4\xA4\xE5", L"\u4E2D\u6587"},
+      {"1251", "\xCF\xF0\xE8", L"\u041F\u0440\u0438"},
+      {"1252", "caf\xE9 \x80", L"caf\u00E9 \u20AC"},
+      {"65001", "\xE4\xB8\xAD", L"\u4E2D"},
+  };
+  for (const auto& c : cases) {
+    AcpScope scope(c.page);
+    EXPECT_EQ(vemo::AnsiToWide(c.bytes), c.text) << c.page;
+    EXPECT_EQ(vemo::WideToAnsi(c.text), c.bytes) << c.page;
+  }
+}
+
+TEST(AnsiCodePage, MalformedAndUnrepresentableTextIsReplacedNotDropped) {
+  AcpScope scope("936");
+  // A cut double-byte character at the end, and a lead byte followed by an invalid trail.
+  EXPECT_EQ(vemo::AnsiToWide("ab\xD6"), L"ab\uFFFD");
+  EXPECT_EQ(vemo::AnsiToWide("\xD6\xD0x\xFFy"), L"\u4E2Dx\uFFFDy");
+  // Characters GBK cannot hold become '?'.
+  EXPECT_EQ(vemo::WideToAnsi(L"a\u0E01b"), "a?b");
+  BOOL usedDefault = FALSE;
+  char out[16] = {};
+  const int written = WideCharToMultiByte(CP_ACP, 0, L"\u0E01\u4E2D", -1, out, sizeof out, nullptr, &usedDefault);
+  EXPECT_EQ(written, 4);
+  EXPECT_STREQ(out, "?\xD6\xD0");
+  EXPECT_TRUE(usedDefault);
+}
+
+TEST(MultiByteToWideChar, FollowsTheSizeProtocolAndNeverWritesPastTheBuffer) {
+  const char* source = "h\xC3\xA9llo";  // 5 characters
+  EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, source, -1, nullptr, 0), 6);  // with terminator
+  EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, source, 3, nullptr, 0), 2);
+
+  wchar_t exact[6];
+  EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, source, -1, exact, 6), 6);
+  EXPECT_STREQ(exact, L"h\u00E9llo");
+
+  wchar_t small[5] = {L'x', L'x', L'x', L'x', L'x'};
+  EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, source, -1, small, 3), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  EXPECT_EQ(small[3], L'x');
+
+  EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, nullptr, -1, exact, 6), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(MultiByteToWideChar(12345, 0, source, -1, exact, 6), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+TEST(WideCharToMultiByte, CountsBytesAndStopsAtTheBufferEnd) {
+  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, L"\u4E2D", -1, nullptr, 0, nullptr, nullptr), 4);
+  char out[4] = {'x', 'x', 'x', 'x'};
+  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, L"\u4E2D\u4E2D", 2, out, 4, nullptr, nullptr), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  EXPECT_EQ(std::string(out, 3), "\xE4\xB8\xAD");
+}
+
+TEST(CompareNoCase, FoldsBeyondAscii) {
+  EXPECT_TRUE(vemo::EqualsNoCase(L"USB Disk", L"usb disk"));
+  EXPECT_TRUE(vemo::EqualsNoCase(L"\u00C4RGER", L"\u00E4rger"));
+  EXPECT_TRUE(vemo::EqualsNoCase(L"\u041F\u0420\u0418", L"\u043F\u0440\u0438"));
+  EXPECT_FALSE(vemo::EqualsNoCase(L"abc", L"abd"));
+  EXPECT_LT(vemo::CompareNoCase(L"apple", L"Banana"), 0);
+  EXPECT_LT(vemo::CompareNoCase(L"ab", L"ABC"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+// Test pictures, made at test time with our BMP writer, cairo's PNG writer and the JPEG and GIF
+// encoders of libjpeg and giflib.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <imaging/imaging.h>
+
+namespace vemo::imaging::testkit {
+
+// An RGB24 picture whose colour says where a pixel is: red = x * 255 / (w - 1), green = y * 255 /
+// (h - 1), blue 128 on the left half and 0 on the right.
+Image MakePattern(int width, int height);
+
+std::vector<std::uint8_t> EncodePng(cairo_surface_t* surface);
+std::vector<std::uint8_t> EncodeJpeg(cairo_surface_t* surface, int quality = 90, bool progressive = false);
+
+// A four-component JPEG with the Adobe marker, so its values are read as inverted CMYK (255 = no ink).
+std::vector<std::uint8_t> EncodeCmykJpeg(int width, int height, const std::vector<std::uint8_t>& cmyk);
+
+struct GifFrame {
+  int screenWidth = 0, screenHeight = 0;
+  int left = 0, top = 0, width = 0, height = 0;
+  std::vector<std::uint8_t> indices;  // width * height, row by row
+  std::vector<COLORREF> palette;      // up to 256 colours
+  int transparent = -1;
+  bool interlaced = false;
+};
+std::vector<std::uint8_t> EncodeGif(const GifFrame& frame);
+
+}  // namespace vemo::imaging::testkit

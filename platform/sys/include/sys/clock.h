@@ -1,0 +1,87 @@
+// Time: monotonic ticks, local and universal time, setting the clock, the time zone.
+//
+// Logic that depends on time takes a Clock& so that tests can drive it with FakeClock; the
+// Win32-style free functions use the system clock.
+#pragma once
+
+#include <base/wintypes.h>
+
+#include <mutex>
+#include <string>
+
+namespace vemo {
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+
+  // Milliseconds on the monotonic clock; wraps after 49.7 days like GetTickCount.
+  virtual DWORD TickCount() const = 0;
+  virtual SYSTEMTIME LocalTime() const = 0;
+  virtual SYSTEMTIME SystemTime() const = 0;
+  // Sets the clock from a local time. False (last error set) when the time is invalid or
+  // setting the clock is not permitted.
+  virtual bool SetLocalTime(const SYSTEMTIME& local) = 0;
+  // The IANA id of the zone local time is taken in ("Asia/Shanghai").
+  virtual std::string TimeZone() const = 0;
+  // False (ERROR_INVALID_PARAMETER) for an id the zone database does not know.
+  virtual bool SetTimeZone(const std::string& ianaId) = 0;
+};
+
+// The real clock. Its zone is the process's local zone (TZ); SetTimeZone changes it for the
+// whole process.
+class SystemClock final : public Clock {
+ public:
+  DWORD TickCount() const override;
+  SYSTEMTIME LocalTime() const override;
+  SYSTEMTIME SystemTime() const override;
+  bool SetLocalTime(const SYSTEMTIME& local) override;
+  std::string TimeZone() const override;
+  bool SetTimeZone(const std::string& ianaId) override;
+};
+
+// The process's system clock.
+Clock& GetSystemClock();
+
+// A clock for tests: ticks and time move only when told. The zone is a fixed UTC offset.
+class FakeClock final : public Clock {
+ public:
+  FakeClock();
+
+  DWORD TickCount() const override;
+  SYSTEMTIME LocalTime() const override;
+  SYSTEMTIME SystemTime() const override;
+  bool SetLocalTime(const SYSTEMTIME& local) override;
+  std::string TimeZone() const override;
+  bool SetTimeZone(const std::string& ianaId) override;
+
+  void SetTickCount(DWORD ticks);
+  // Moves ticks and time forward together.
+  void Advance(DWORD milliseconds);
+  void SetSystemTime(const SYSTEMTIME& utc);
+  void SetUtcOffsetMinutes(int minutes);
+  // Makes SetLocalTime fail with ERROR_PRIVILEGE_NOT_HELD, as on a host that forbids it.
+  void SetSettingPermitted(bool permitted);
+
+ private:
+  mutable std::mutex mutex_;
+  DWORD ticks_ = 0;
+  long long utcMilliseconds_ = 0;  // since 1970-01-01
+  int offsetMinutes_ = 0;
+  std::string zone_ = "UTC";
+  bool settingPermitted_ = true;
+};
+
+// Calendar helpers shared by the clocks. Milliseconds since 1970-01-01 00:00 of a SYSTEMTIME, or
+// false when the fields do not form a real date and time.
+bool SystemTimeToUnixMilliseconds(const SYSTEMTIME& time, long long& milliseconds);
+SYSTEMTIME UnixMillisecondsToSystemTime(long long milliseconds);
+
+}  // namespace vemo
+
+DWORD GetTickCount();
+void GetLocalTime(SYSTEMTIME* time);
+void GetSystemTime(SYSTEMTIME* time);
+BOOL SetLocalTime(const SYSTEMTIME* time);
+// Sleeps for at least the given milliseconds; 0 yields the processor.
+void Sleep(DWORD milliseconds);

@@ -1,0 +1,359 @@
+// The X11 display: every top-level window is an undecorated X window placed and stacked by the
+// window registry itself (override-redirect, so no window manager is needed), input becomes
+// messages, and window surfaces are presented with XPutImage.
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <win/backend.h>
+#include <win/input.h>
+#include <win/window.h>
+#include <win_x11/display.h>
+
+#include "keymap.h"
+
+namespace vemo::win {
+namespace {
+
+// X errors (a window that went away between two calls, a focus on an unmapped window) must not
+// end the program as Xlib's default handler does.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+class X11Backend final : public Backend {
+ public:
+  static std::unique_ptr<X11Backend> Open() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return nullptr;
+    const int screen = DefaultScreen(display);
+    XVisualInfo info{};
+    if (!XMatchVisualInfo(display, screen, 24, TrueColor, &info) || info.red_mask != 0xFF0000 ||
+        info.blue_mask != 0xFF) {
+      XCloseDisplay(display);  // our surfaces are 0x00RRGGBB: anything else would need converting
+      return nullptr;
+    }
+    return std::unique_ptr<X11Backend>(new X11Backend(display, info));
+  }
+
+  ~X11Backend() override {
+    std::lock_guard lock(mutex_);
+    for (auto& [hwnd, window] : windows_) XDestroyWindow(display_, window);
+    XFreeCursor(display_, blank_);
+    XFreeGC(display_, gc_);
+    XFreeColormap(display_, colormap_);
+    XCloseDisplay(display_);
+  }
+
+  void CreateTopLevel(HWND hwnd, const RECT& rect) override {
+    std::lock_guard lock(mutex_);
+    XSetWindowAttributes attrs{};
+    attrs.override_redirect = True;
+    attrs.background_pixel = 0;
+    attrs.border_pixel = 0;
+    attrs.colormap = colormap_;
+    attrs.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
+                       KeyReleaseMask | FocusChangeMask;
+    const Window window = XCreateWindow(
+        display_, root_, rect.left, rect.top, Extent(rect.right - rect.left), Extent(rect.bottom - rect.top), 0,
+        visual_.depth, InputOutput, visual_.visual,
+        CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &attrs);
+    if (!cursorVisible_) XDefineCursor(display_, window, blank_);
+    // The window's handle, so that other clients (and tests) can tell which window this is.
+    const auto value = static_cast<long>(reinterpret_cast<std::uintptr_t>(hwnd));
+    XChangeProperty(display_, window, handleAtom_, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&value), 1);
+    windows_[hwnd] = window;
+    owners_[window] = hwnd;
+    XFlush(display_);
+  }
+
+  void DestroyTopLevel(HWND hwnd) override {
+    std::lock_guard lock(mutex_);
+    const Window window = Find(hwnd);
+    if (!window) return;
+    XDestroyWindow(display_, window);  // and with it every native child inside it
+    owners_.erase(window);
+    windows_.erase(hwnd);
+    std::erase_if(natives_, [&](const auto& entry) { return entry.second.top == hwnd; });
+    XFlush(display_);
+  }
+
+  std::uint64_t NativeChild(HWND hwnd, HWND top, const RECT& rect, bool visible) override {
+    std::lock_guard lock(mutex_);
+    const Window parent = Find(top);
+    if (!parent) return 0;
+    auto it = natives_.find(hwnd);
+    if (it != natives_.end() && it->second.top != top) {
+      XDestroyWindow(display_, it->second.window);
+      natives_.erase(it);
+      it = natives_.end();
+    }
+    const unsigned w = Extent(rect.right - rect.left), h = Extent(rect.bottom - rect.top);
+    if (it == natives_.end()) {
+      // No input mask: touches on it reach the top-level window and are routed from there.
+      XSetWindowAttributes attrs{};
+      attrs.background_pixel = 0;
+      attrs.colormap = colormap_;
+      const Window child = XCreateWindow(display_, parent, rect.left, rect.top, w, h, 0, visual_.depth, InputOutput,
+                                         visual_.visual, CWBackPixel | CWColormap, &attrs);
+      it = natives_.emplace(hwnd, Native{child, top}).first;
+    } else {
+      XMoveResizeWindow(display_, it->second.window, rect.left, rect.top, w, h);
+    }
+    if (visible) XMapRaised(display_, it->second.window);
+    else XUnmapWindow(display_, it->second.window);
+    XSync(display_, False);  // the id is handed to another library, which may use it at once
+    return it->second.window;
+  }
+
+  void DestroyNativeChild(HWND hwnd) override {
+    std::lock_guard lock(mutex_);
+    auto it = natives_.find(hwnd);
+    if (it == natives_.end()) return;
+    XDestroyWindow(display_, it->second.window);
+    natives_.erase(it);
+    XFlush(display_);
+  }
+
+  void Show(HWND hwnd, bool visible) override {
+    std::lock_guard lock(mutex_);
+    const Window window = Find(hwnd);
+    if (!window) return;
+    if (visible) XMapWindow(display_, window);
+    else XUnmapWindow(display_, window);
+    XFlush(display_);
+  }
+
+  void PositionChanged(HWND hwnd, const RECT& rect, HWND insert_after) override {
+    std::lock_guard lock(mutex_);
+    const Window window = Find(hwnd);
+    if (!window) return;
+    XWindowChanges changes{};
+    changes.x = rect.left;
+    changes.y = rect.top;
+    changes.width = static_cast<int>(Extent(rect.right - rect.left));
+    changes.height = static_cast<int>(Extent(rect.bottom - rect.top));
+    unsigned mask = CWX | CWY | CWWidth | CWHeight;
+    if (!insert_after) {
+      changes.stack_mode = Above;
+      mask |= CWStackMode;
+    } else if (const Window above = Find(insert_after)) {
+      changes.sibling = above;
+      changes.stack_mode = Below;
+      mask |= CWSibling | CWStackMode;
+    }  // below a window of another process: that process stacks its own window above ours
+    XConfigureWindow(display_, window, mask, &changes);
+    XFlush(display_);
+  }
+
+  void Focus(HWND hwnd) override {
+    std::lock_guard lock(mutex_);
+    const Window window = Find(hwnd);
+    if (!window) return;
+    XWindowAttributes attrs{};
+    if (XGetWindowAttributes(display_, window, &attrs) && attrs.map_state == IsViewable)
+      XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+    XFlush(display_);
+  }
+
+  void Capture(HWND hwnd) override {
+    std::lock_guard lock(mutex_);
+    if (!hwnd) {
+      XUngrabPointer(display_, CurrentTime);
+    } else if (const Window window = Find(hwnd)) {
+      XGrabPointer(display_, window, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                   GrabModeAsync, None, None, CurrentTime);
+    }
+    XFlush(display_);
+  }
+
+  void Cursor(bool visible) override {
+    std::lock_guard lock(mutex_);
+    cursorVisible_ = visible;
+    for (auto& [hwnd, window] : windows_) {
+      if (visible) XUndefineCursor(display_, window);
+      else XDefineCursor(display_, window, blank_);
+    }
+    XFlush(display_);
+  }
+
+  bool RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) override {
+    std::lock_guard lock(mutex_);
+    const KeySym sym = x11::KeysymFromVirtualKey(vk);
+    const int code = sym == NoSymbol ? 0 : XKeysymToKeycode(display_, sym);
+    if (!code) return false;
+    const unsigned mask = x11::ModifierMask(modifiers);
+    // Caps Lock and Num Lock must not stop a hot key from working.
+    for (unsigned locks : {0u, static_cast<unsigned>(LockMask), static_cast<unsigned>(Mod2Mask),
+                           static_cast<unsigned>(LockMask | Mod2Mask)})
+      XGrabKey(display_, code, mask | locks, root_, False, GrabModeAsync, GrabModeAsync);
+    hotKeys_[{hwnd, id}] = {code, mask};
+    XFlush(display_);
+    return true;
+  }
+
+  void UnregisterHotKey(HWND hwnd, int id) override {
+    std::lock_guard lock(mutex_);
+    auto it = hotKeys_.find({hwnd, id});
+    if (it == hotKeys_.end()) return;
+    for (unsigned locks : {0u, static_cast<unsigned>(LockMask), static_cast<unsigned>(Mod2Mask),
+                           static_cast<unsigned>(LockMask | Mod2Mask)})
+      XUngrabKey(display_, it->second.code, it->second.mask | locks, root_);
+    hotKeys_.erase(it);
+    XFlush(display_);
+  }
+
+  void Present(HWND hwnd, const RECT& region, const std::uint32_t* pixels, int stride) override {
+    if (!pixels || stride <= 0 || region.right <= region.left || region.bottom <= region.top || region.left < 0 ||
+        region.top < 0)
+      return;
+    std::lock_guard lock(mutex_);
+    const Window window = Find(hwnd);
+    if (!window) return;
+    // The image describes the surface from its top-left corner down to the region's bottom row;
+    // XPutImage copies only the region out of it.
+    XImage* image = XCreateImage(display_, visual_.visual, visual_.depth, ZPixmap, 0,
+                                 reinterpret_cast<char*>(const_cast<std::uint32_t*>(pixels)),
+                                 static_cast<unsigned>(stride / 4), static_cast<unsigned>(region.bottom), 32, stride);
+    if (!image) return;
+    XPutImage(display_, window, gc_, image, region.left, region.top, region.left, region.top,
+              static_cast<unsigned>(region.right - region.left), static_cast<unsigned>(region.bottom - region.top));
+    image->data = nullptr;  // the pixels belong to the caller
+    XDestroyImage(image);
+    XFlush(display_);
+  }
+
+  int EventFd() override { return ConnectionNumber(display_); }
+
+  void HandleEvents() override {
+    struct Pending {
+      enum Kind { Mouse, Key, Repaint } kind;
+      UINT msg;
+      POINT point;
+      WPARAM keys;
+      UINT vk;
+      HWND hwnd;
+      RECT rect;
+    };
+    std::vector<Pending> pending;
+    {
+      std::lock_guard lock(mutex_);
+      while (XPending(display_)) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        switch (event.type) {
+          case ButtonPress:
+          case ButtonRelease:
+            if (event.xbutton.button == Button1)
+              pending.push_back({Pending::Mouse, event.type == ButtonPress ? WM_LBUTTONDOWN : WM_LBUTTONUP,
+                                 {event.xbutton.x_root, event.xbutton.y_root},
+                                 static_cast<WPARAM>(event.type == ButtonPress ? MK_LBUTTON : 0), 0, nullptr, {}});
+            break;
+          case MotionNotify:
+            pending.push_back({Pending::Mouse, WM_MOUSEMOVE, {event.xmotion.x_root, event.xmotion.y_root},
+                               static_cast<WPARAM>(event.xmotion.state & Button1Mask ? MK_LBUTTON : 0), 0, nullptr, {}});
+            break;
+          case KeyPress:
+          case KeyRelease: {
+            const UINT vk = x11::VirtualKeyFromKeysym(XLookupKeysym(&event.xkey, 0));
+            if (vk) pending.push_back({Pending::Key, event.type == KeyPress ? WM_KEYDOWN : WM_KEYUP, {}, 0, vk, nullptr, {}});
+            break;
+          }
+          case Expose: {
+            auto owner = owners_.find(event.xexpose.window);
+            if (owner != owners_.end())
+              pending.push_back({Pending::Repaint, 0, {}, 0, 0, owner->second,
+                                 {event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
+                                  event.xexpose.y + event.xexpose.height}});
+            break;
+          }
+          default:
+            break;
+        }
+      }
+    }
+    // Routed outside the lock: the core may call back into the display while it routes.
+    for (const Pending& p : pending) {
+      switch (p.kind) {
+        case Pending::Mouse: InjectMouse(p.msg, p.point, p.keys); break;
+        case Pending::Key: InjectKey(p.msg, p.vk); break;
+        case Pending::Repaint: InvalidateRect(p.hwnd, &p.rect, FALSE); break;
+      }
+    }
+  }
+
+ private:
+  X11Backend(Display* display, const XVisualInfo& visual)
+      : display_(display), visual_(visual), root_(DefaultRootWindow(display)) {
+    colormap_ = XCreateColormap(display_, root_, visual_.visual, AllocNone);
+    gc_ = XCreateGC(display_, root_, 0, nullptr);
+    handleAtom_ = XInternAtom(display_, "VEMO_HWND", False);
+    // An all-transparent cursor: the touch screen shows no pointer once it is hidden.
+    static const char kEmpty[8] = {};
+    const Pixmap empty = XCreateBitmapFromData(display_, root_, kEmpty, 8, 8);
+    XColor black{};
+    blank_ = XCreatePixmapCursor(display_, empty, empty, &black, &black, 0, 0);
+    XFreePixmap(display_, empty);
+  }
+
+  static unsigned Extent(LONG v) { return v > 0 ? static_cast<unsigned>(v) : 1u; }
+  Window Find(HWND hwnd) const {
+    auto it = windows_.find(hwnd);
+    return it == windows_.end() ? 0 : it->second;
+  }
+
+  struct Native {
+    Window window;
+    HWND top;
+  };
+  struct HotKey {
+    int code;
+    unsigned mask;
+  };
+
+  std::mutex mutex_;
+  Display* display_;
+  XVisualInfo visual_;
+  Window root_;
+  Colormap colormap_ = 0;
+  GC gc_ = nullptr;
+  Atom handleAtom_ = 0;
+  ::Cursor blank_ = 0;
+  bool cursorVisible_ = true;
+  std::unordered_map<HWND, Window> windows_;
+  std::unordered_map<Window, HWND> owners_;
+  std::map<std::pair<HWND, int>, HotKey> hotKeys_;
+  std::unordered_map<HWND, Native> natives_;
+};
+
+bool WantsX11() {
+  const char* choice = std::getenv("VEMO_DISPLAY");
+  if (choice && *choice) return std::string_view(choice) == "x11";
+  const char* display = std::getenv("DISPLAY");
+  return display && *display;
+}
+
+}  // namespace
+
+bool InstallDisplayBackend() {
+  if (!WantsX11()) return false;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    XInitThreads();
+    XSetErrorHandler(IgnoreXError);
+  });
+  auto backend = X11Backend::Open();
+  if (!backend) return false;
+  InstallBackend(std::move(backend));
+  return true;
+}
+
+}  // namespace vemo::win

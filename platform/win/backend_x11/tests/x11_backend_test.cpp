@@ -1,0 +1,212 @@
+// The X11 display under a private Xvfb server: a window shows what was presented, as read back
+// through X by another client, and X input reaches the window procedure as messages.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <win/backend.h>
+#include <gdi/gdi.h>
+#include <win/messages.h>
+#include <win/native.h>
+#include <win/paint.h>
+#include <win/queue.h>
+#include <win/window.h>
+#include <win_x11/display.h>
+
+// Xlib's macros (None, Bool, Status) would clash with the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+// A private X server for the test program, its display number read from -displayfd.
+class Xvfb {
+ public:
+  Xvfb() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(fds[1], 3);
+      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "800x480x24", "-nolisten", "tcp", "-nolisten", "unix",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~Xvfb() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+struct Seen {
+  std::vector<MSG> messages;
+};
+Seen* g_seen = nullptr;
+
+// Paints its client area blue.
+LRESULT BlueProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg != WM_PAINT) return DefWindowProc(hwnd, msg, wp, lp);
+  PAINTSTRUCT paint;
+  HDC hdc = BeginPaint(hwnd, &paint);
+  RECT client;
+  GetClientRect(hwnd, &client);
+  HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+  FillRect(hdc, &client, blue);
+  DeleteObject(blue);
+  EndPaint(hwnd, &paint);
+  return 0;
+}
+
+void Pump(int milliseconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+  }
+}
+
+LRESULT RecordingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (g_seen && (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP || msg == WM_KEYDOWN))
+    g_seen->messages.push_back(MSG{hwnd, msg, wp, lp, 0, {}});
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+// Finds the X window that shows a given window handle.
+Window FindXWindow(Display* display, HWND hwnd) {
+  const Atom atom = XInternAtom(display, "VEMO_HWND", True);
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  Window found = 0;
+  if (!atom || !XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, children[i], atom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
+            Success &&
+        data && items == 1) {
+      if (static_cast<std::uintptr_t>(*reinterpret_cast<long*>(data)) == reinterpret_cast<std::uintptr_t>(hwnd))
+        found = children[i];
+    }
+    if (data) XFree(data);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+TEST(X11Backend, ShowsPaintedWindowsAndTurnsXInputIntoMessages) {
+  Xvfb server;
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+  const auto runtime = std::filesystem::temp_directory_path() / ("vemo-x11-" + std::to_string(getpid()));
+  std::filesystem::create_directories(runtime);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  setenv("VEMO_SESSION", "x11-test", 1);
+  setenv("DISPLAY", server.display().c_str(), 1);
+  setenv("VEMO_DISPLAY", "x11", 1);
+  ASSERT_TRUE(vemo::win::InstallDisplayBackend());
+
+  WNDCLASS wc{};
+  wc.lpfnWndProc = RecordingProc;
+  wc.lpszClassName = L"X11TestWindow";
+  wc.hbrBackground = CreateSolidBrush(RGB(255, 0, 0));
+  ASSERT_TRUE(RegisterClass(&wc));
+  WNDCLASS blue{};
+  blue.lpfnWndProc = BlueProc;
+  blue.lpszClassName = L"X11Blue";
+  ASSERT_TRUE(RegisterClass(&blue));
+  HWND hwnd = CreateWindowEx(0, L"X11TestWindow", L"Test", WS_POPUP | WS_VISIBLE, 0, 0, 800, 480, nullptr, nullptr,
+                             nullptr, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  // Left half: the red class background; right half: a child that paints itself blue.
+  HWND child = CreateWindowEx(0, L"X11Blue", L"", WS_CHILD | WS_VISIBLE, 400, 0, 400, 480, hwnd, nullptr, nullptr,
+                              nullptr);
+  ASSERT_NE(child, nullptr);
+  Pump(300);
+
+  Display* probe = XOpenDisplay(server.display().c_str());
+  ASSERT_NE(probe, nullptr);
+  const Window window = FindXWindow(probe, hwnd);
+  ASSERT_NE(window, 0u);
+  XSync(probe, False);
+  XImage* image = XGetImage(probe, window, 0, 0, 800, 480, AllPlanes, ZPixmap);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(XGetPixel(image, 10, 10) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(XGetPixel(image, 790, 470) & 0xFFFFFF, 0x0000FFu);
+  XDestroyImage(image);
+
+  // A press at (120, 45) arrives as WM_LBUTTONDOWN with those client coordinates.
+  Seen seen;
+  g_seen = &seen;
+  XEvent press{};
+  press.xbutton.type = ButtonPress;
+  press.xbutton.display = probe;
+  press.xbutton.window = window;
+  press.xbutton.root = DefaultRootWindow(probe);
+  press.xbutton.x = press.xbutton.x_root = 120;
+  press.xbutton.y = press.xbutton.y_root = 45;
+  press.xbutton.button = Button1;
+  press.xbutton.same_screen = True;
+  XSendEvent(probe, window, True, ButtonPressMask, &press);
+  XFlush(probe);
+  for (int i = 0; i < 100 && seen.messages.empty(); ++i) Pump(100);
+  g_seen = nullptr;
+  ASSERT_FALSE(seen.messages.empty());
+  EXPECT_EQ(seen.messages[0].message, static_cast<UINT>(WM_LBUTTONDOWN));
+  EXPECT_EQ(LOWORD(seen.messages[0].lParam), 120);
+  EXPECT_EQ(HIWORD(seen.messages[0].lParam), 45);
+
+  // A native window for others to draw into sits over the child, inside our X window.
+  const auto native = static_cast<Window>(vemo::win::AttachNativeWindow(child));
+  ASSERT_NE(native, 0u);
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  ASSERT_TRUE(XQueryTree(probe, native, &root, &parent, &children, &count));
+  if (children) XFree(children);
+  EXPECT_EQ(parent, window);
+  XWindowAttributes attrs{};
+  ASSERT_TRUE(XGetWindowAttributes(probe, native, &attrs));
+  EXPECT_EQ(attrs.x, 400);
+  EXPECT_EQ(attrs.width, 400);
+  EXPECT_EQ(attrs.map_state, IsViewable);
+  ShowWindow(child, SW_HIDE);
+  vemo::win::AttachNativeWindow(child);
+  XSync(probe, False);
+  ASSERT_TRUE(XGetWindowAttributes(probe, native, &attrs));
+  EXPECT_NE(attrs.map_state, IsViewable);
+  vemo::win::DetachNativeWindow(child);
+
+  XCloseDisplay(probe);
+  DestroyWindow(hwnd);
+  std::filesystem::remove_all(runtime);
+}
+
+}  // namespace

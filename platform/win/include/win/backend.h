@@ -1,0 +1,54 @@
+// The display behind the window core. The core tells the backend what changed through this one
+// table and never talks to a display system itself; a backend turns display events into input
+// messages with PostInputMessage (win/input.h). Entry points are called from any thread of the
+// process and never while the core holds the window registry, so a backend may call back into
+// the core.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <base/wintypes.h>
+
+namespace vemo::win {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // A top-level window of this process appeared or went away.
+  virtual void CreateTopLevel(HWND hwnd, const RECT& rect) = 0;
+  virtual void DestroyTopLevel(HWND hwnd) = 0;
+  virtual void Show(HWND hwnd, bool visible) = 0;
+  // The position, size or z-order of a top-level window changed; insert_after is the window now
+  // right above it (null when it is the topmost).
+  virtual void PositionChanged(HWND hwnd, const RECT& rect, HWND insert_after) = 0;
+  virtual void Focus(HWND hwnd) = 0;
+  virtual void Capture(HWND hwnd) = 0;  // null: released
+  virtual void Cursor(bool visible) = 0;
+  virtual bool RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) = 0;
+  virtual void UnregisterHotKey(HWND hwnd, int id) = 0;
+  // Shows a region of a top-level window's surface: 32-bit pixels (0x00RRGGBB), stride in bytes,
+  // pixel (0,0) is the window's top-left corner.
+  virtual void Present(HWND hwnd, const RECT& region, const std::uint32_t* pixels, int stride) = 0;
+  // A descriptor readable while display events wait (-1 when there is none), and the call that
+  // handles them; the core polls it together with the thread's queue.
+  virtual int EventFd() = 0;
+  virtual void HandleEvents() = 0;
+
+  // A native child window of a top-level window, for content drawn by others (a video sink):
+  // created on first call, then moved, resized, shown or hidden. Its rectangle is in top-level
+  // coordinates. Returns the display's id of the window, 0 when the display has none.
+  virtual std::uint64_t NativeChild(HWND hwnd, HWND top, const RECT& rect, bool visible) {
+    (void)hwnd, (void)top, (void)rect, (void)visible;
+    return 0;
+  }
+  virtual void DestroyNativeChild(HWND hwnd) { (void)hwnd; }
+};
+
+// The process's backend: chosen from VEMO_DISPLAY on first use (headless until a display backend
+// is built in). A test or a program may install its own before creating windows.
+Backend& CurrentBackend();
+void InstallBackend(std::unique_ptr<Backend> backend);
+
+}  // namespace vemo::win

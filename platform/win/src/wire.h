@@ -1,0 +1,93 @@
+// What travels between processes: messages on a Unix datagram socket that each thread queue binds
+// in the session's runtime folder. Only values cross; the payload carries the bytes of WM_COPYDATA
+// and WM_SETTEXT. A datagram holds one message, or several back to back when the receiver was
+// slower than the sender (the kernel keeps only a few datagrams waiting per socket).
+#pragma once
+
+#include <sys/socket.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vemo::win {
+
+enum class WireKind : std::uint16_t {
+  kPost = 1,     // posted to a window
+  kPostThread,   // posted to the thread (hwnd 0)
+  kInput,        // input from the display, queued with the posted messages
+  kSend,         // sent, the sender waits for a kReply
+  kSendNotify,   // sent, nobody waits
+  kReply,        // lparam is the result of send_id
+  kInvalidate,   // payload is a RECT (none: the whole window)
+  kSync,         // the registry changed for hwnd: tell the display
+};
+
+struct WireHeader {
+  std::uint32_t magic;
+  std::uint16_t version;
+  WireKind kind;
+  std::uint32_t hwnd;
+  std::uint32_t message;
+  std::uint64_t wparam;
+  std::int64_t lparam;
+  std::uint32_t sender_tid;
+  std::int32_t sender_pid;
+  std::uint64_t send_id;
+  std::uint32_t time;
+  std::uint32_t payload_size;
+};
+
+constexpr std::uint32_t kWireMagic = 0x564D5347;  // "VMSG"
+constexpr std::uint16_t kWireVersion = 1;
+constexpr std::size_t kMaxPayload = 160 * 1024;
+
+struct WireMessage {
+  WireHeader header{};
+  std::vector<std::byte> payload;
+};
+
+// A datagram is taken only from a sender of our own user, and only when it is well formed.
+bool AcceptCredentials(const ucred& credentials, uid_t own_uid);
+// A datagram is taken whole or not at all: every message in it must be well formed.
+bool ParseDatagram(std::span<const std::byte> bytes, std::vector<WireMessage>* out);
+
+std::string QueueSocketPath(std::uint32_t tid);
+
+// The receiving end owned by a thread queue.
+class QueueSocket {
+ public:
+  QueueSocket() = default;
+  ~QueueSocket();
+  QueueSocket(const QueueSocket&) = delete;
+  QueueSocket& operator=(const QueueSocket&) = delete;
+  bool Bind(std::uint32_t tid);
+  int fd() const { return fd_; }
+  // Takes one waiting datagram; false when none is left. Refused datagrams are skipped.
+  bool Receive(WireMessage* out);
+  // Forgets the socket without unlinking (a forked child must not remove its parent's name).
+  void Abandon();
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+  std::vector<std::byte> buffer_;
+  std::vector<WireMessage> batch_;
+  std::size_t batch_next_ = 0;
+  uid_t own_uid_ = 0;
+};
+
+// Sends one message to a thread's queue. Messages to one queue leave in the order they were handed
+// in. When the receiver's socket is full the message waits in this process and goes out with the
+// ones after it, packed together, as soon as there is room (a sender thread of the process sees to
+// it, and the process hands them over before it exits). Only when that backlog is large does the
+// caller wait, at most timeout_ms; `drain` (when set) is called with nothing held whenever it
+// waits, so that a waiting thread keeps taking in what is sent to it and two processes flooding
+// each other cannot block. `drain_fd` is polled along with the socket.
+bool SendDatagram(std::uint32_t tid, const WireHeader& header, std::span<const std::byte> payload,
+                  int timeout_ms, int drain_fd, void (*drain)(void*), void* drain_context);
+
+}  // namespace vemo::win

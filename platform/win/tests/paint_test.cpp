@@ -1,0 +1,122 @@
+// Painting into a top-level window's backing surface, as the display is shown it: erasing with the
+// class brush, children clipped out of their parent, siblings above clipping those below.
+#include <filesystem>
+#include <unistd.h>
+
+#include <gdi/gdi.h>
+#include <win/headless.h>
+#include <win/paint.h>
+#include <win/win.h>
+
+#include "test_support.h"
+
+namespace vemo::win::testing {
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255), kGreen = RGB(0, 255, 0);
+
+// A child that paints itself in the colour kept in its user data.
+LRESULT SolidChild(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == WM_PAINT) {
+    PAINTSTRUCT paint;
+    HDC hdc = BeginPaint(hwnd, &paint);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(GetWindowLongPtr(hwnd, GWLP_USERDATA)));
+    FillRect(hdc, &client, brush);  // the whole client area: clipping keeps it inside what is visible
+    DeleteObject(brush);
+    EndPaint(hwnd, &paint);
+    return 0;
+  }
+  return DefWindowProc(hwnd, msg, wparam, lparam);
+}
+
+HWND Child(HWND parent, RECT r, COLORREF colour) {
+  HWND child = CreateWindowEx(0, L"SolidChild", L"", WS_CHILD | WS_VISIBLE, r.left, r.top, r.right - r.left,
+                              r.bottom - r.top, parent, nullptr, nullptr, nullptr);
+  SetWindowLongPtr(child, GWLP_USERDATA, static_cast<LONG_PTR>(colour));
+  return child;
+}
+
+void PaintAll() {
+  MSG msg;
+  for (int i = 0; i < 50 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessage(&msg);
+}
+
+// 0x00RRGGBB as presented, to COLORREF.
+COLORREF Shown(HWND top, int x, int y) {
+  const std::uint32_t p = CurrentHeadless()->Pixel(top, x, y);
+  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+class Paint : public SessionTest {};
+
+TEST_F(Paint, ChildrenAndSiblingsClipEachOtherAndTheParentErasesWithItsBrush) {
+  InChild([] {
+    WNDCLASS top{};
+    top.lpfnWndProc = DefWindowProc;
+    top.lpszClassName = L"RedTop";
+    top.hbrBackground = CreateSolidBrush(kRed);
+    ASSERT_TRUE(RegisterClass(&top));
+    WNDCLASS child{};
+    child.lpfnWndProc = SolidChild;
+    child.lpszClassName = L"SolidChild";
+    ASSERT_TRUE(RegisterClass(&child));
+
+    HWND window = CreateWindowEx(0, L"RedTop", L"Top", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    HWND below = Child(window, {10, 10, 110, 60}, kBlue);
+    HWND above = Child(window, {80, 40, 150, 90}, kGreen);  // created later: above its sibling
+    ASSERT_TRUE(below && above);
+    PaintAll();
+
+    EXPECT_EQ(Shown(window, 2, 2), kRed);
+    EXPECT_EQ(Shown(window, 20, 20), kBlue);
+    EXPECT_EQ(Shown(window, 100, 50), kGreen);  // where the two overlap, the upper one shows
+    EXPECT_EQ(Shown(window, 140, 85), kGreen);
+    EXPECT_EQ(Shown(window, 190, 95), kRed);
+
+    // Repainting the parent alone leaves its children's pixels alone.
+    InvalidateRect(window, nullptr, TRUE);
+    PaintAll();
+    EXPECT_EQ(Shown(window, 20, 20), kBlue);
+    EXPECT_EQ(Shown(window, 2, 2), kRed);
+
+    // A hidden child no longer covers its parent or its sibling once they repaint.
+    ShowWindow(above, SW_HIDE);
+    InvalidateRect(window, nullptr, TRUE);
+    InvalidateRect(below, nullptr, TRUE);
+    PaintAll();
+    EXPECT_EQ(Shown(window, 100, 50), kBlue);
+    EXPECT_EQ(Shown(window, 140, 85), kRed);
+
+    const auto png = std::filesystem::temp_directory_path() / ("vemo-paint-" + std::to_string(getpid()) + ".png");
+    EXPECT_TRUE(SaveWindowPng(window, png.c_str()));
+    EXPECT_GT(std::filesystem::file_size(png), 0u);
+    std::filesystem::remove(png);
+  });
+}
+
+TEST_F(Paint, GetDcDrawsOutsidePaintingAndShowsOnRelease) {
+  InChild([] {
+    WNDCLASS top{};
+    top.lpfnWndProc = DefWindowProc;
+    top.lpszClassName = L"PlainTop";
+    ASSERT_TRUE(RegisterClass(&top));
+    HWND window = CreateWindowEx(0, L"PlainTop", L"Top", WS_POPUP | WS_VISIBLE, 0, 0, 64, 32, nullptr, nullptr,
+                                 nullptr, nullptr);
+    PaintAll();
+    HDC hdc = GetDC(window);
+    ASSERT_NE(hdc, nullptr);
+    SetPixel(hdc, 5, 6, kBlue);
+    ReleaseDC(window, hdc);
+    EXPECT_EQ(Shown(window, 5, 6), kBlue);
+    HDC memory = GetDC(nullptr);
+    EXPECT_NE(memory, nullptr);
+    ReleaseDC(nullptr, memory);
+  });
+}
+
+}  // namespace
+}  // namespace vemo::win::testing

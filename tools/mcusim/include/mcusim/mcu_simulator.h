@@ -1,0 +1,84 @@
+// A simulated MCU behind a pseudo-terminal. It answers the command lines it receives by rule, sends the
+// lines a test scripts, and records what it received with the time of arrival.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace vemo::mcusim {
+
+enum class AckRule {
+  Ack,     // "@"
+  Nak,     // "#"
+  Silent,  // no answer
+};
+
+struct ReceivedLine {
+  std::chrono::steady_clock::time_point at;
+  std::string line;  // as received, without CR LF
+};
+
+class McuSimulator {
+ public:
+  McuSimulator();
+  ~McuSimulator();
+  McuSimulator(const McuSimulator&) = delete;
+  McuSimulator& operator=(const McuSimulator&) = delete;
+
+  // False when no pseudo-terminal could be made.
+  bool IsReady() const { return master_ >= 0; }
+  // The device the link opens.
+  const std::string& DevicePath() const { return devicePath_; }
+
+  // How "$" lines are answered from now on, and after how long.
+  void SetAckRule(AckRule rule, std::chrono::milliseconds delay = std::chrono::milliseconds(0));
+  // The next count "$" lines get no answer whatever the rule.
+  void IgnoreNext(int count);
+
+  // Outgoing lines.
+  void SendRaw(std::string_view bytes);
+  void SendLine(std::string_view text);  // "$", text, CR LF
+  void SendKey(std::string_view keyword) { SendLine(keyword); }
+  void SendAmFrequency(unsigned kHz, bool seeking = false);
+  void SendFmFrequency(unsigned tenKHz, bool seeking = false);
+  void SendRdsBlock(unsigned block, std::uint16_t value);  // block 0 A, 1 B, 2 C, 3 D
+  void SendRdsGroup(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d);
+  void SendChangerStatus(std::uint32_t value);  // "C:" with eight hexadecimal digits
+  void SendChangerDiscs(std::uint8_t discs);    // "C:" with two
+  void SendAudioValue(unsigned kind, unsigned level, unsigned maximum);
+  void SendOutsideTemperature(std::uint32_t value);
+  void SendVersion(std::string_view text);  // "$V" and text
+
+  // What arrived so far, oldest first.
+  std::vector<ReceivedLine> Received() const;
+  std::size_t CountReceived(std::string_view line) const;
+  // Waits until at least count lines have arrived; false on time-out.
+  bool WaitForReceived(std::size_t count, std::chrono::milliseconds timeout) const;
+  void ClearReceived();
+
+ private:
+  void Run();
+  void HandleLine(std::string line);
+
+  int master_ = -1;
+  int slave_ = -1;  // held open so that the device lives while the link closes and opens it
+  int stopFd_ = -1;
+  std::string devicePath_;
+  std::thread thread_;
+
+  mutable std::mutex mutex_;
+  mutable std::condition_variable arrived_;
+  std::vector<ReceivedLine> received_;
+  AckRule rule_ = AckRule::Ack;
+  std::chrono::milliseconds delay_{0};
+  int ignore_ = 0;
+  std::mutex writeMutex_;
+};
+
+}  // namespace vemo::mcusim
