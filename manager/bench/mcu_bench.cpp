@@ -1,6 +1,6 @@
 // Lines parsed per second, and the round trip of one command through a pseudo-terminal to a simulated
 // MCU that answers at once.
-#include "manager/core_cmd.h"
+#include <core/core_cmd.h>
 #include "manager/mcu_frames.h"
 #include "manager/mcu_link.h"
 #include "manager/mcu_parser.h"

@@ -1,6 +1,6 @@
 #include "manager/mcu_parser.h"
 
-#include "manager/core_cmd.h"
+#include <core/core_cmd.h>
 #include "manager/mcu_keywords.h"
 
 #include <array>

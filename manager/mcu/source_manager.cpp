@@ -1,6 +1,6 @@
 #include "manager/source_manager.h"
 
-#include "manager/core_cmd.h"
+#include <core/core_cmd.h>
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "manager/mcu_link.h"
 
-#include "manager/core_cmd.h"
+#include <core/core_cmd.h>
 #include "mcu_fakes.h"
 #include "mcusim/mcu_simulator.h"
 #include "support/scoped_session.h"

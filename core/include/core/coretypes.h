@@ -2,6 +2,7 @@
 #pragma once
 
 #include <base/wintypes.h>
+#include <core/core_cmd.h>  // the command codes
 
 // One fixed id per program; the registry holds ids 0..39.
 constexpr int APP_ID_MANAGER = 0;
@@ -46,11 +47,6 @@ constexpr unsigned long APP_STATUS_BUSY = 2;
 // The command message: wParam the command code, lParam a value (as a rule the sender's app id).
 constexpr UINT WM_CORE_COMMAND = 0x53F;
 
-// The command codes Core itself posts. The complete code space of the system extends this list.
-constexpr unsigned long CORE_CMD_SHOW = 1;
-constexpr unsigned long CORE_CMD_EXIT = 2;
-constexpr unsigned long CORE_CMD_APP_EXITED = 5;
-constexpr unsigned long CORE_CMD_APP_STATUS_CHANGED = 6;
 // lParam of CORE_CMD_EXIT when Core asks a program to close.
 constexpr int CORE_EXIT_BY_CORE = 99;
 

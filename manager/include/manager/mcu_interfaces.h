@@ -3,6 +3,7 @@
 #pragma once
 
 #include <base/wintypes.h>
+#include <core/coretypes.h>
 
 #include <cstdint>
 #include <optional>
@@ -11,23 +12,6 @@
 
 namespace vemo::mcu {
 
-// App ids used by the link and the source switching.
-inline constexpr int APP_ID_MANAGER = 0;
-inline constexpr int APP_ID_AUDIO_PLAYER = 1;
-inline constexpr int APP_ID_TRACE_VIEWER = 3;
-inline constexpr int APP_ID_VIDEO_INPUT = 5;
-inline constexpr int APP_ID_RADIO = 6;
-inline constexpr int APP_ID_GAME_11 = 11;
-inline constexpr int APP_ID_TELEPHONE = 12;
-inline constexpr int APP_ID_SETTINGS = 13;
-inline constexpr int APP_ID_VIDEO_PLAYER = 17;
-inline constexpr int APP_ID_PLAYER_DOCK = 27;
-inline constexpr int APP_ID_CD_CHANGER = 29;
-inline constexpr int APP_ID_CASSETTE = 30;
-inline constexpr int APP_ID_SATELLITE_TUNER = 35;
-
-inline constexpr DWORD APP_STATUS_RUNNING = 1;
-inline constexpr DWORD APP_STATUS_BUSY = 2;
 
 // The named events of the sound functions and the navigation program.
 enum class McuSoundEvent { SoundStart, SoundEnd, NaviSoundStart };
