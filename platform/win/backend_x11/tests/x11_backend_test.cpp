@@ -1,8 +1,5 @@
 // The X11 display under a private Xvfb server: a window shows what was presented, as read back
 // through X by another client, and X input reaches the window procedure as messages.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <support/xvfb.h>
 
 #include <win/backend.h>
 #include <gdi/gdi.h>
@@ -28,39 +26,6 @@
 #include <X11/Xutil.h>
 
 namespace {
-
-// A private X server for the test program, its display number read from -displayfd.
-class Xvfb {
- public:
-  Xvfb() {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(fds[1], 3);
-      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "800x480x24", "-nolisten", "tcp", "-nolisten", "unix",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (!number.empty()) display_ = ":" + number;
-  }
-  ~Xvfb() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
 
 struct Seen {
   std::vector<MSG> messages;
@@ -124,7 +89,7 @@ Window FindXWindow(Display* display, HWND hwnd) {
 }
 
 TEST(X11Backend, ShowsPaintedWindowsAndTurnsXInputIntoMessages) {
-  Xvfb server;
+  vemo::test::Xvfb server;
   ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
   const auto runtime = std::filesystem::temp_directory_path() / ("vemo-x11-" + std::to_string(getpid()));
   std::filesystem::create_directories(runtime);

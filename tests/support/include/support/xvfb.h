@@ -1,0 +1,26 @@
+// A private X server for one test program, found through -displayfd so that parallel tests never
+// share or guess a display number.
+#pragma once
+
+#include <string>
+
+#include <sys/types.h>
+
+namespace vemo::test {
+
+class Xvfb {
+ public:
+  Xvfb();  // an 800x480, 24-bit screen
+  ~Xvfb();
+  Xvfb(const Xvfb&) = delete;
+  Xvfb& operator=(const Xvfb&) = delete;
+
+  // ":N", empty when the server did not start.
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+}  // namespace vemo::test
