@@ -132,7 +132,9 @@ LRESULT SendAcross(const Owner& owner, HandleNumber hwnd, UINT msg, WPARAM wpara
 LRESULT SendTo(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT flags, UINT timeout_ms, bool wait, bool* ok) {
   *ok = false;
   const HandleNumber number = NumberOf(hwnd);
-  const auto owner = OwnerOf(number);
+  // No liveness probe of the owner here: a dead owner shows itself at its socket, and a wait for an
+  // answer checks on the target now and then.
+  const auto owner = OwnerForDelivery(number);
   if (!owner) return 0;
   if (owner->pid == CurrentPid() && owner->tid == GetCurrentThreadId()) {
     *ok = true;
