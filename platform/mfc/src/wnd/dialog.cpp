@@ -62,6 +62,8 @@ int CDialog::DoModal() {
     if (app && app->m_pMainWnd && app->m_pMainWnd != this) owner = TopLevelOf(app->m_pMainWnd->m_hWnd);
   }
   const bool disable_owner = owner && ::IsWindowEnabled(owner);
+  // The focus goes back where it was once the dialog has gone.
+  const HWND focus_before = ::GetFocus();
   if (disable_owner) ::EnableWindow(owner, FALSE);
 
   modal_ = true;
@@ -79,6 +81,10 @@ int CDialog::DoModal() {
     ShowWindow(SW_HIDE);
     if (owner && was_foreground) ::SetForegroundWindow(owner);
     DestroyWindow();
+  }
+  if (focus_before && ::IsWindow(focus_before) && ::IsWindowEnabled(focus_before) &&
+      ::GetForegroundWindow() == TopLevelOf(focus_before)) {
+    ::SetFocus(focus_before);
   }
   modal_ = false;
   return result_;
