@@ -175,9 +175,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
 }
 
 BOOL CWnd::DestroyWindow() {
-  if (!m_hWnd) return FALSE;
-  if (borrowed_) return ::DestroyWindow(m_hWnd);
-  return ::DestroyWindow(m_hWnd);
+  return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE;
 }
 
 // ---- the window ----------------------------------------------------------------------------------
