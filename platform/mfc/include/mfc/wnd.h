@@ -119,7 +119,8 @@ class CWnd {
   virtual BOOL OnCommand(WPARAM wparam, LPARAM lparam);
   // WM_NOTIFY: the notification entries; TRUE when handled (result holds the answer).
   virtual BOOL OnNotify(WPARAM wparam, LPARAM lparam, LRESULT* result);
-  // A control's chance to handle what it told its parent (WM_COMMAND, WM_CTLCOLOR*, scrolling).
+  // A control's chance to handle what it told its parent (WM_COMMAND, WM_CTLCOLOR*, scrolling,
+  // WM_DRAWITEM and WM_MEASUREITEM); TRUE when it did, with the answer in result.
   virtual BOOL OnChildNotify(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result);
   // Called after the window is gone and the object unbound; the object may delete itself here.
   virtual void PostNcDestroy() {}

@@ -260,6 +260,11 @@ BOOL CWnd::OnWndMsg(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result) {
     CWnd* control = FromHandlePermanent(reinterpret_cast<HWND>(lparam));
     if (control && control != this && control->OnChildNotify(msg, wparam, lparam, result)) return TRUE;
   }
+  // Owner-drawn controls name themselves by id in wParam.
+  if ((msg == WM_DRAWITEM || msg == WM_MEASUREITEM) && wparam) {
+    CWnd* control = FromHandlePermanent(::GetDlgItem(m_hWnd, static_cast<int>(wparam)));
+    if (control && control != this && control->OnChildNotify(msg, wparam, lparam, result)) return TRUE;
+  }
   const MessageEntry* entry = GetMessageMap().FindMessage(msg);
   if (!entry) return FALSE;
   *result = entry->invoke(*this, msg, wparam, lparam);

@@ -190,6 +190,52 @@ TEST_F(MessageMapTest, ObjectsBindToWindowsAndUnbindWhenTheWindowGoes) {
   });
 }
 
+// A control that handles what it tells its parent.
+class CReflectingWnd : public CWnd {
+ public:
+  std::vector<UINT> reflected;
+
+ protected:
+  BOOL OnChildNotify(UINT msg, WPARAM, LPARAM, LRESULT* result) override {
+    reflected.push_back(msg);
+    *result = 9;
+    return msg != WM_CTLCOLORSTATIC;  // leaves its colour to the parent
+  }
+};
+
+class CColourParent : public CBaseWnd {
+ public:
+  static const CMessageMap& GetThisMessageMap() {
+    static const CMessageMap map{&CBaseWnd::GetThisMessageMap(), {
+        On::CtlColor<&CColourParent::OnCtlColor>(),
+    }};
+    return map;
+  }
+  const CMessageMap& GetMessageMap() const override { return GetThisMessageMap(); }
+
+ protected:
+  HBRUSH OnCtlColor(CDC*, CWnd* control, UINT kind) {
+    log.push_back("colour " + std::to_string(kind) + (control ? " of a control" : ""));
+    return nullptr;
+  }
+};
+
+TEST_F(MessageMapTest, ControlsSeeTheirOwnNotificationsFirst) {
+  InChild([] {
+    CColourParent parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, L"parent", WS_POPUP, Rect(0, 0, 200, 100), nullptr, 0));
+    CReflectingWnd control;
+    ASSERT_TRUE(control.Create(nullptr, L"", WS_VISIBLE, Rect(0, 0, 10, 10), &parent, 100));
+    const auto from = reinterpret_cast<LPARAM>(control.m_hWnd);
+    parent.SendMessage(WM_COMMAND, MAKEWPARAM(100, BN_CLICKED), from);  // taken by the control
+    EXPECT_EQ(parent.SendMessage(WM_DRAWITEM, 100, 0), 9);
+    parent.SendMessage(WM_CTLCOLORSTATIC, 0, from);  // declined: the parent's table answers
+    parent.SendMessage(WM_COMMAND, MAKEWPARAM(100, BN_CLICKED), 0);  // no control: the table
+    EXPECT_EQ(control.reflected, (std::vector<UINT>{WM_COMMAND, WM_DRAWITEM, WM_CTLCOLORSTATIC}));
+    EXPECT_EQ(parent.log, (std::vector<std::string>{"colour 6 of a control", "base apply"}));
+  });
+}
+
 TEST_F(MessageMapTest, TheObjectGoingDestroysItsWindow) {
   InChild([] {
     HWND hwnd = nullptr;
