@@ -211,7 +211,7 @@ bool ForeignWindows::Show(Window window, bool visible) const {
   if (!Exists(window)) return false;
   if (visible) XMapWindow(display_, window);
   else XWithdrawWindow(display_, window, DefaultScreen(display_));
-  XFlush(display_);
+  XSync(display_, False);  // done when the call returns, as for our own windows
   return true;
 }
 
@@ -235,7 +235,7 @@ bool ForeignWindows::Raise(Window window) const {
   XRaiseWindow(display_, frame);
   XSync(display_, False);  // mapped before the focus is given to it
   if (IsVisible(window)) XSetInputFocus(display_, window, RevertToParent, CurrentTime);
-  XFlush(display_);
+  XSync(display_, False);
   return true;
 }
 

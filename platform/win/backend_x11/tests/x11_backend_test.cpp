@@ -222,7 +222,7 @@ TEST(X11Backend, PresentsThroughTheConnectionWithoutSharedMemory) {
   WNDCLASS blue{};
   blue.lpfnWndProc = BlueProc;
   blue.lpszClassName = L"X11Blue";
-  ASSERT_TRUE(RegisterClass(&blue));
+  ASSERT_TRUE(RegisterClass(&blue) || GetClassInfo(nullptr, L"X11Blue", &blue));  // one program may run both
   g_child_colour = RGB(0, 0, 255);
   HWND hwnd = CreateWindowEx(0, L"X11Blue", L"Plain", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, nullptr, nullptr,
                              nullptr, nullptr);

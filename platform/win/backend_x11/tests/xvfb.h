@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include <win/backend.h>
+#include <win/headless.h>
+
 class Xvfb {
  public:
   // extra: more server options, e.g. {"-extension", "MIT-SHM"} to take shared memory away.
@@ -62,7 +65,12 @@ class Session {
     setenv("DISPLAY", server.display().c_str(), 1);
     setenv("VEMO_DISPLAY", "x11", 1);
   }
-  ~Session() { std::filesystem::remove_all(runtime_); }
+  // The display goes back to headless while the server still runs, so that the next test of the
+  // same program starts from a clean display.
+  ~Session() {
+    vemo::win::InstallBackend(std::make_unique<vemo::win::HeadlessBackend>());
+    std::filesystem::remove_all(runtime_);
+  }
 
  private:
   std::filesystem::path runtime_;
