@@ -138,7 +138,9 @@ LRESULT SendTo(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT flags, UI
     *ok = DeliverToForeign(number, msg, wparam, lparam);
     return 0;
   }
-  const auto owner = OwnerOf(number);
+  // No liveness probe of the owner here: a dead owner shows itself at its socket, and a wait for an
+  // answer checks on the target now and then.
+  const auto owner = OwnerForDelivery(number);
   if (!owner) return 0;
   if (owner->pid == CurrentPid() && owner->tid == GetCurrentThreadId()) {
     *ok = true;

@@ -12,7 +12,7 @@
 #include <win/window.h>
 #include <win_x11/display.h>
 
-#include "xvfb.h"
+#include "x11_session.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -83,7 +83,7 @@ class ForeignWindowTest : public ::testing::Test {
     ASSERT_TRUE(vemo::win::InstallDisplayBackend());
   }
 
-  Xvfb server_;
+  vemo::test::Xvfb server_;
   Session session_{server_};
 };
 

@@ -1,8 +1,5 @@
 // The X11 display under a private Xvfb server: a window shows what was presented, as read back
 // through X by another client, and X input reaches the window procedure as messages.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +11,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <support/xvfb.h>
 
 #include <win/backend.h>
 #include <gdi/gdi.h>
@@ -24,7 +22,7 @@
 #include <win/window.h>
 #include <win_x11/display.h>
 
-#include "xvfb.h"
+#include "x11_session.h"
 
 // Xlib's macros (None, Bool, Status) would clash with the headers above.
 #include <X11/Xatom.h>
@@ -122,7 +120,7 @@ unsigned long PixelAt(Display* display, Window window, int x, int y) {
 }
 
 TEST(X11Backend, ShowsPaintedWindowsAndTurnsXInputIntoMessages) {
-  Xvfb server;
+  vemo::test::Xvfb server;
   ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
   Session session(server);
   ASSERT_TRUE(vemo::win::InstallDisplayBackend());
@@ -215,7 +213,7 @@ TEST(X11Backend, ShowsPaintedWindowsAndTurnsXInputIntoMessages) {
 }
 
 TEST(X11Backend, PresentsThroughTheConnectionWithoutSharedMemory) {
-  Xvfb server({"-extension", "MIT-SHM"});
+  vemo::test::Xvfb server({"-extension", "MIT-SHM"});
   ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
   Session session(server);
   ASSERT_TRUE(vemo::win::InstallDisplayBackend());
