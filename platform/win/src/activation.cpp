@@ -27,6 +27,7 @@ void Notify(HandleNumber hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 // ---- activation, focus, capture ------------------------------------------------------------------
 
 BOOL SetForegroundWindow(HWND hwnd) {
+  if (IsForeign(NumberOf(hwnd))) return CurrentBackend().RaiseForeignWindow(ForeignIdOf(NumberOf(hwnd))) ? TRUE : FALSE;
   const HandleNumber top = TopLevelOf(NumberOf(hwnd));
   if (!top) return FALSE;
   HandleNumber old = 0;

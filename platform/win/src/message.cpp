@@ -6,6 +6,7 @@
 #include <win/queue.h>
 #include <win/window.h>
 
+#include "foreign.h"
 #include "process_id.h"
 #include "registry.h"
 #include "text16.h"
@@ -132,6 +133,11 @@ LRESULT SendAcross(const Owner& owner, HandleNumber hwnd, UINT msg, WPARAM wpara
 LRESULT SendTo(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT flags, UINT timeout_ms, bool wait, bool* ok) {
   *ok = false;
   const HandleNumber number = NumberOf(hwnd);
+  if (IsForeign(number)) {
+    // Nothing answers from another program: delivered is all a sender learns.
+    *ok = DeliverToForeign(number, msg, wparam, lparam);
+    return 0;
+  }
   // No liveness probe of the owner here: a dead owner shows itself at its socket, and a wait for an
   // answer checks on the target now and then.
   const auto owner = OwnerForDelivery(number);
@@ -167,6 +173,7 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     for (const HandleNumber top : TopLevelWindows()) PostMessage(HwndOf(top), msg, wparam, lparam);
     return TRUE;
   }
+  if (IsForeign(NumberOf(hwnd))) return DeliverToForeign(NumberOf(hwnd), msg, wparam, lparam) ? TRUE : FALSE;
   const auto owner = OwnerForDelivery(NumberOf(hwnd));
   return owner && Deliver(*owner, WireKind::kPost, NumberOf(hwnd), msg, wparam, lparam) ? TRUE : FALSE;
 }

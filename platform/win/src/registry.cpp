@@ -98,7 +98,8 @@ WindowRecord* Registry::Lock::Allocate() const {
     std::uint32_t generation = record.generation;
     HandleNumber handle;
     do {
-      generation = (generation + 1) & ((1u << (32 - kIndexBits)) - 1);
+      // The top bit stays clear: it marks the windows of other programs (handle.h).
+      generation = (generation + 1) & ((1u << (31 - kIndexBits)) - 1);
       handle = MakeHandle(generation, index);
     } while (generation == 0 || IsSpecialHandleValue(handle));
     record = WindowRecord{};

@@ -346,6 +346,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 
 BOOL IsWindow(HWND hwnd) {
   if (!hwnd) return FALSE;
+  if (IsForeign(NumberOf(hwnd))) return CurrentBackend().ForeignWindowExists(ForeignIdOf(NumberOf(hwnd))) ? TRUE : FALSE;
   Registry::Lock lock(TheRegistry());
   return lock.Find(NumberOf(hwnd)) ? TRUE : FALSE;
 }

@@ -29,6 +29,12 @@ void Notify(HandleNumber hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 BOOL ShowWindow(HWND hwnd, int cmd) {
   const HandleNumber number = NumberOf(hwnd);
   const bool show = cmd != SW_HIDE && cmd != SW_MINIMIZE;
+  if (IsForeign(number)) {
+    Backend& backend = CurrentBackend();
+    const bool was_visible = backend.IsForeignWindowVisible(ForeignIdOf(number));
+    backend.ShowForeignWindow(ForeignIdOf(number), show);
+    return was_visible ? TRUE : FALSE;
+  }
   bool was_visible = false;
   bool top_level = false;
   bool activate = false;

@@ -8,6 +8,7 @@
 #include <win/queue.h>
 #include <win/window.h>
 
+#include "handle.h"
 #include "process_id.h"
 #include "registry.h"
 #include "text16.h"
@@ -23,13 +24,17 @@ HWND FindWindow(LPCWSTR class_name, LPCWSTR window_name) {
     StoreUtf16(window_name, cut, kTitleChars);
     title = LoadUtf16(cut, kTitleChars);
   }
-  Registry::Lock lock(TheRegistry());
-  for (const WindowRecord* record : lock.Children(0)) {
-    if (class_name && !EqualNoCase(LoadUtf16(record->class_name, kClassChars), class_name)) continue;
-    if (window_name && !EqualNoCase(LoadUtf16(record->title, kTitleChars), title)) continue;
-    return HwndOf(record->handle);
+  {
+    Registry::Lock lock(TheRegistry());
+    for (const WindowRecord* record : lock.Children(0)) {
+      if (class_name && !EqualNoCase(LoadUtf16(record->class_name, kClassChars), class_name)) continue;
+      if (window_name && !EqualNoCase(LoadUtf16(record->title, kTitleChars), title)) continue;
+      return HwndOf(record->handle);
+    }
   }
-  return nullptr;
+  // None of ours: perhaps another program on the display (asked without the registry held).
+  const HandleNumber foreign = ForeignHandle(CurrentBackend().FindForeignWindow(class_name, window_name));
+  return foreign ? HwndOf(foreign) : nullptr;
 }
 
 HWND GetParent(HWND hwnd) {

@@ -7,14 +7,19 @@
 
 namespace vemo::test {
 
-Xvfb::Xvfb() {
+Xvfb::Xvfb(std::vector<std::string> extra) {
+  std::vector<std::string> args{"Xvfb", "-displayfd", "3", "-screen", "0", "800x480x24", "-nolisten", "tcp",
+                                "-nolisten", "unix"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return;
   pid_ = fork();
   if (pid_ == 0) {
     dup2(fds[1], 3);  // dup2 clears close-on-exec on the copy
-    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "800x480x24", "-nolisten", "tcp", "-nolisten", "unix",
-           static_cast<char*>(nullptr));
+    execvp("Xvfb", argv.data());
     _exit(127);
   }
   close(fds[1]);

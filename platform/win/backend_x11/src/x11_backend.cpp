@@ -1,10 +1,13 @@
 // The X11 display: every top-level window is an undecorated X window placed and stacked by the
 // window registry itself (override-redirect, so no window manager is needed), input becomes
-// messages, and window surfaces are presented with XPutImage.
+// messages, and window surfaces are presented through shared memory (MIT-SHM) where the server
+// can reach ours, with XPutImage elsewhere. Windows of other programs on the display can be found,
+// sent keys and asked to close.
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -19,14 +22,19 @@
 #include <win/window.h>
 #include <win_x11/display.h>
 
+#include "foreign_windows.h"
 #include "keymap.h"
+#include "shm_image.h"
 
 namespace vemo::win {
 namespace {
 
 // X errors (a window that went away between two calls, a focus on an unmapped window) must not
 // end the program as Xlib's default handler does.
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+int IgnoreXError(Display*, XErrorEvent* error) {
+  if (error) x11::NoteXError(*error);
+  return 0;
+}
 
 class X11Backend final : public Backend {
  public:
@@ -45,6 +53,7 @@ class X11Backend final : public Backend {
 
   ~X11Backend() override {
     std::lock_guard lock(mutex_);
+    shm_.clear();
     for (auto& [hwnd, window] : windows_) XDestroyWindow(display_, window);
     XFreeCursor(display_, blank_);
     XFreeGC(display_, gc_);
@@ -72,6 +81,7 @@ class X11Backend final : public Backend {
                     reinterpret_cast<const unsigned char*>(&value), 1);
     windows_[hwnd] = window;
     owners_[window] = hwnd;
+    sizes_[hwnd] = {Extent(rect.right - rect.left), Extent(rect.bottom - rect.top)};
     XFlush(display_);
   }
 
@@ -79,9 +89,11 @@ class X11Backend final : public Backend {
     std::lock_guard lock(mutex_);
     const Window window = Find(hwnd);
     if (!window) return;
+    shm_.erase(hwnd);
     XDestroyWindow(display_, window);  // and with it every native child inside it
     owners_.erase(window);
     windows_.erase(hwnd);
+    sizes_.erase(hwnd);
     std::erase_if(natives_, [&](const auto& entry) { return entry.second.top == hwnd; });
     XFlush(display_);
   }
@@ -141,6 +153,7 @@ class X11Backend final : public Backend {
     changes.y = rect.top;
     changes.width = static_cast<int>(Extent(rect.right - rect.left));
     changes.height = static_cast<int>(Extent(rect.bottom - rect.top));
+    sizes_[hwnd] = {Extent(rect.right - rect.left), Extent(rect.bottom - rect.top)};
     unsigned mask = CWX | CWY | CWWidth | CWHeight;
     if (!insert_after) {
       changes.stack_mode = Above;
@@ -218,6 +231,10 @@ class X11Backend final : public Backend {
     std::lock_guard lock(mutex_);
     const Window window = Find(hwnd);
     if (!window) return;
+    if (x11::ShmImage* shared = SharedImage(hwnd, region)) {
+      shared->Put(window, gc_, region, pixels, stride);
+      return;
+    }
     // The image describes the surface from its top-left corner down to the region's bottom row;
     // XPutImage copies only the region out of it.
     XImage* image = XCreateImage(display_, visual_.visual, visual_.depth, ZPixmap, 0,
@@ -229,6 +246,40 @@ class X11Backend final : public Backend {
     image->data = nullptr;  // the pixels belong to the caller
     XDestroyImage(image);
     XFlush(display_);
+  }
+
+  std::uint32_t FindForeignWindow(const wchar_t* class_name, const wchar_t* title) override {
+    std::lock_guard lock(mutex_);
+    const Window window = foreign_->Find(class_name, title);
+    return window <= 0x7FFFFFFF ? static_cast<std::uint32_t>(window) : 0;  // X ids take 29 bits
+  }
+  bool ForeignWindowExists(std::uint32_t id) override {
+    std::lock_guard lock(mutex_);
+    return foreign_->Exists(id);
+  }
+  bool SendForeignKey(std::uint32_t id, UINT vk, bool down) override {
+    std::lock_guard lock(mutex_);
+    return foreign_->SendKey(id, x11::KeysymFromVirtualKey(vk), down);
+  }
+  bool SendForeignChar(std::uint32_t id, wchar_t ch) override {
+    std::lock_guard lock(mutex_);
+    return foreign_->SendChar(id, ch);
+  }
+  bool CloseForeignWindow(std::uint32_t id) override {
+    std::lock_guard lock(mutex_);
+    return foreign_->Close(id);
+  }
+  bool IsForeignWindowVisible(std::uint32_t id) override {
+    std::lock_guard lock(mutex_);
+    return foreign_->IsVisible(id);
+  }
+  bool ShowForeignWindow(std::uint32_t id, bool visible) override {
+    std::lock_guard lock(mutex_);
+    return foreign_->Show(id, visible);
+  }
+  bool RaiseForeignWindow(std::uint32_t id) override {
+    std::lock_guard lock(mutex_);
+    return foreign_->Raise(id);
   }
 
   int EventFd() override { return ConnectionNumber(display_); }
@@ -296,6 +347,7 @@ class X11Backend final : public Backend {
     colormap_ = XCreateColormap(display_, root_, visual_.visual, AllocNone);
     gc_ = XCreateGC(display_, root_, 0, nullptr);
     handleAtom_ = XInternAtom(display_, "VEMO_HWND", False);
+    foreign_ = std::make_unique<x11::ForeignWindows>(display_, handleAtom_);
     // An all-transparent cursor: the touch screen shows no pointer once it is hidden.
     static const char kEmpty[8] = {};
     const Pixmap empty = XCreateBitmapFromData(display_, root_, kEmpty, 8, 8);
@@ -305,6 +357,25 @@ class X11Backend final : public Backend {
   }
 
   static unsigned Extent(LONG v) { return v > 0 ? static_cast<unsigned>(v) : 1u; }
+
+  // The window's shared image, made or remade to the window's size (grown to hold the region);
+  // null when presenting goes through the connection. Called with the lock held.
+  x11::ShmImage* SharedImage(HWND hwnd, const RECT& region) {
+    if (!shmUsable_) return nullptr;
+    const auto size = sizes_.find(hwnd);
+    if (size == sizes_.end()) return nullptr;
+    const unsigned width = std::max(size->second.first, static_cast<unsigned>(region.right));
+    const unsigned height = std::max(size->second.second, static_cast<unsigned>(region.bottom));
+    auto& image = shm_[hwnd];
+    if (image && (image->width() != width || image->height() != height)) image.reset();
+    if (!image) image = x11::ShmImage::Create(display_, visual_, width, height);
+    if (!image) {
+      // The server cannot map our memory (a remote display, no extension): it never will.
+      shm_.erase(hwnd);
+      shmUsable_ = false;
+    }
+    return shmUsable_ ? shm_[hwnd].get() : nullptr;
+  }
   Window Find(HWND hwnd) const {
     auto it = windows_.find(hwnd);
     return it == windows_.end() ? 0 : it->second;
@@ -332,6 +403,10 @@ class X11Backend final : public Backend {
   std::unordered_map<Window, HWND> owners_;
   std::map<std::pair<HWND, int>, HotKey> hotKeys_;
   std::unordered_map<HWND, Native> natives_;
+  std::unordered_map<HWND, std::pair<unsigned, unsigned>> sizes_;  // width, height
+  bool shmUsable_ = true;
+  std::unordered_map<HWND, std::unique_ptr<x11::ShmImage>> shm_;
+  std::unique_ptr<x11::ForeignWindows> foreign_;
 };
 
 bool WantsX11() {

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,10 +22,13 @@
 #include <win/window.h>
 #include <win_x11/display.h>
 
+#include "x11_session.h"
+
 // Xlib's macros (None, Bool, Status) would clash with the headers above.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 
 namespace {
 
@@ -32,14 +37,16 @@ struct Seen {
 };
 Seen* g_seen = nullptr;
 
-// Paints its client area blue.
+COLORREF g_child_colour = RGB(0, 0, 255);
+
+// Paints its client area in g_child_colour.
 LRESULT BlueProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg != WM_PAINT) return DefWindowProc(hwnd, msg, wp, lp);
   PAINTSTRUCT paint;
   HDC hdc = BeginPaint(hwnd, &paint);
   RECT client;
   GetClientRect(hwnd, &client);
-  HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+  HBRUSH blue = CreateSolidBrush(g_child_colour);
   FillRect(hdc, &client, blue);
   DeleteObject(blue);
   EndPaint(hwnd, &paint);
@@ -88,15 +95,34 @@ Window FindXWindow(Display* display, HWND hwnd) {
   return found;
 }
 
+// Shared memory segments made by this process that still exist.
+int SharedSegmentsOfThisProcess() {
+  std::ifstream table("/proc/sysvipc/shm");
+  std::string line;
+  std::getline(table, line);  // the column titles
+  int count = 0;
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    long key, id, perms, size, creator;
+    if (fields >> key >> id >> perms >> size >> creator && creator == getpid()) ++count;
+  }
+  return count;
+}
+
+// Reads one pixel of an X window as 0xRRGGBB.
+unsigned long PixelAt(Display* display, Window window, int x, int y) {
+  XSync(display, False);
+  XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return 0xFFFFFFFFul;
+  const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+  XDestroyImage(image);
+  return pixel;
+}
+
 TEST(X11Backend, ShowsPaintedWindowsAndTurnsXInputIntoMessages) {
   vemo::test::Xvfb server;
   ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
-  const auto runtime = std::filesystem::temp_directory_path() / ("vemo-x11-" + std::to_string(getpid()));
-  std::filesystem::create_directories(runtime);
-  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-  setenv("VEMO_SESSION", "x11-test", 1);
-  setenv("DISPLAY", server.display().c_str(), 1);
-  setenv("VEMO_DISPLAY", "x11", 1);
+  Session session(server);
   ASSERT_TRUE(vemo::win::InstallDisplayBackend());
 
   WNDCLASS wc{};
@@ -127,6 +153,18 @@ TEST(X11Backend, ShowsPaintedWindowsAndTurnsXInputIntoMessages) {
   EXPECT_EQ(XGetPixel(image, 10, 10) & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(XGetPixel(image, 790, 470) & 0xFFFFFF, 0x0000FFu);
   XDestroyImage(image);
+
+  // The server takes shared memory, so that is how the window was presented: its segment exists.
+  ASSERT_TRUE(XShmQueryExtension(probe));
+  EXPECT_GT(SharedSegmentsOfThisProcess(), 0);
+  // Repainting the child alone presents only its part again; the rest keeps what it showed.
+  g_child_colour = RGB(0, 255, 0);
+  InvalidateRect(child, nullptr, FALSE);
+  Pump(300);
+  EXPECT_EQ(PixelAt(probe, window, 10, 10), 0xFF0000u);
+  EXPECT_EQ(PixelAt(probe, window, 399, 479), 0xFF0000u);
+  EXPECT_EQ(PixelAt(probe, window, 400, 0), 0x00FF00u);
+  EXPECT_EQ(PixelAt(probe, window, 799, 479), 0x00FF00u);
 
   // A press at (120, 45) arrives as WM_LBUTTONDOWN with those client coordinates.
   Seen seen;
@@ -171,7 +209,33 @@ TEST(X11Backend, ShowsPaintedWindowsAndTurnsXInputIntoMessages) {
 
   XCloseDisplay(probe);
   DestroyWindow(hwnd);
-  std::filesystem::remove_all(runtime);
+  EXPECT_EQ(SharedSegmentsOfThisProcess(), 0);  // the window's segment went with it
+}
+
+TEST(X11Backend, PresentsThroughTheConnectionWithoutSharedMemory) {
+  vemo::test::Xvfb server({"-extension", "MIT-SHM"});
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+  Session session(server);
+  ASSERT_TRUE(vemo::win::InstallDisplayBackend());
+  WNDCLASS blue{};
+  blue.lpfnWndProc = BlueProc;
+  blue.lpszClassName = L"X11Blue";
+  ASSERT_TRUE(RegisterClass(&blue) || GetClassInfo(nullptr, L"X11Blue", &blue));  // one program may run both
+  g_child_colour = RGB(0, 0, 255);
+  HWND hwnd = CreateWindowEx(0, L"X11Blue", L"Plain", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, nullptr, nullptr,
+                             nullptr, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  Pump(300);
+  Display* probe = XOpenDisplay(server.display().c_str());
+  ASSERT_NE(probe, nullptr);
+  EXPECT_FALSE(XShmQueryExtension(probe));
+  const Window window = FindXWindow(probe, hwnd);
+  ASSERT_NE(window, 0u);
+  EXPECT_EQ(PixelAt(probe, window, 0, 0), 0x0000FFu);
+  EXPECT_EQ(PixelAt(probe, window, 319, 199), 0x0000FFu);
+  EXPECT_EQ(SharedSegmentsOfThisProcess(), 0);
+  XCloseDisplay(probe);
+  DestroyWindow(hwnd);
 }
 
 }  // namespace

@@ -44,6 +44,47 @@ class Backend {
     return 0;
   }
   virtual void DestroyNativeChild(HWND hwnd) { (void)hwnd; }
+
+  // Top-level windows of other programs on the same display, known by the display's id of the
+  // window (never 0, below 2^31). A display without such windows keeps these defaults.
+  //
+  // The topmost window whose class and title match, case-insensitively; a null name matches any.
+  // 0 when there is none.
+  virtual std::uint32_t FindForeignWindow(const wchar_t* class_name, const wchar_t* title) {
+    (void)class_name, (void)title;
+    return 0;
+  }
+  virtual bool ForeignWindowExists(std::uint32_t id) {
+    (void)id;
+    return false;
+  }
+  // A key going down or up, or a typed character; false when it could not be sent.
+  virtual bool SendForeignKey(std::uint32_t id, UINT vk, bool down) {
+    (void)id, (void)vk, (void)down;
+    return false;
+  }
+  virtual bool SendForeignChar(std::uint32_t id, wchar_t ch) {
+    (void)id, (void)ch;
+    return false;
+  }
+  // Asks the program to close the window; false when the window does not take that request.
+  virtual bool CloseForeignWindow(std::uint32_t id) {
+    (void)id;
+    return false;
+  }
+  virtual bool IsForeignWindowVisible(std::uint32_t id) {
+    (void)id;
+    return false;
+  }
+  virtual bool ShowForeignWindow(std::uint32_t id, bool visible) {
+    (void)id, (void)visible;
+    return false;
+  }
+  // Shows the window above all others and gives it the keyboard.
+  virtual bool RaiseForeignWindow(std::uint32_t id) {
+    (void)id;
+    return false;
+  }
 };
 
 // The process's backend: chosen from VEMO_DISPLAY on first use (headless until a display backend

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -10,7 +11,9 @@ namespace vemo::test {
 
 class Xvfb {
  public:
-  Xvfb();  // an 800x480, 24-bit screen
+  // An 800x480, 24-bit screen; extra: more server options, e.g. {"-extension", "MIT-SHM"} to
+  // take an extension away.
+  explicit Xvfb(std::vector<std::string> extra = {});
   ~Xvfb();
   Xvfb(const Xvfb&) = delete;
   Xvfb& operator=(const Xvfb&) = delete;
