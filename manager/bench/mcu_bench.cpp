@@ -4,6 +4,7 @@
 #include "manager/mcu_frames.h"
 #include "manager/mcu_link.h"
 #include "manager/mcu_parser.h"
+#include "../tests/null_parts.h"
 #include "mcusim/mcu_simulator.h"
 
 #include <benchmark/benchmark.h>
@@ -18,22 +19,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class NullCore final : public vemo::mcu::ICoreFacade {
- public:
-  int SendAppMsg(int, LPARAM, DWORD) override { return 1; }
-  bool IsAppRunning(int) override { return true; }
-  DWORD GetAppStatus(int) override { return 1; }
-  void SetAppStatus(int, DWORD) override {}
-  void EndApp(int) override {}
-  bool PostToAppWindow(int, UINT, WPARAM, LPARAM) override { return true; }
-};
-
-class NullParams final : public vemo::mcu::IParamStore {
- public:
-  void SetInt(std::string_view, int, bool) override {}
-  void SetString(std::string_view, std::string_view, bool) override {}
-  std::optional<std::string> GetString(std::string_view) override { return std::nullopt; }
-};
+using vemo::mcu::testing::NullCore;
+using vemo::mcu::testing::NullParams;
 
 // A typical mix: keys, frequencies, RDS blocks, changer and audio values, answers.
 std::string TypicalTraffic() {

@@ -3,6 +3,7 @@
 #include "manager/mcu_interfaces.h"
 #include "manager/mcu_keywords.h"
 #include "manager/mcu_parser.h"
+#include "../tests/null_parts.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -11,25 +12,8 @@
 
 namespace {
 
-class NullCore final : public vemo::mcu::ICoreFacade {
- public:
-  int SendAppMsg(int, LPARAM, DWORD) override { return 1; }
-  bool IsAppRunning(int) override { return true; }
-  DWORD GetAppStatus(int) override { return 1; }
-  void SetAppStatus(int, DWORD) override {}
-  void EndApp(int) override {}
-  bool PostToAppWindow(int, UINT, WPARAM, LPARAM) override { return true; }
-};
-
-class NullParams final : public vemo::mcu::IParamStore {
- public:
-  void SetInt(std::string_view, int, bool) override {}
-  void SetString(std::string_view name, std::string_view value, bool) override { last_.assign(name).append(value); }
-  std::optional<std::string> GetString(std::string_view) override { return std::nullopt; }
-
- private:
-  std::string last_;
-};
+using vemo::mcu::testing::NullCore;
+using vemo::mcu::testing::NullParams;
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <support/x_window_of.h>
 
 namespace fs = std::filesystem;
 
@@ -41,24 +42,7 @@ LRESULT BackgroundProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 Window XWindowOf(Display* display, HWND hwnd) {
-  const Atom atom = XInternAtom(display, "VEMO_HWND", True);
-  Window root, parent, *children = nullptr;
-  unsigned count = 0;
-  Window found = 0;
-  if (!atom || !XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
-  for (unsigned i = 0; i < count && !found; ++i) {
-    Atom type;
-    int format;
-    unsigned long items, after;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, children[i], atom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
-                           &data) == Success && data && items == 1 &&
-        static_cast<std::uintptr_t>(*reinterpret_cast<long*>(data)) == reinterpret_cast<std::uintptr_t>(hwnd))
-      found = children[i];
-    if (data) XFree(data);
-  }
-  if (children) XFree(children);
-  return found;
+  return vemo::test::XWindowOfHandle(display, reinterpret_cast<std::uintptr_t>(hwnd));
 }
 
 class SkinOnDisplay : public vemo::test::SessionTest {};
