@@ -92,7 +92,17 @@ TEST_F(SaveToBmp, TwoByOneSurfaceGivesTheGoldenBytes) {
   EXPECT_EQ(Read(path), expected);
 }
 
+// Answers the question about replacing a file, as nobody is there to tap the message box.
+class ScopedAnswer {
+ public:
+  explicit ScopedAnswer(const char* answer) { ::setenv("VEMO_MESSAGE_BOX_ANSWER", answer, 1); }
+  ~ScopedAnswer() { ::unsetenv("VEMO_MESSAGE_BOX_ANSWER"); }
+  ScopedAnswer(const ScopedAnswer&) = delete;
+  ScopedAnswer& operator=(const ScopedAnswer&) = delete;
+};
+
 TEST_F(SaveToBmp, AnExistingFileIsNotReplacedWithoutAYes) {
+  const ScopedAnswer no("no");
   const auto path = dir_ / "kept.bmp";
   std::ofstream(path) << "old";
   CMemSurface surface;
@@ -100,6 +110,20 @@ TEST_F(SaveToBmp, AnExistingFileIsNotReplacedWithoutAYes) {
   surface.Create(&screen, 2, 1);
   surface.SaveToBmp(CString(path.wstring()));
   EXPECT_EQ(Read(path), (std::vector<unsigned char>{'o', 'l', 'd'}));
+}
+
+TEST_F(SaveToBmp, AYesReplacesAnExistingFile) {
+  const ScopedAnswer yes("yes");
+  const auto path = dir_ / "replaced.bmp";
+  std::ofstream(path) << "old";
+  CMemSurface surface;
+  CDC screen;
+  surface.Create(&screen, 2, 1);
+  surface.SaveToBmp(CString(path.wstring()));
+  const auto bytes = Read(path);
+  ASSERT_GT(bytes.size(), 2u);
+  EXPECT_EQ(bytes[0], 'B');
+  EXPECT_EQ(bytes[1], 'M');
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+// The "STATIC" class: text on the parent's WM_CTLCOLORSTATIC brush, in the colours the parent set
+// on the DC; without a brush the text lies on what is under it.
+#include <controls/static.h>
+
+#include <string>
+
+#include <gdi/gdi.h>
+#include <win/paint.h>
+#include <win/window.h>
+
+#include "control_state.h"
+
+namespace vemo::controls {
+namespace {
+
+UINT Alignment(DWORD style) {
+  switch (style & SS_TYPEMASK) {
+    case SS_CENTER: return DT_CENTER;
+    case SS_RIGHT: return DT_RIGHT;
+    default: return DT_LEFT;
+  }
+}
+
+void Paint(HWND hwnd) {
+  PAINTSTRUCT paint;
+  HDC hdc = BeginPaint(hwnd, &paint);
+  RECT client;
+  GetClientRect(hwnd, &client);
+  SetBkMode(hdc, TRANSPARENT);
+  SetTextColor(hdc, RGB(0, 0, 0));
+  if (HBRUSH brush = ParentBrush(hwnd, WM_CTLCOLORSTATIC, hdc)) FillRect(hdc, &client, brush);
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLength(hwnd)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowText(hwnd, text.data(), static_cast<int>(text.size()))));
+  const auto style = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE));
+  DrawText(hdc, text.c_str(), static_cast<int>(text.size()), &client, Alignment(style) | DT_WORDBREAK | DT_NOPREFIX);
+  EndPaint(hwnd, &paint);
+}
+
+}  // namespace
+
+LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  switch (msg) {
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: Paint(hwnd); return 0;
+    case WM_GETDLGCODE: return DLGC_STATIC;
+    case WM_LBUTTONDOWN:
+      if (GetWindowLongPtr(hwnd, GWL_STYLE) & SS_NOTIFY) NotifyParent(hwnd, STN_CLICKED);
+      return 0;
+    case WM_SETTEXT: {
+      const LRESULT result = DefWindowProc(hwnd, msg, wparam, lparam);
+      InvalidateRect(hwnd, nullptr, FALSE);
+      return result;
+    }
+    default: return DefWindowProc(hwnd, msg, wparam, lparam);
+  }
+}
+
+}  // namespace vemo::controls

@@ -1,0 +1,127 @@
+// Control tests run in a forked child inside a private session (the window core binds a process to
+// the session it first used). The child makes a parent window that records what its controls tell
+// it.
+#pragma once
+
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <controls/controls.h>
+#include <gdi/gdi.h>
+#include <ipc/shared_section.h>
+#include <support/scoped_session.h>
+#include <win/headless.h>
+#include <win/input.h>
+#include <win/queue.h>
+#include <win/window.h>
+
+namespace vemo::controls::testing {
+
+// What the parent window saw. One per child process.
+struct ParentLog {
+  std::vector<WPARAM> commands;   // WM_COMMAND wParams
+  std::vector<LPARAM> senders;    // WM_COMMAND lParams
+  std::vector<DRAWITEMSTRUCT> draws;
+  HBRUSH static_brush = nullptr;  // answer to WM_CTLCOLORSTATIC
+};
+
+inline ParentLog& Log() {
+  static ParentLog log;
+  return log;
+}
+
+inline LRESULT ParentProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  switch (msg) {
+    case WM_COMMAND:
+      Log().commands.push_back(wparam);
+      Log().senders.push_back(lparam);
+      return 0;
+    case WM_DRAWITEM:
+      Log().draws.push_back(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
+      return TRUE;
+    case WM_CTLCOLORSTATIC: return reinterpret_cast<LRESULT>(Log().static_brush);
+    default: return DefWindowProc(hwnd, msg, wparam, lparam);
+  }
+}
+
+// Where the parent sits on the screen; controls' client points are offset by it.
+constexpr int kParentX = 100, kParentY = 50;
+
+inline HWND MakeParent() {
+  EXPECT_TRUE(RegisterStandardControls());
+  WNDCLASS wc{};
+  wc.lpfnWndProc = ParentProc;
+  wc.lpszClassName = L"TestParent";
+  wc.hbrBackground = CreateSolidBrush(RGB(0, 128, 0));
+  RegisterClass(&wc);
+  const HWND parent = CreateWindowEx(0, L"TestParent", L"parent", WS_POPUP | WS_VISIBLE, kParentX, kParentY, 400,
+                                     300, nullptr, nullptr, nullptr, nullptr);
+  SetForegroundWindow(parent);
+  return parent;
+}
+
+// Controls go below their earlier siblings, so that z-order (and with it the dialog walks) follows
+// the order of creation whatever the core does with new children.
+inline HWND MakeControl(HWND parent, LPCWSTR cls, LPCWSTR text, DWORD style, int id, RECT r) {
+  const HWND control = CreateWindowEx(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
+                        r.bottom - r.top, parent, reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr,
+                        nullptr);
+  SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  return control;
+}
+
+inline void Pump() {
+  MSG msg;
+  for (int i = 0; i < 200 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+}
+
+// A mouse event at a point of the parent's client area.
+inline void Mouse(UINT msg, int x, int y) {
+  win::InjectMouse(msg, POINT{kParentX + x, kParentY + y}, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON);
+  Pump();
+}
+
+inline void Key(UINT vk) {
+  win::InjectKey(WM_KEYDOWN, vk);
+  win::InjectKey(WM_KEYUP, vk);
+  Pump();
+}
+
+inline COLORREF Shown(HWND top, int x, int y) {
+  const std::uint32_t p = win::CurrentHeadless()->Pixel(top, x, y);
+  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+class ControlsTest : public ::testing::Test {
+ protected:
+  void TearDown() override { ::shm_unlink(ipc::SharedSection::ObjectName("winreg").c_str()); }
+
+  static void InChild(const std::function<void()>& body) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::setenv("VEMO_DISPLAY", "headless", 1);
+      body();
+      std::fflush(nullptr);
+      ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the test's process reported failures (see above)";
+  }
+
+  test::ScopedSession session_;
+};
+
+}  // namespace vemo::controls::testing
