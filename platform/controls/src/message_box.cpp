@@ -214,6 +214,18 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
 
     RunModalLoop([&] { return state.result == 0 && IsWindow(hwnd); },
                  [&](MSG& msg) {
+                   // Input meant for the owner's windows goes nowhere while the box is up, even
+                   // for those of its children that are enabled themselves.
+                   const bool input = (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) ||
+                                      (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST);
+                   if (input && owner && (msg.hwnd == owner || IsChild(owner, msg.hwnd))) {
+                     // A tap on the owner may have made it the foreground window: the box stays on top.
+                     if (msg.message == WM_LBUTTONDOWN && GetForegroundWindow() != hwnd) {
+                       SetForegroundWindow(hwnd);
+                       if (default_button) SetFocus(default_button);
+                     }
+                     return true;
+                   }
                    if (msg.message != WM_KEYDOWN || (msg.hwnd != hwnd && !IsChild(hwnd, msg.hwnd))) return false;
                    if (msg.wParam != VK_RETURN && msg.wParam != VK_ESCAPE) return false;
                    state.result = KeyAnswer(hwnd, choices, static_cast<UINT>(msg.wParam));

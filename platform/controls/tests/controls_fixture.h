@@ -30,6 +30,8 @@ struct ParentLog {
   std::vector<LPARAM> senders;    // WM_COMMAND lParams
   std::vector<DRAWITEMSTRUCT> draws;
   HBRUSH static_brush = nullptr;  // answer to WM_CTLCOLORSTATIC
+  COLORREF static_text = RGB(0, 0, 0);
+  std::function<void()> on_app;   // run when the parent gets WM_APP
 };
 
 inline ParentLog& Log() {
@@ -46,7 +48,12 @@ inline LRESULT ParentProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_DRAWITEM:
       Log().draws.push_back(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
       return TRUE;
-    case WM_CTLCOLORSTATIC: return reinterpret_cast<LRESULT>(Log().static_brush);
+    case WM_CTLCOLORSTATIC:
+      SetTextColor(reinterpret_cast<HDC>(wparam), Log().static_text);
+      return reinterpret_cast<LRESULT>(Log().static_brush);
+    case WM_APP:
+      if (Log().on_app) Log().on_app();
+      return 0;
     default: return DefWindowProc(hwnd, msg, wparam, lparam);
   }
 }

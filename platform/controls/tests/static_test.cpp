@@ -1,0 +1,93 @@
+// Statics: text drawn where its alignment puts it, on the parent's brush, and clicks when asked.
+#include <controls/static.h>
+
+#include "controls_fixture.h"
+
+namespace vemo::controls::testing {
+namespace {
+
+class StaticTest : public ControlsTest {};
+
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+// The columns of the rectangle (parent coordinates) that hold some text pixel.
+std::pair<int, int> InkColumns(HWND parent, RECT r, COLORREF background) {
+  int first = -1, last = -1;
+  for (int x = r.left; x < r.right; ++x) {
+    for (int y = r.top; y < r.bottom; ++y) {
+      if (Shown(parent, x, y) != background) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+    }
+  }
+  return {first, last};
+}
+
+struct Alignment {
+  DWORD style;
+  const char* name;
+};
+
+TEST_F(StaticTest, TextSitsWhereItsAlignmentSaysOnTheParentsBrushInItsColours) {
+  for (const Alignment& c : {Alignment{SS_LEFT, "left"}, Alignment{SS_CENTER, "centre"}, Alignment{SS_RIGHT, "right"}}) {
+    SCOPED_TRACE(c.name);
+    InChild([c] {
+      Log().static_brush = CreateSolidBrush(kBlue);
+      const HWND parent = MakeParent();
+      const RECT r{20, 20, 320, 60};
+      MakeControl(parent, WC_STATIC, L"Text", c.style, 7, r);
+      Pump();
+      EXPECT_EQ(Shown(parent, 21, 21), kBlue);
+      EXPECT_EQ(Shown(parent, 318, 58), kBlue);
+      const auto [first, last] = InkColumns(parent, r, kBlue);
+      ASSERT_GE(first, 0) << "the text was drawn";
+      const int middle = (first + last) / 2;
+      if (c.style == SS_LEFT) {
+        EXPECT_LT(first, 40);
+      } else if (c.style == SS_CENTER) {
+        EXPECT_NEAR(middle, 170, 10);
+      } else {
+        EXPECT_GT(last, 300);
+      }
+    });
+  }
+}
+
+TEST_F(StaticTest, WithoutABrushTheTextLiesOnWhatIsUnderIt) {
+  InChild([] {
+    const HWND parent = MakeParent();
+    const RECT r{20, 20, 320, 60};
+    MakeControl(parent, WC_STATIC, L"", SS_LEFT, 7, r);
+    Pump();
+    const COLORREF under = Shown(parent, 21, 21);
+    Log().static_text = under == RGB(255, 255, 255) ? RGB(0, 0, 0) : RGB(255, 255, 255);
+    const HWND text = GetDlgItem(parent, 7);
+    SetWindowText(text, L"Text");
+    Pump();
+    EXPECT_EQ(Shown(parent, 318, 58), under);
+    EXPECT_GE(InkColumns(parent, r, under).first, 0);
+  });
+}
+
+TEST_F(StaticTest, OnlyNotifyingStaticsReportClicks) {
+  InChild([] {
+    const HWND parent = MakeParent();
+    const HWND quiet = MakeControl(parent, WC_STATIC, L"quiet", SS_LEFT, 7, RECT{20, 20, 120, 60});
+    const HWND loud = MakeControl(parent, WC_STATIC, L"loud", SS_LEFT | SS_NOTIFY, 8, RECT{20, 100, 120, 140});
+    Pump();
+    Mouse(WM_LBUTTONDOWN, 50, 40);
+    Mouse(WM_LBUTTONUP, 50, 40);
+    EXPECT_TRUE(Log().commands.empty());
+    Mouse(WM_LBUTTONDOWN, 50, 120);
+    Mouse(WM_LBUTTONUP, 50, 120);
+    ASSERT_EQ(Log().commands.size(), 1u);
+    EXPECT_EQ(Log().commands[0], MAKEWPARAM(8, STN_CLICKED));
+    EXPECT_EQ(Log().senders[0], reinterpret_cast<LPARAM>(loud));
+    (void)quiet;
+  });
+}
+
+}  // namespace
+}  // namespace vemo::controls::testing
