@@ -11,11 +11,12 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 
 namespace {
 
-bool Register(LPCWSTR name, WNDPROC proc) {
+bool Register(LPCWSTR name, WNDPROC proc, int extra_bytes) {
   WNDCLASS existing{};
   if (GetClassInfo(nullptr, name, &existing)) return existing.lpfnWndProc == proc;
   WNDCLASS wc{};
   wc.lpfnWndProc = proc;
+  wc.cbWndExtra = extra_bytes;
   wc.lpszClassName = name;
   return RegisterClass(&wc) != 0;
 }
@@ -26,8 +27,8 @@ bool Register(LPCWSTR name, WNDPROC proc) {
 }  // namespace
 
 bool RegisterStandardControls() {
-  const bool button = Register(WC_BUTTON, ButtonProc);
-  const bool text = Register(WC_STATIC, StaticProc);
+  const bool button = Register(WC_BUTTON, ButtonProc, kStateBytes);
+  const bool text = Register(WC_STATIC, StaticProc, 0);
   return button && text;
 }
 

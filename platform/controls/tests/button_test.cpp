@@ -149,6 +149,7 @@ TEST_F(ButtonTest, CheckBoxesToggleOnlyWhenAutomatic) {
     const HWND parent = MakeParent();
     const HWND automatic = MakeControl(parent, WC_BUTTON, L"Auto", BS_AUTOCHECKBOX, kId, kButtonRect);
     const HWND manual = MakeControl(parent, WC_BUTTON, L"Manual", BS_CHECKBOX, kId + 1, RECT{20, 100, 120, 140});
+    SetWindowLongPtr(automatic, GWLP_USERDATA, 1234);  // the program's own value leaves the button alone
     Pump();
     for (const LRESULT expected : {BST_CHECKED, BST_UNCHECKED, BST_CHECKED}) {
       Mouse(WM_LBUTTONDOWN, 50, 30);
