@@ -112,6 +112,34 @@ TEST_F(ButtonTest, OwnerDrawnButtonsAskTheParentToDrawEveryState) {
   });
 }
 
+TEST_F(ButtonTest, AButtonMadeOwnerDrawnAfterCreationAsksItsParent) {
+  InChild([] {
+    const HWND parent = MakeParent();
+    const HWND button = MakeControl(parent, WC_BUTTON, L"Go", BS_PUSHBUTTON, kId, kButtonRect);
+    Pump();
+    EXPECT_TRUE(Log().draws.empty());
+    SetWindowLongPtr(button, GWL_STYLE, GetWindowLongPtr(button, GWL_STYLE) | BS_OWNERDRAW);
+    InvalidateRect(button, nullptr, FALSE);
+    Pump();
+    ASSERT_FALSE(Log().draws.empty());
+    EXPECT_EQ(Log().draws.back().hwndItem, button);
+    EXPECT_EQ(SendMessage(button, WM_GETDLGCODE, 0, 0), static_cast<LRESULT>(DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON));
+  });
+}
+
+TEST_F(ButtonTest, GroupBoxesTakeNoClicks) {
+  InChild([] {
+    const HWND parent = MakeParent();
+    const HWND group = MakeControl(parent, WC_BUTTON, L"Group", BS_GROUPBOX, kId, kButtonRect);
+    Pump();
+    Mouse(WM_LBUTTONDOWN, 50, 30);
+    Mouse(WM_LBUTTONUP, 50, 30);
+    EXPECT_EQ(Clicks(group), 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(SendMessage(group, WM_GETDLGCODE, 0, 0), static_cast<LRESULT>(DLGC_STATIC));
+  });
+}
+
 TEST_F(ButtonTest, DisabledButtonsIgnoreTapsAndKeys) {
   InChild([] {
     const HWND parent = MakeParent();
