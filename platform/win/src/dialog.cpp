@@ -97,7 +97,7 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
       switch (vk) {
         case VK_TAB:
           if (code & DLGC_WANTTAB) break;
-          MoveFocus(GetNextDlgTabItem(dialog, GetFocus(), FALSE));
+          MoveFocus(GetNextDlgTabItem(dialog, GetFocus(), GetKeyState(VK_SHIFT) < 0));
           return TRUE;
         case VK_LEFT:
         case VK_UP:

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <array>
 #include <cstring>
 
 #include <win/input.h>
@@ -237,6 +238,32 @@ UINT RegisterWindowMessage(LPCWSTR name) {
   return registry ? registry->RegisterMessage(name) : 0;
 }
 
+namespace {
+
+// Key states follow the key messages as the thread takes them, as on the platform: a key counts as
+// down from the moment its WM_KEYDOWN is retrieved.
+thread_local std::array<BYTE, 256> t_key_state{};
+
+void NoteKeyState(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN && msg.message != WM_KEYUP) return;
+  BYTE& state = t_key_state[msg.wParam & 0xFF];
+  if (msg.message == WM_KEYUP) {
+    state &= static_cast<BYTE>(~0x80);
+  } else {
+    if (!(state & 0x80)) state ^= 0x01;
+    state |= 0x80;
+  }
+}
+
+}  // namespace
+
+SHORT GetKeyState(int vk) {
+  const BYTE state = t_key_state[static_cast<unsigned>(vk) & 0xFF];
+  return static_cast<SHORT>(((state & 0x80) ? 0x8000 : 0) | (state & 0x01));
+}
+
+SHORT GetAsyncKeyState(int vk) { return GetKeyState(vk); }
+
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filter_min, UINT filter_max) {
   if (!msg) return -1;
   if (hwnd && hwnd != HWND_THREAD_ONLY && !IsWindow(hwnd)) return -1;
@@ -244,6 +271,7 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filter_min, UINT filter_max) {
   if (!queue) return -1;
   while (!queue->Fetch(msg, hwnd, filter_min, filter_max, PM_REMOVE)) queue->Wait(-1);
   queue->last_msg = *msg;
+  NoteKeyState(*msg);
   return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 
@@ -251,7 +279,10 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filter_min, UINT filter_max, UINT re
   if (!msg) return FALSE;
   ThreadQueue* queue = CurrentQueue();
   if (!queue || !queue->Fetch(msg, hwnd, filter_min, filter_max, remove)) return FALSE;
-  if (remove & PM_REMOVE) queue->last_msg = *msg;
+  if (remove & PM_REMOVE) {
+    queue->last_msg = *msg;
+    NoteKeyState(*msg);
+  }
   return TRUE;
 }
 
@@ -282,11 +313,13 @@ LPARAM GetMessageExtraInfo() { return 0; }
 BOOL TranslateMessage(const MSG* msg) {
   if (!msg || msg->message != WM_KEYDOWN) return FALSE;
   const UINT vk = static_cast<UINT>(msg->wParam);
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
   wchar_t ch = 0;
   if (vk >= '0' && vk <= '9') {
-    ch = static_cast<wchar_t>(vk);
+    ch = shift ? L")!@#$%^&*("[vk - '0'] : static_cast<wchar_t>(vk);
   } else if (vk >= 'A' && vk <= 'Z') {
-    ch = static_cast<wchar_t>(vk - 'A' + 'a');
+    const bool upper = shift != ((GetKeyState(VK_CAPITAL) & 1) != 0);
+    ch = static_cast<wchar_t>(upper ? vk : vk - 'A' + 'a');
   } else if (vk == VK_SPACE) {
     ch = L' ';
   } else if (vk == VK_RETURN) {

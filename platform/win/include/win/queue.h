@@ -45,6 +45,10 @@ constexpr DWORD MWMO_INPUTAVAILABLE = 0x0004;
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filter_min, UINT filter_max);
 BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filter_min, UINT filter_max, UINT remove);
 BOOL TranslateMessage(const MSG* msg);  // WM_KEYDOWN of a character key posts WM_CHAR
+// The state of a key as of the last key message this thread took from its queue: the high bit
+// (a negative result) while it is down, the low bit toggled by each press (Caps Lock).
+SHORT GetKeyState(int vk);
+SHORT GetAsyncKeyState(int vk);
 LRESULT DispatchMessage(const MSG* msg);
 // Blocks until the queue has a message (any kind, including a due timer or a pending paint).
 BOOL WaitMessage();
