@@ -3,20 +3,13 @@
 // it.
 #pragma once
 
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <controls/controls.h>
 #include <gdi/gdi.h>
-#include <ipc/shared_section.h>
-#include <support/scoped_session.h>
+#include <support/window_session.h>
 #include <win/headless.h>
 #include <win/input.h>
 #include <win/queue.h>
@@ -109,26 +102,6 @@ inline COLORREF Shown(HWND top, int x, int y) {
   return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
 }
 
-class ControlsTest : public ::testing::Test {
- protected:
-  void TearDown() override { ::shm_unlink(ipc::SharedSection::ObjectName("winreg").c_str()); }
-
-  static void InChild(const std::function<void()>& body) {
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::setenv("VEMO_DISPLAY", "headless", 1);
-      body();
-      std::fflush(nullptr);
-      ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the test's process reported failures (see above)";
-  }
-
-  test::ScopedSession session_;
-};
+using ControlsTest = test::WindowSessionTest;
 
 }  // namespace vemo::controls::testing

@@ -2,41 +2,13 @@
 // the session it first used, so every test gets a fresh process.
 #pragma once
 
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 
 #include <gtest/gtest.h>
-#include <ipc/shared_section.h>
-#include <support/scoped_session.h>
+#include <support/window_session.h>
 
 namespace vemo::mfc::testing {
 
-class WindowTest : public ::testing::Test {
- protected:
-  void TearDown() override { ::shm_unlink(ipc::SharedSection::ObjectName("winreg").c_str()); }
-
-  // Runs body in a child process and expects it to pass.
-  static void InChild(const std::function<void()>& body) {
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::setenv("VEMO_DISPLAY", "headless", 1);
-      body();
-      std::fflush(nullptr);
-      ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the test's process reported failures (see above)";
-  }
-
-  test::ScopedSession session_;
-};
+using WindowTest = test::WindowSessionTest;
 
 }  // namespace vemo::mfc::testing
