@@ -13,7 +13,12 @@ bool InjectMouse(UINT msg, POINT screen_point, WPARAM key_state) {
   HWND target = GetCapture();
   if (!target) {
     target = WindowFromPoint(screen_point);
-    if (!target || !IsWindowEnabled(target)) return false;
+    // A disabled window takes no input, and neither do its children (a dialog's owner while
+    // the dialog runs modally).
+    for (HWND w = target; w; w = (GetWindowLongPtr(w, GWL_STYLE) & WS_CHILD) ? GetParent(w) : nullptr) {
+      if (!IsWindowEnabled(w)) return false;
+    }
+    if (!target) return false;
   }
   if (msg == WM_LBUTTONDOWN) {
     const HWND top = HwndOf(TopLevelOf(NumberOf(target)));

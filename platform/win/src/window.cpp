@@ -179,7 +179,9 @@ HWND CreateWindowEx(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DWO
     record->rect = RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
     StoreUtf16(cls->name, record->class_name, kClassChars);
     StoreUtf16(title, record->title, kTitleChars);
-    lock.PlaceInZOrder(record, 0);
+    // A new child goes below its siblings so that the z-order walk (and the dialog tab order)
+    // follows creation order; a new top-level window goes on top.
+    lock.PlaceInZOrder(record, child ? 1 : 0);
   }
   {
     auto& process = ProcessState::Get();

@@ -94,16 +94,14 @@ TEST_F(KeyState, ShiftTabMovesTheDialogFocusBackwards) {
         if (!IsDialogMessage(dialog, &m)) DispatchMessage(&m);
       }
     };
-    // Whatever the order of the walk, Shift+Tab retraces it backwards.
+    // Tab follows creation order; Shift+Tab retraces it backwards.
     press(WM_KEYDOWN, VK_TAB);
-    const HWND forward = GetFocus();
-    ASSERT_TRUE(forward == fields[0] || forward == fields[2]);
-    const HWND other = forward == fields[0] ? fields[2] : fields[0];
+    EXPECT_EQ(GetFocus(), fields[2]);
     press(WM_KEYDOWN, VK_SHIFT);
     press(WM_KEYDOWN, VK_TAB);
     EXPECT_EQ(GetFocus(), fields[1]);
     press(WM_KEYDOWN, VK_TAB);
-    EXPECT_EQ(GetFocus(), other);
+    EXPECT_EQ(GetFocus(), fields[0]);
     press(WM_KEYUP, VK_SHIFT);
     press(WM_KEYDOWN, VK_TAB);
     EXPECT_EQ(GetFocus(), fields[1]);

@@ -66,8 +66,8 @@ TEST_F(Paint, ChildrenAndSiblingsClipEachOtherAndTheParentErasesWithItsBrush) {
     HWND window = CreateWindowEx(0, L"RedTop", L"Top", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
                                  nullptr, nullptr);
     ASSERT_NE(window, nullptr);
+    HWND above = Child(window, {80, 40, 150, 90}, kGreen);  // created first: above its later sibling
     HWND below = Child(window, {10, 10, 110, 60}, kBlue);
-    HWND above = Child(window, {80, 40, 150, 90}, kGreen);  // created later: above its sibling
     ASSERT_TRUE(below && above);
     PaintAll();
 

@@ -347,6 +347,10 @@ TEST_F(Queue, InputGoesToCaptureOrTheWindowUnderThePoint) {
     ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
     EXPECT_EQ(msg.hwnd, child);
     EXPECT_EQ(msg.lParam, MAKELPARAM(10, 20));
+    EnableWindow(top, FALSE);
+    EXPECT_FALSE(InjectMouse(WM_LBUTTONDOWN, POINT{110, 120})) << "a disabled window's children take no taps";
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
+    EnableWindow(top, TRUE);
     SetCapture(child);
     EXPECT_TRUE(InjectMouse(WM_MOUSEMOVE, POINT{10, 10}));
     ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));

@@ -23,12 +23,6 @@ void SweepBorrowed() {
   }
 }
 
-// True when hwnd is a window of the dialog class: its children are laid out in creation order.
-bool IsDialogWindow(HWND hwnd) {
-  wchar_t name[16]{};
-  return hwnd && ::GetClassName(hwnd, name, 16) > 0 && std::wstring_view(name) == L"#32770";
-}
-
 }  // namespace
 
 LRESULT CWndProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
@@ -166,11 +160,6 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
   }
   // A class with its own procedure (a control) never reached CWndProc: bind it now.
   if (m_hWnd != hwnd && !SubclassWindow(hwnd)) return FALSE;
-  // Controls of a dialog keep the order they were made in, as a dialog's layout would give them:
-  // the tab order walks the children from the top of the z-order down.
-  if ((style & WS_CHILD) && IsDialogWindow(parent)) {
-    ::SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  }
   return TRUE;
 }
 
