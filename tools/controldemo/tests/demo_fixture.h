@@ -1,0 +1,34 @@
+// The demo program running under a private X server in a private session, with the skin the build
+// draws, and the screenshot of its screen once it has settled.
+#pragma once
+
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <support/scoped_session.h>
+#include <support/xvfb.h>
+
+#include "demo_process.h"
+#include "x_screen.h"
+
+namespace vemo::controldemo::testing {
+
+class DemoOnScreen : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The dialog's window and what it shows now (taken again until two shots in a row agree).
+  HWND dialog_ = nullptr;
+  Shot shot_;
+  // Takes the shot again once the screen has settled after an action; false when it did not.
+  bool Settle();
+
+  vemo::test::ScopedSession session_;
+  std::unique_ptr<vemo::test::Xvfb> server_;
+  std::unique_ptr<XScreen> screen_;
+  std::unique_ptr<DemoProcess> demo_;
+  std::uint64_t window_ = 0;
+};
+
+}  // namespace vemo::controldemo::testing

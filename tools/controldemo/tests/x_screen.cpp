@@ -1,0 +1,86 @@
+#include "x_screen.h"
+
+#include <cairo.h>
+#include <unistd.h>
+
+#include <system_error>
+
+// Xlib's macros (None, Bool, Status) would clash with the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <support/x_window_of.h>
+
+namespace vemo::controldemo::testing {
+
+COLORREF Shot::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+  const std::uint32_t rgb = pixels[static_cast<std::size_t>(y) * width + x];
+  return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+bool Shot::SavePng(const std::filesystem::path& path) const {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return false;
+  }
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < width; ++x) row[x] = pixels[static_cast<std::size_t>(y) * width + x];
+  }
+  cairo_surface_mark_dirty(surface);
+  std::error_code error;
+  std::filesystem::create_directories(path.parent_path(), error);
+  std::filesystem::path partial = path;
+  partial += ".part" + std::to_string(::getpid());
+  const bool written = cairo_surface_write_to_png(surface, partial.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  if (written) std::filesystem::rename(partial, path, error);
+  if (!written || error) std::filesystem::remove(partial, error);
+  return written && !error;
+}
+
+namespace {
+
+// A window that goes away while it is read is an answer, not a reason to end the test program.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+XScreen::XScreen(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+  XSetErrorHandler(IgnoreXError);
+}
+
+XScreen::~XScreen() {
+  if (display_) XCloseDisplay(static_cast<Display*>(display_));
+}
+
+std::uint64_t XScreen::WindowOf(HWND hwnd) {
+  if (!display_) return 0;
+  return vemo::test::XWindowOfHandle(static_cast<Display*>(display_), reinterpret_cast<std::uintptr_t>(hwnd));
+}
+
+std::optional<Shot> XScreen::Capture(std::uint64_t window) {
+  auto* display = static_cast<Display*>(display_);
+  if (!display || !window) return std::nullopt;
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return std::nullopt;
+  XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  if (!image) return std::nullopt;
+  Shot shot;
+  shot.width = attributes.width;
+  shot.height = attributes.height;
+  shot.pixels.resize(static_cast<std::size_t>(shot.width) * shot.height);
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      shot.pixels[static_cast<std::size_t>(y) * shot.width + x] = XGetPixel(image, x, y) & 0xFFFFFF;
+    }
+  }
+  XDestroyImage(image);
+  return shot;
+}
+
+}  // namespace vemo::controldemo::testing

@@ -1,0 +1,46 @@
+// A test's view of an X server from outside the program under test: finds the X window that shows
+// one of our windows and reads back what it shows.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <base/wintypes.h>
+
+namespace vemo::controldemo::testing {
+
+// What a window showed: pixels 0x00RRGGBB, row by row.
+struct Shot {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+
+  // The pixel as a COLORREF (0x00BBGGRR); black outside the shot.
+  COLORREF At(int x, int y) const;
+  // Writes the shot as a PNG file, whole or not at all (through a temporary file).
+  bool SavePng(const std::filesystem::path& path) const;
+  bool operator==(const Shot&) const = default;
+};
+
+class XScreen {
+ public:
+  explicit XScreen(const std::string& display);
+  ~XScreen();
+  XScreen(const XScreen&) = delete;
+  XScreen& operator=(const XScreen&) = delete;
+
+  bool Open() const { return display_ != nullptr; }
+  // The top-level X window that shows the window with this handle, 0 when there is none.
+  std::uint64_t WindowOf(HWND hwnd);
+  // What the X window shows now, nothing when it cannot be read.
+  std::optional<Shot> Capture(std::uint64_t window);
+
+ private:
+  void* display_ = nullptr;  // Display*, kept out of this header: Xlib's macros clash with ours
+};
+
+}  // namespace vemo::controldemo::testing
