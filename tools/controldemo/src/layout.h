@@ -44,6 +44,68 @@ inline constexpr Box kRadioOff{140, 98, 250, 122};
 inline constexpr int kIdStatic = 1006;
 inline constexpr Box kStatic{140, 130, 250, 190};
 
+// ---- column 1, below the panel: the skinned buttons and the list box ----------------------------
+// Skinned buttons take their size from their skin image; these are the places they are moved to.
+inline constexpr int kIdCoolText = 1101;  // a plain face with its caption over the image
+inline constexpr POINT kCoolText{8, 208};
+inline constexpr wchar_t kCoolTextImage[] = L"MP3_BTN";
+inline constexpr int kIdCoolPlay = 1102;  // a glyph with a pressed image of its own
+inline constexpr POINT kCoolPlay{133, 208};
+inline constexpr wchar_t kCoolPlayImage[] = L"PLAY";
+inline constexpr int kIdListBox = 1103;
+inline constexpr Box kListBox{8, 286, 258, 472};
+
+// ---- column 2: slider, label, bars, tab strip, combo box, and the buttons that open more ---------
+inline constexpr Box kLabel{270, 44, 530, 84};
+inline constexpr COLORREF kLabelText = 0x0000B4FF;  // orange
+inline constexpr int kIdSlider = 1201;
+inline constexpr Box kSlider{270, 92, 530, 132};
+inline constexpr wchar_t kSliderThumb[] = L"HANDER";
+inline constexpr COLORREF kSliderThumbKey = 0x00FFFFFF;
+inline constexpr int kSliderRange = 100;
+inline constexpr int kSliderPos = 40;
+inline constexpr int kIdProgress = 1202;
+inline constexpr Box kProgress{270, 140, 530, 164};
+inline constexpr int kProgressPercent = 60;
+inline constexpr int kIdScrollBar = 1203;
+inline constexpr Box kScrollBar{270, 172, 530, 196};
+inline constexpr Box kTabs{270, 204, 530, 356};
+inline constexpr int kTabTitleHeight = 50;
+inline constexpr int kTabTitleWidth = 120;
+inline constexpr int kIdTabPage1 = 1204;
+inline constexpr int kIdTabPage2 = 1205;
+inline constexpr Box kTabPage{278, 262, 522, 346};
+inline constexpr int kIdCombo = 1206;
+inline constexpr Box kCombo{270, 364, 530, 394};
+inline constexpr int kComboDropHeight = 160;
+inline constexpr int kIdMenuButton = 1207;
+inline constexpr POINT kMenuButton{270, 402};
+inline constexpr wchar_t kMenuButtonImage[] = L"MENU";
+inline constexpr int kIdDialogButton = 1208;
+inline constexpr POINT kDialogButton{370, 402};
+// The menu the menu button opens, in screen coordinates, and its rows.
+inline constexpr POINT kMenuAt{270, 150};
+inline constexpr int kMenuWidth = 260;
+inline constexpr int kIdMenuFirst = 1301;
+inline constexpr int kIdMenuChecked = 1302;
+inline constexpr int kIdMenuDisabled = 1303;
+
+// ---- column 3: edits and the list view ----------------------------------------------------------
+inline constexpr int kIdEditLatin = 1401;
+inline constexpr Box kEditLatin{542, 44, 792, 80};
+inline constexpr int kIdEditHebrew = 1402;
+inline constexpr Box kEditHebrew{542, 88, 792, 124};
+inline constexpr int kIdEditChinese = 1403;
+inline constexpr Box kEditChinese{542, 132, 792, 168};
+inline constexpr int kIdEditMulti = 1404;
+inline constexpr Box kEditMulti{542, 176, 792, 266};
+inline constexpr int kIdListView = 1405;
+inline constexpr Box kListView{542, 274, 792, 472};
+
+// ---- the framed dialog the dialog button opens (screen coordinates) ------------------------------
+inline constexpr wchar_t kFramedTitle[] = L"Framed dialog";
+inline constexpr Box kFramed{120, 120, 680, 360};
+
 // The check and radio marks are squares of this size at the left of their control, centred
 // vertically.
 inline constexpr int kMarkSize = 13;

@@ -63,6 +63,27 @@ std::uint64_t XScreen::WindowOf(HWND hwnd) {
   return vemo::test::XWindowOfHandle(static_cast<Display*>(display_), reinterpret_cast<std::uintptr_t>(hwnd));
 }
 
+bool XScreen::Tap(std::uint64_t window, int x, int y) {
+  auto* display = static_cast<Display*>(display_);
+  if (!display || !window) return false;
+  for (const int type : {ButtonPress, ButtonRelease}) {
+    XEvent event{};
+    event.xbutton.type = type;
+    event.xbutton.display = display;
+    event.xbutton.window = window;
+    event.xbutton.root = DefaultRootWindow(display);
+    event.xbutton.x = event.xbutton.x_root = x;
+    event.xbutton.y = event.xbutton.y_root = y;
+    event.xbutton.button = Button1;
+    event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+    event.xbutton.same_screen = True;
+    const long mask = type == ButtonPress ? ButtonPressMask : ButtonReleaseMask;
+    if (!XSendEvent(display, window, True, mask, &event)) return false;
+  }
+  XSync(display, False);
+  return true;
+}
+
 std::optional<Shot> XScreen::Capture(std::uint64_t window) {
   auto* display = static_cast<Display*>(display_);
   if (!display || !window) return std::nullopt;

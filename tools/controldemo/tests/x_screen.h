@@ -36,6 +36,9 @@ class XScreen {
   bool Open() const { return display_ != nullptr; }
   // The top-level X window that shows the window with this handle, 0 when there is none.
   std::uint64_t WindowOf(HWND hwnd);
+  // A stylus tap (press and release of the first button) at a screen point, sent to the X window
+  // as the display would deliver it; false when it could not be sent.
+  bool Tap(std::uint64_t window, int x, int y);
   // What the X window shows now, nothing when it cannot be read.
   std::optional<Shot> Capture(std::uint64_t window);
 
