@@ -53,7 +53,8 @@ bool DemoOnScreen::Settle() {
   std::optional<Shot> last;
   while (std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    std::optional<Shot> now = screen_->Capture(window_);
+    // The whole screen: pop-ups and child dialogs are top-level windows of their own.
+    std::optional<Shot> now = screen_->Capture(screen_->Root());
     if (now && last && *now == *last) {
       shot_ = std::move(*now);
       return true;
@@ -61,6 +62,10 @@ bool DemoOnScreen::Settle() {
     last = std::move(now);
   }
   return false;
+}
+
+bool DemoOnScreen::TapAndSettle(POINT point) {
+  return screen_->Tap(window_, point.x, point.y) && Settle();
 }
 
 void DemoOnScreen::TearDown() {

@@ -18,11 +18,13 @@ class DemoOnScreen : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // The dialog's window and what it shows now (taken again until two shots in a row agree).
+  // The dialog's window and what the screen shows (taken again until two shots in a row agree).
   HWND dialog_ = nullptr;
   Shot shot_;
   // Takes the shot again once the screen has settled after an action; false when it did not.
   bool Settle();
+  // Taps the screen at a point and waits for the screen to settle.
+  bool TapAndSettle(POINT point);
 
   vemo::test::ScopedSession session_;
   std::unique_ptr<vemo::test::Xvfb> server_;

@@ -58,6 +58,10 @@ XScreen::~XScreen() {
   if (display_) XCloseDisplay(static_cast<Display*>(display_));
 }
 
+std::uint64_t XScreen::Root() const {
+  return display_ ? DefaultRootWindow(static_cast<Display*>(display_)) : 0;
+}
+
 std::uint64_t XScreen::WindowOf(HWND hwnd) {
   if (!display_) return 0;
   return vemo::test::XWindowOfHandle(static_cast<Display*>(display_), reinterpret_cast<std::uintptr_t>(hwnd));

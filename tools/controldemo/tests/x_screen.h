@@ -34,6 +34,8 @@ class XScreen {
   XScreen& operator=(const XScreen&) = delete;
 
   bool Open() const { return display_ != nullptr; }
+  // The whole screen, with every window on it.
+  std::uint64_t Root() const;
   // The top-level X window that shows the window with this handle, 0 when there is none.
   std::uint64_t WindowOf(HWND hwnd);
   // A stylus tap (press and release of the first button) at a screen point, sent to the X window
