@@ -8,6 +8,8 @@ namespace vemo::controls {
 
 LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+LRESULT ProgressProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 
 namespace {
 
@@ -29,6 +31,8 @@ bool Register(LPCWSTR name, WNDPROC proc, int extra_bytes) {
 bool RegisterStandardControls() {
   const bool button = Register(WC_BUTTON, ButtonProc, kStateBytes);
   const bool text = Register(WC_STATIC, StaticProc, 0);
+  if (!Register(PROGRESS_CLASS, ProgressProc, kStateBytes)) return false;
+  if (!Register(WC_SCROLLBAR, ScrollBarProc, kStateBytes)) return false;
   return button && text;
 }
 

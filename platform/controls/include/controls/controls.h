@@ -3,6 +3,8 @@
 
 #include <controls/button.h>
 #include <controls/static.h>
+#include <controls/progress.h>
+#include <controls/scrollbar.h>
 
 namespace vemo::controls {
 
