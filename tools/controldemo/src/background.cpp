@@ -11,6 +11,9 @@ void DrawBackground(CDC& dc) {
   const RECT panel = kStandardPanel.Rect();
   dc.FillSolidRect(&panel, kPanel);
 
+  // The slider draws its thumb over the screen's picture, so the groove it slides in lies here.
+  dc.FillSolidRect(kSlider.left, (kSlider.top + kSlider.bottom) / 2 - 2, kSlider.Width(), 4, kSliderGroove);
+
   CFont font;
   font.CreateFont(-24, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, L"Arial");
   CFont* old = dc.SelectObject(&font);

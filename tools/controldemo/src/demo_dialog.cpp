@@ -14,6 +14,8 @@ const CMessageMap& CDemoDialog::GetThisMessageMap() {
       On::Paint<&CDemoDialog::OnPaint>(),
       On::EraseBkgnd<&CDemoDialog::OnEraseBkgnd>(),
       On::CtlColor<&CDemoDialog::OnCtlColor>(),
+      On::LButtonDown<&CDemoDialog::OnLButtonDown>(),
+      On::Message<&CDemoDialog::OnHScroll>(WM_HSCROLL),
       On::Message<&CDemoDialog::OnShown>(kShownMessage),
   }};
   return map;
@@ -24,9 +26,11 @@ BOOL CDemoDialog::OnInitDialog() {
   SetWindowText(kTitle);
   CClientDC screen(this);
   background_.Create(&screen, kScreenWidth, kScreenHeight);
+  screen_.Create(&screen, kScreenWidth, kScreenHeight);
   DrawBackground(*background_.GetDC());
   panel_brush_.CreateSolidBrush(kPanel);
-  if (!standard_.Create(*this)) {
+  background_brush_.CreateSolidBrush(kBackground);
+  if (!standard_.Create(*this) || !bars_.Create(*this) || !label_and_tabs_.Create(*this, background_.GetDC())) {
     EndDialog(IDCANCEL);
     return FALSE;
   }
@@ -46,17 +50,38 @@ LRESULT CDemoDialog::OnShown(WPARAM, LPARAM) {
 
 void CDemoDialog::OnPaint() {
   CPaintDC dc(this);
+  CDC& screen = *screen_.GetDC();
+  screen.BitBlt(0, 0, kScreenWidth, kScreenHeight, background_.GetDC(), 0, 0, SRCCOPY);
+  label_and_tabs_.Draw(screen);
   const CRect& dirty = static_cast<const CRect&>(dc.m_ps.rcPaint);
-  dc.BitBlt(dirty.left, dirty.top, dirty.Width(), dirty.Height(), background_.GetDC(), dirty.left, dirty.top, SRCCOPY);
+  dc.BitBlt(dirty.left, dirty.top, dirty.Width(), dirty.Height(), &screen, dirty.left, dirty.top, SRCCOPY);
 }
 
 BOOL CDemoDialog::OnEraseBkgnd(CDC*) { return TRUE; }
 
-// Every standard control of the screen sits on the light panel.
-HBRUSH CDemoDialog::OnCtlColor(CDC* dc, CWnd*, UINT) {
+// The standard controls sit on the light panel; the tab pages on the dark screen.
+HBRUSH CDemoDialog::OnCtlColor(CDC* dc, CWnd* control, UINT) {
+  const int id = control ? control->GetDlgCtrlID() : 0;
+  if (id == kIdTabPage1 || id == kIdTabPage2) {
+    dc->SetTextColor(kTabPageText);
+    dc->SetBkColor(kBackground);
+    return background_brush_;
+  }
   dc->SetTextColor(kPanelText);
   dc->SetBkColor(kPanel);
   return panel_brush_;
+}
+
+void CDemoDialog::OnLButtonDown(UINT, CPoint point) {
+  if (label_and_tabs_.OnTap(point)) {
+    const RECT tabs = kTabs.Rect();
+    InvalidateRect(&tabs, FALSE);
+  }
+}
+
+LRESULT CDemoDialog::OnHScroll(WPARAM wparam, LPARAM) {
+  bars_.OnScroll(LOWORD(wparam), static_cast<short>(HIWORD(wparam)));
+  return 0;
 }
 
 }  // namespace vemo::controldemo

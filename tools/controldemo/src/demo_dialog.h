@@ -5,6 +5,8 @@
 #include <gui/mem_surface.h>
 #include <mfc/dialog.h>
 
+#include "label_and_tabs.h"
+#include "standard_bars.h"
 #include "standard_controls.h"
 
 namespace vemo::controldemo {
@@ -21,14 +23,21 @@ class CDemoDialog : public CDialog {
   void OnPaint();
   BOOL OnEraseBkgnd(CDC* dc);
   HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind);
+  void OnLButtonDown(UINT flags, CPoint point);
+  LRESULT OnHScroll(WPARAM wparam, LPARAM lparam);
   LRESULT OnShown(WPARAM, LPARAM);
 
  private:
   static constexpr UINT kShownMessage = WM_APP + 1;
 
+  // The still picture, and the picture of the whole screen composed from it at each paint.
   CMemSurface background_;
+  CMemSurface screen_;
   CBrush panel_brush_;
+  CBrush background_brush_;
   StandardControls standard_;
+  StandardBars bars_;
+  LabelAndTabs label_and_tabs_;
 };
 
 }  // namespace vemo::controldemo

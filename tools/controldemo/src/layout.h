@@ -64,17 +64,25 @@ inline constexpr wchar_t kSliderThumb[] = L"HANDER";
 inline constexpr COLORREF kSliderThumbKey = 0x00FFFFFF;
 inline constexpr int kSliderRange = 100;
 inline constexpr int kSliderPos = 40;
+inline constexpr COLORREF kSliderGroove = 0x00A08060;
 inline constexpr int kIdProgress = 1202;
 inline constexpr Box kProgress{270, 140, 530, 164};
 inline constexpr int kProgressPercent = 60;
+inline constexpr COLORREF kProgressBar = 0x0000B4FF;   // orange
+inline constexpr COLORREF kProgressBack = 0x00603020;
 inline constexpr int kIdScrollBar = 1203;
 inline constexpr Box kScrollBar{270, 172, 530, 196};
+// A range of 0..99 seen 20 at a time, scrolled to its end (position 80).
+inline constexpr int kScrollMax = 99;
+inline constexpr int kScrollPage = 20;
+inline constexpr int kScrollPos = 80;
 inline constexpr Box kTabs{270, 204, 530, 356};
 inline constexpr int kTabTitleHeight = 50;
 inline constexpr int kTabTitleWidth = 120;
 inline constexpr int kIdTabPage1 = 1204;
 inline constexpr int kIdTabPage2 = 1205;
 inline constexpr Box kTabPage{278, 262, 522, 346};
+inline constexpr COLORREF kTabPageText = 0x00FFFFFF;
 inline constexpr int kIdCombo = 1206;
 inline constexpr Box kCombo{270, 364, 530, 394};
 inline constexpr int kComboDropHeight = 160;
