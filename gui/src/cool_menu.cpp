@@ -145,6 +145,8 @@ void CCoolMenu::TrackMenu() {
   if (!m_hWnd) return;
   m_nSelected = -1;
   DrawInMem();
+  // Already open, showing it again would not repaint the new picture.
+  Invalidate(FALSE);
   ShowWindow(SW_SHOW);
   BringWindowToTop();
   SetCapture();
