@@ -56,7 +56,8 @@ void CCoolSlider::SetPos(int pos) {
 
 void CCoolSlider::GetHanderRect(CRect& rect) const {
   // A slider without a range has nowhere to go: the thumb stays at the left.
-  const int left = m_nRange != 0 ? static_cast<int>(static_cast<float>(m_nTravel) * m_fPos / static_cast<float>(m_nRange)) : 0;
+  const int left =
+      m_nRange != 0 ? static_cast<int>(static_cast<float>(m_nTravel) * m_fPos / static_cast<float>(m_nRange)) : 0;
   const int top = (m_nStripHeight - m_nThumbHeight) / 2;
   rect = CRect(left, top, left + m_nThumbWidth, top + m_nThumbHeight);
 }
