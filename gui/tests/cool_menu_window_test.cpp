@@ -1,9 +1,14 @@
 // The open menu: taps, the choice timer, keys, and what it draws.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include <gui/cool_menu.h>
+#include <gui/mem_surface.h>
 
 #include "gui_window_fixture.h"
 
@@ -25,8 +30,10 @@ struct OpenMenu {
   COwnerWnd owner;
   CCoolMenu menu;
 
-  OpenMenu() {
+  // image: a picture for the menu to load before it is first drawn.
+  explicit OpenMenu(const wchar_t* image = nullptr) {
     EXPECT_TRUE(owner.Make());
+    if (image) menu.LoadBitmaps(image, nullptr);
     menu.AddItem(101, L"Open");
     menu.AddItem(COOLMENU_SEPARATOR, nullptr);
     menu.AddItem(102, L"Save");
@@ -247,6 +254,35 @@ TEST_F(CoolMenuTest, ACheckedRowShowsItsMarkOnceTheMenuIsDrawnAgain) {
     EXPECT_EQ(MarkInk(w, RowTops::k104, RGB(255, 255, 255)), 0) << "not before it is drawn again";
     m.Track();
     EXPECT_GT(MarkInk(w, RowTops::k104, RGB(255, 255, 255)), 20);
+  });
+}
+
+TEST_F(CoolMenuTest, WhileItsFirstImageIsLoadedTheRowsAreNotFilled) {
+  InClockedChild([](FakeClock&) {
+    // An image shipped beside the program, found by its name without the ending.
+    const std::string name = "coolmenu-probe-" + std::to_string(::getpid());
+    const std::filesystem::path file =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / (name + ".bmp");
+    {
+      CMemSurface image;
+      CDC screen;
+      image.Create(&screen, 4, 4);
+      image.GetDC()->FillSolidRect(0, 0, 4, 4, RGB(1, 2, 3));
+      image.SaveToBmp(CString(file.wstring().c_str()));
+    }
+    const std::wstring wide(name.begin(), name.end());
+    {
+      OpenMenu m(wide.c_str());
+      EXPECT_NE(m.RowColour(RowTops::k104), kBackground);
+      // The highlight is not filled either.
+      Key(VK_UP);
+      EXPECT_NE(m.RowColour(RowTops::k104), kHighlight);
+      // Names that find nothing leave no image: the rows are filled again.
+      m.menu.LoadBitmaps(L"no-such-image", L"../" L"escape");
+      m.Track();
+      EXPECT_EQ(m.RowColour(RowTops::k104), kBackground);
+    }
+    std::filesystem::remove(file);
   });
 }
 
