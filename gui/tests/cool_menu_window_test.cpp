@@ -244,6 +244,27 @@ int MarkInk(HWND w, int top, COLORREF text) {
   return ink;
 }
 
+// Pixels of one colour in a row's text area.
+int RowInk(HWND w, int top, COLORREF colour) {
+  int ink = 0;
+  for (int x = 5; x < 200; ++x) {
+    for (int y = top + 2; y < top + 42; ++y) ink += Shown(w, x, y) == colour ? 1 : 0;
+  }
+  return ink;
+}
+
+TEST_F(CoolMenuTest, ADisabledRowIsEngravedInGreyOverWhite) {
+  InClockedChild([](FakeClock&) {
+    OpenMenu m;
+    const HWND w = m.menu.GetSafeHwnd();
+    constexpr COLORREF kGrey = 0x7F7F7F, kWhite = RGB(255, 255, 255);
+    EXPECT_GT(RowInk(w, RowTops::k103, kGrey), 20);
+    EXPECT_GT(RowInk(w, RowTops::k103, kWhite), 0);
+    EXPECT_EQ(RowInk(w, RowTops::k104, kGrey), 0);
+    EXPECT_GT(RowInk(w, RowTops::k104, kWhite), 20);
+  });
+}
+
 TEST_F(CoolMenuTest, ACheckedRowShowsItsMarkOnceTheMenuIsDrawnAgain) {
   InClockedChild([](FakeClock&) {
     OpenMenu m;
