@@ -4,6 +4,7 @@
 
 #include "background.h"
 #include "layout.h"
+#include "slider.h"
 
 namespace vemo::controldemo {
 
@@ -30,7 +31,8 @@ BOOL CDemoDialog::OnInitDialog() {
   DrawBackground(*background_.GetDC());
   panel_brush_.CreateSolidBrush(kPanel);
   background_brush_.CreateSolidBrush(kBackground);
-  if (!standard_.Create(*this) || !bars_.Create(*this) || !label_and_tabs_.Create(*this, background_.GetDC())) {
+  if (!standard_.Create(*this) || !bars_.Create(*this) || !label_and_tabs_.Create(*this, background_.GetDC()) ||
+      !CreateSlider(slider_, *this, background_.GetDC())) {
     EndDialog(IDCANCEL);
     return FALSE;
   }

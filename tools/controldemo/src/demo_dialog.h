@@ -2,6 +2,7 @@
 // over a background kept in a memory surface.
 #pragma once
 
+#include <gui/cool_slider.h>
 #include <gui/mem_surface.h>
 #include <mfc/dialog.h>
 
@@ -38,6 +39,7 @@ class CDemoDialog : public CDialog {
   StandardControls standard_;
   StandardBars bars_;
   LabelAndTabs label_and_tabs_;
+  CCoolSlider slider_;
 };
 
 }  // namespace vemo::controldemo

@@ -1,5 +1,7 @@
-// The bars, the skinned label and the tab strip as they reach the screen, and the two that answer
-// taps: the scroll bar, which its owner moves, and the tab strip, which changes page.
+// The bars, the slider, the skinned label and the tab strip as they reach the screen, and the two
+// that answer taps: the scroll bar, which its owner moves, and the tab strip, which changes page.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <skins/vemo_skins.h>
 #include <win/window.h>
@@ -63,6 +65,22 @@ TEST_F(DemoOnScreen, TabStripShowsOnePageAndChangesPageOnATitleTap) {
   EXPECT_EQ(shot_.At(first_left, row), skin->crTab);
   EXPECT_EQ(shot_.At(second_right, row), skin->crTabSelected);
   EXPECT_GT(CountColour(shot_, kTabPage, kTabPageText), 20) << "the second page shows no text";
+}
+
+TEST_F(DemoOnScreen, SliderThumbStandsAtItsPositionOnTheGroove) {
+  const std::optional<Picture> thumb = LoadSkinPicture(kSliderThumb);
+  ASSERT_TRUE(thumb.has_value());
+  const int travel = kSlider.Width() - thumb->width;
+  const int strip = std::max(kSlider.Height(), thumb->height);
+  const POINT at{kSlider.left + travel * kSliderPos / kSliderRange, kSlider.top + (strip - thumb->height) / 2};
+  EXPECT_EQ(ComparePicture(shot_, *thumb, at, Box{0, 0, thumb->width, thumb->height}, kSliderThumbKey, std::nullopt),
+            "");
+  // The thumb's keyed corner shows the screen behind it, not the key colour.
+  ASSERT_EQ(thumb->At(0, 0), kSliderThumbKey);
+  EXPECT_EQ(shot_.At(at.x, at.y), kBackground);
+  const int groove_y = (kSlider.top + kSlider.bottom) / 2;
+  EXPECT_EQ(shot_.At(kSlider.left + 2, groove_y), kSliderGroove);
+  EXPECT_EQ(shot_.At(kSlider.right - 3, groove_y), kSliderGroove);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // Questions a test asks of a screenshot.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "layout.h"
+#include "skin_picture.h"
 #include "x_screen.h"
 
 namespace vemo::controldemo::testing {
@@ -22,6 +26,25 @@ int CountIn(const Shot& shot, const Box& box, Pred pred) {
 // How many pixels of the box have exactly this colour.
 inline int CountColour(const Shot& shot, const Box& box, COLORREF colour) {
   return CountIn(shot, box, [colour](COLORREF c) { return c == colour; });
+}
+
+// Compares the part `part` (picture coordinates) of a picture shown with its corner at `at`: a pixel
+// of the key colour must show `behind` (anything, without it), any other pixel itself. Returns the
+// first mismatch as text, empty when all agree.
+inline std::string ComparePicture(const Shot& shot, const Picture& picture, POINT at, const Box& part, COLORREF key,
+                                  std::optional<COLORREF> behind) {
+  for (int y = part.top; y < part.bottom && y < picture.height; ++y) {
+    for (int x = part.left; x < part.right && x < picture.width; ++x) {
+      if (picture.At(x, y) == key && !behind) continue;
+      const COLORREF want = picture.At(x, y) == key ? *behind : picture.At(x, y);
+      const COLORREF got = shot.At(at.x + x, at.y + y);
+      if (got != want) {
+        return "picture pixel (" + std::to_string(x) + "," + std::to_string(y) + ") shows " + std::to_string(got) +
+               " instead of " + std::to_string(want);
+      }
+    }
+  }
+  return {};
 }
 
 }  // namespace vemo::controldemo::testing
