@@ -423,6 +423,89 @@ TEST_F(CoolButtonTest, CaptionShowsWithoutAnImageAndMovesWhenPressed) {
   });
 }
 
+bool Shows(CMemSurface& surface, COLORREF colour) { return PixelsOtherThan(surface, colour) < surface.GetWidth() * surface.GetHeight(); }
+
+struct CaptionLook {
+  const char* name;
+  DWORD style;
+  UINT state;
+  BOOL selected;
+  std::vector<COLORREF> shown;
+  std::vector<COLORREF> absent;
+};
+
+TEST_F(CoolButtonTest, CaptionColoursFollowTheStateAndStyle) {
+  constexpr COLORREF kBk = RGB(255, 255, 255), kText = RGB(0, 0, 0), kFocusText = RGB(255, 0, 0);
+  constexpr COLORREF kHighlightText = RGB(0, 0x4B, 0xFF), kOrange = RGB(0xFF, 0xB4, 0), kGrey = RGB(0x7F, 0x7F, 0x7F);
+  constexpr COLORREF kOutline = RGB(0xFA, 0xFA, 0xFA), kPicture = RGB(100, 200, 50);
+  const COLORREF shadow = RGB(60, 120, 30);  // the picture under the button at 0.6
+  const CaptionLook cases[] = {
+      {"released", 0, 0, FALSE, {kText}, {kFocusText}},
+      {"pressed", 0, ODS_SELECTED, FALSE, {kFocusText}, {kText}},
+      {"selected", 0, 0, TRUE, {kFocusText}, {kText}},
+      {"disabled", 0, ODS_DISABLED | ODS_SELECTED, FALSE, {kGrey, kText}, {kFocusText}},
+      {"outlined", CBSTYLE_OUTLINETEXT, 0, FALSE, {kOutline, kText}, {}},
+      {"outlined, pressed", CBSTYLE_OUTLINETEXT, ODS_SELECTED, FALSE, {kText, kFocusText}, {kOutline}},
+      {"focus look with the focus", CBSTYLE_FOCUSLOOK, ODS_FOCUS, FALSE, {kHighlightText}, {kText}},
+      {"focus without the focus look", 0, ODS_FOCUS, FALSE, {kText}, {kHighlightText}},
+      {"checked in a text band", CBSTYLE_TEXTBAND, ODS_CHECKED, FALSE, {kHighlightText, kOrange}, {kText}},
+      {"checked", 0, ODS_CHECKED, FALSE, {kHighlightText}, {kOrange}},
+      {"shadowed", CBSTYLE_SHADOWTEXT, 0, FALSE, {shadow, kText}, {}},
+  };
+  InChild([&] {
+    Scene s(0, CRect(20, 20, 140, 60), L"MMMM");
+    CFont font;
+    font.CreateFont(-24, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, NONANTIALIASED_QUALITY, 0, L"Arial");
+    s.button.SetFont(&font, FALSE);
+    s.button.SetBkColor(kBk);
+    s.button.SetTextColor(kText);
+    s.button.SetTextFocusColor(kFocusText);
+    CMemSurface picture;
+    CDC like;
+    picture.Create(&like);
+    picture.LoadBitmapW(MakeSolid(200, 100, kPicture));
+    for (const CaptionLook& c : cases) {
+      SCOPED_TRACE(c.name);
+      s.button.SetCBStyle(c.style);
+      s.button.SetSelect(c.selected);
+      s.button.SetButtonSize(120, 40);
+      s.button.SetBkDC(c.style & CBSTYLE_SHADOWTEXT ? picture.GetDC() : nullptr);
+      CMemSurface surface;
+      DrawInto(s.button, surface, c.state);
+      for (COLORREF colour : c.shown) EXPECT_TRUE(Shows(surface, colour)) << std::hex << colour;
+      for (COLORREF colour : c.absent) EXPECT_FALSE(Shows(surface, colour)) << std::hex << colour;
+    }
+  });
+}
+
+struct ImageChoice {
+  const char* name;
+  DWORD style;
+  UINT state;
+  COLORREF at_origin;
+};
+
+TEST_F(CoolButtonTest, FocusLookShowsTheFocusImageWithTheKeyboardFocusInsteadOfThePress) {
+  constexpr COLORREF kNormal = RGB(0, 0, 255), kFocus = RGB(0, 255, 0);
+  const ImageChoice cases[] = {
+      {"pressed", 0, ODS_SELECTED, kFocus},
+      {"focused", 0, ODS_FOCUS, kNormal},
+      {"focus look, focused", CBSTYLE_FOCUSLOOK, ODS_FOCUS, kFocus},
+      {"focus look, pressed without the focus", CBSTYLE_FOCUSLOOK, ODS_SELECTED, kNormal},
+  };
+  InChild([&cases] {
+    Scene s(0, CRect(20, 20, 40, 40), L"");
+    s.button.LoadBitmaps(MakeSolid(20, 20, kNormal), MakeSolid(20, 20, kFocus));
+    for (const ImageChoice& c : cases) {
+      SCOPED_TRACE(c.name);
+      s.button.SetCBStyle(c.style);
+      CMemSurface surface;
+      DrawInto(s.button, surface, c.state);
+      EXPECT_EQ(surface.GetDC()->GetPixel(0, 0), c.at_origin) << "a focus image is never shifted";
+    }
+  });
+}
+
 TEST_F(CoolButtonTest, LoadBitmapsPlacesTheButtonOnlyOnceAPositionIsSet) {
   InChild([] {
     Scene s(0, CRect(5, 5, 15, 15));
