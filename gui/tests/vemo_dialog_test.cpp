@@ -126,6 +126,39 @@ TEST_F(VemoDialogTest, FrameIsTiledToTheDialogsSize) {
   });
 }
 
+// Rows and right end of the yellow title pixels.
+CRect TitleInk(CMemSurface& surface) {
+  CRect ink(1000, 1000, -1, -1);
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (surface.GetDC()->GetPixel(x, y) != kYellow) continue;
+      ink.left = std::min<LONG>(ink.left, x);
+      ink.top = std::min<LONG>(ink.top, y);
+      ink.right = std::max<LONG>(ink.right, x + 1);
+      ink.bottom = std::max<LONG>(ink.bottom, y + 1);
+    }
+  }
+  return ink;
+}
+
+TEST_F(VemoDialogTest, ALongTitleIsDrawnSmallerToFitBeforeTheButtons) {
+  InChild([] {
+    CFramedDlg dlg;
+    ASSERT_TRUE(dlg.Create(150));
+    CMemSurface surface;
+    PaintLarge(dlg.frame, surface);
+    const CRect short_ink = TitleInk(surface);
+    dlg.SetWindowText(L"A title far too long to stand between the corner and the buttons");
+    PaintLarge(dlg.frame, surface);
+    const CRect long_ink = TitleInk(surface);
+    ASSERT_GT(short_ink.Height(), 0);
+    ASSERT_GT(long_ink.Height(), 0);
+    EXPECT_GE(short_ink.left, 65);
+    EXPECT_LT(long_ink.Height(), short_ink.Height()) << "a smaller font";
+    EXPECT_LE(long_ink.right, 458);
+  });
+}
+
 TEST_F(VemoDialogTest, TitleButtonsSitAtTheRightOfTheTitleBarOnTheFramesButtonColour) {
   InChild([] {
     CFramedDlg dlg;
