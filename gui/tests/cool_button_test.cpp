@@ -423,7 +423,9 @@ TEST_F(CoolButtonTest, CaptionShowsWithoutAnImageAndMovesWhenPressed) {
   });
 }
 
-bool Shows(CMemSurface& surface, COLORREF colour) { return PixelsOtherThan(surface, colour) < surface.GetWidth() * surface.GetHeight(); }
+bool Shows(CMemSurface& surface, COLORREF colour) {
+  return PixelsOtherThan(surface, colour) < surface.GetWidth() * surface.GetHeight();
+}
 
 struct CaptionLook {
   const char* name;
