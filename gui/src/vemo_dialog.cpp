@@ -57,6 +57,11 @@ void CVemoDialog::OnSkinChanged(HBITMAP frame, HBITMAP ok, HBITMAP close) {
     }
     return;
   }
+  if (!m_Frame.GetHandle()) {
+    // Called before Init: the frame still needs a DC to hold the image it now owns.
+    CDC screen;
+    m_Frame.Create(&screen);
+  }
   m_Frame.LoadBitmapW(frame);
   m_btnOk.LoadBitmaps(ok);
   m_btnClose.LoadBitmaps(close);

@@ -230,7 +230,7 @@ TEST_F(VemoDialogTest, ASkinChangeWithAMissingImageKeepsTheLookAndFreesWhatItWas
   }
 }
 
-TEST_F(VemoDialogTest, PaintingBeforeInitDrawsNothing) {
+TEST_F(VemoDialogTest, BeforeInitNothingIsPaintedButTheSkinIsTaken) {
   InChild([] {
     CVemoDialog frame;
     CMemSurface surface;
@@ -238,6 +238,11 @@ TEST_F(VemoDialogTest, PaintingBeforeInitDrawsNothing) {
     EXPECT_EQ(surface.GetDC()->GetPixel(10, 10), kSentinel);
     frame.OnSkinChanged(nullptr, nullptr, nullptr);
     EXPECT_EQ(frame.GetBkBrush(), nullptr);
+    frame.OnSkinChanged(MakeFrame(), MakeButtonImage(), MakeButtonImage());
+    EXPECT_EQ(frame.GetBkColor(), FramePixel(20, 60));
+    EXPECT_NE(frame.GetBkBrush(), nullptr);
+    PaintLarge(frame, surface);
+    EXPECT_EQ(surface.GetDC()->GetPixel(10, 10), kSentinel) << "no dialog to paint for";
   });
 }
 
