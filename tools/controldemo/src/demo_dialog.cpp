@@ -3,7 +3,9 @@
 #include <mfc/paintdc.h>
 
 #include "background.h"
+#include "framed_dialog.h"
 #include "layout.h"
+#include "popup_menu.h"
 #include "slider.h"
 
 namespace vemo::controldemo {
@@ -18,6 +20,8 @@ const CMessageMap& CDemoDialog::GetThisMessageMap() {
       On::LButtonDown<&CDemoDialog::OnLButtonDown>(),
       On::Message<&CDemoDialog::OnHScroll>(WM_HSCROLL),
       On::Message<&CDemoDialog::OnShown>(kShownMessage),
+      On::Command<&CDemoDialog::OnMenuButton>(kIdMenuButton),
+      On::Command<&CDemoDialog::OnDialogButton>(kIdDialogButton),
   }};
   return map;
 }
@@ -32,10 +36,11 @@ BOOL CDemoDialog::OnInitDialog() {
   panel_brush_.CreateSolidBrush(kPanel);
   background_brush_.CreateSolidBrush(kBackground);
   if (!standard_.Create(*this) || !bars_.Create(*this) || !label_and_tabs_.Create(*this, background_.GetDC()) ||
-      !CreateSlider(slider_, *this, background_.GetDC())) {
+      !CreateSlider(slider_, *this, background_.GetDC()) || !skinned_buttons_.Create(*this, background_.GetDC())) {
     EndDialog(IDCANCEL);
     return FALSE;
   }
+  BuildPopupMenu(menu_, *this);
   // Arrives once the modal loop runs, that is once the dialog shows.
   PostMessage(kShownMessage);
   return TRUE;
@@ -79,6 +84,13 @@ void CDemoDialog::OnLButtonDown(UINT, CPoint point) {
     const RECT tabs = kTabs.Rect();
     InvalidateRect(&tabs, FALSE);
   }
+}
+
+void CDemoDialog::OnMenuButton() { menu_.TrackMenu(); }
+
+void CDemoDialog::OnDialogButton() {
+  CFramedDialog dialog(this);
+  dialog.DoModal();
 }
 
 LRESULT CDemoDialog::OnHScroll(WPARAM wparam, LPARAM) {

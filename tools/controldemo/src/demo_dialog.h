@@ -2,11 +2,13 @@
 // over a background kept in a memory surface.
 #pragma once
 
+#include <gui/cool_menu.h>
 #include <gui/cool_slider.h>
 #include <gui/mem_surface.h>
 #include <mfc/dialog.h>
 
 #include "label_and_tabs.h"
+#include "skinned_buttons.h"
 #include "standard_bars.h"
 #include "standard_controls.h"
 
@@ -27,6 +29,8 @@ class CDemoDialog : public CDialog {
   void OnLButtonDown(UINT flags, CPoint point);
   LRESULT OnHScroll(WPARAM wparam, LPARAM lparam);
   LRESULT OnShown(WPARAM, LPARAM);
+  void OnMenuButton();
+  void OnDialogButton();
 
  private:
   static constexpr UINT kShownMessage = WM_APP + 1;
@@ -40,6 +44,8 @@ class CDemoDialog : public CDialog {
   StandardBars bars_;
   LabelAndTabs label_and_tabs_;
   CCoolSlider slider_;
+  SkinnedButtons skinned_buttons_;
+  CCoolMenu menu_;
 };
 
 }  // namespace vemo::controldemo
