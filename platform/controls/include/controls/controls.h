@@ -2,6 +2,10 @@
 #pragma once
 
 #include <controls/button.h>
+#include <controls/combobox.h>
+#include <controls/imagelist.h>
+#include <controls/listbox.h>
+#include <controls/listview.h>
 #include <controls/static.h>
 
 namespace vemo::controls {
