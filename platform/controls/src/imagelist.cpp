@@ -1,9 +1,12 @@
 // Image lists keep plain pixel rows rather than bitmaps, so that adding, removing and drawing
 // never juggle handles; drawing composes the image in a section and blits it with the mask.
+// A list may be filled on a worker thread while its window draws from it, so every call takes the
+// list's lock for as long as it touches the images (never while it blits).
 #include <controls/imagelist.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "dib.h"
@@ -18,6 +21,7 @@ struct _IMAGELIST {
   bool masked = false;
   COLORREF background = CLR_NONE;
   std::vector<Image> images;
+  mutable std::mutex lock;
 };
 
 namespace vemo::controls {
@@ -51,12 +55,12 @@ struct MaskSource {
   std::uint32_t colour = 0;
 };
 
-int AddImages(HIMAGELIST list, HBITMAP image, const MaskSource& mask) {
-  if (!list || !image) return -1;
+// The images of a bitmap cut to the list's size, with their masks.
+std::vector<_IMAGELIST::Image> CutImages(const _IMAGELIST* list, HBITMAP image, const MaskSource& mask) {
+  std::vector<_IMAGELIST::Image> out;
   const SIZE size = SizeOf(image);
-  if (size.cx <= 0 || size.cy <= 0) return -1;
+  if (size.cx <= 0 || size.cy <= 0) return out;
   const int count = std::max(1, static_cast<int>(size.cx / list->cx));
-  const int first = static_cast<int>(list->images.size());
   for (int n = 0; n < count; ++n) {
     _IMAGELIST::Image added;
     added.pixels = ReadPixels(image, n * list->cx, list->cx, list->cy);
@@ -69,11 +73,22 @@ int AddImages(HIMAGELIST list, HBITMAP image, const MaskSource& mask) {
         for (std::size_t i = 0; i < added.pixels.size(); ++i) added.clear[i] = added.pixels[i] == mask.colour;
       }
     }
-    list->images.push_back(std::move(added));
+    out.push_back(std::move(added));
   }
+  return out;
+}
+
+int AddImages(HIMAGELIST list, HBITMAP image, const MaskSource& mask) {
+  if (!list || !image) return -1;
+  auto cut = CutImages(list, image, mask);
+  if (cut.empty()) return -1;
+  std::lock_guard hold(list->lock);
+  const int first = static_cast<int>(list->images.size());
+  for (auto& one : cut) list->images.push_back(std::move(one));
   return first;
 }
 
+// Call with the list's lock held.
 bool Valid(HIMAGELIST list, int i) { return list && i >= 0 && i < static_cast<int>(list->images.size()); }
 
 std::uint32_t Blend(std::uint32_t a, std::uint32_t b, int weight_b_percent) {
@@ -107,7 +122,11 @@ BOOL ImageList_Destroy(HIMAGELIST list) {
   return TRUE;
 }
 
-int ImageList_GetImageCount(HIMAGELIST list) { return list ? static_cast<int>(list->images.size()) : 0; }
+int ImageList_GetImageCount(HIMAGELIST list) {
+  if (!list) return 0;
+  std::lock_guard hold(list->lock);
+  return static_cast<int>(list->images.size());
+}
 
 BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy) {
   if (!list || !cx || !cy) return FALSE;
@@ -125,18 +144,17 @@ int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF mask_colour) {
 }
 
 BOOL ImageList_Replace(HIMAGELIST list, int i, HBITMAP image, HBITMAP mask) {
-  if (!Valid(list, i)) return FALSE;
-  _IMAGELIST scratch;
-  scratch.cx = list->cx;
-  scratch.cy = list->cy;
-  scratch.masked = list->masked;
-  if (AddImages(&scratch, image, MaskSource{mask, false, 0}) < 0) return FALSE;
-  list->images[static_cast<std::size_t>(i)] = std::move(scratch.images.front());
+  if (!list || !image) return FALSE;
+  auto cut = CutImages(list, image, MaskSource{mask, false, 0});
+  std::lock_guard hold(list->lock);
+  if (cut.empty() || !Valid(list, i)) return FALSE;
+  list->images[static_cast<std::size_t>(i)] = std::move(cut.front());
   return TRUE;
 }
 
 BOOL ImageList_Remove(HIMAGELIST list, int i) {
   if (!list) return FALSE;
+  std::lock_guard hold(list->lock);
   if (i == -1) {
     list->images.clear();
     return TRUE;
@@ -148,42 +166,51 @@ BOOL ImageList_Remove(HIMAGELIST list, int i) {
 
 COLORREF ImageList_SetBkColor(HIMAGELIST list, COLORREF colour) {
   if (!list) return CLR_NONE;
+  std::lock_guard hold(list->lock);
   const COLORREF old = list->background;
   list->background = colour;
   return old;
 }
 
-COLORREF ImageList_GetBkColor(HIMAGELIST list) { return list ? list->background : CLR_NONE; }
+COLORREF ImageList_GetBkColor(HIMAGELIST list) {
+  if (!list) return CLR_NONE;
+  std::lock_guard hold(list->lock);
+  return list->background;
+}
 
 BOOL ImageList_Draw(HIMAGELIST list, int i, HDC dst, int x, int y, UINT style) {
-  if (!Valid(list, i) || !dst) return FALSE;
-  const auto& image = list->images[static_cast<std::size_t>(i)];
-  const bool transparent =
-      list->masked && ((style & ILD_TRANSPARENT) != 0 || list->background == CLR_NONE) && (style & ILD_MASK) == 0;
-  const int blend = (style & ILD_BLEND50) ? 50 : (style & ILD_BLEND25) ? 25 : 0;
-  const std::uint32_t highlight = PixelOf(kHighlightColour);
-  const std::uint32_t under = list->background == CLR_NONE ? 0 : PixelOf(list->background);
+  if (!list || !dst) return FALSE;
   Dib colour(list->cx, list->cy);
-  if (!colour.ok()) return FALSE;
-  for (std::size_t p = 0; p < image.pixels.size(); ++p) {
-    const bool clear = !image.clear.empty() && image.clear[p];
-    std::uint32_t pixel = image.pixels[p];
-    if (style & ILD_MASK) {
-      pixel = clear ? 0xFFFFFF : 0;
-    } else if (clear) {
-      pixel = transparent ? 0 : under;
-    } else if (blend) {
-      pixel = Blend(pixel, highlight, blend);
+  Dib mask(list->cx, list->cy);
+  if (!colour.ok() || !mask.ok()) return FALSE;
+  bool transparent = false;
+  {
+    std::lock_guard hold(list->lock);
+    if (!Valid(list, i)) return FALSE;
+    const auto& image = list->images[static_cast<std::size_t>(i)];
+    transparent =
+        list->masked && ((style & ILD_TRANSPARENT) != 0 || list->background == CLR_NONE) && (style & ILD_MASK) == 0;
+    const int blend = (style & ILD_BLEND50) ? 50 : (style & ILD_BLEND25) ? 25 : 0;
+    const std::uint32_t highlight = PixelOf(kHighlightColour);
+    const std::uint32_t under = list->background == CLR_NONE ? 0 : PixelOf(list->background);
+    for (std::size_t p = 0; p < image.pixels.size(); ++p) {
+      const bool clear = !image.clear.empty() && image.clear[p];
+      std::uint32_t pixel = image.pixels[p];
+      if (style & ILD_MASK) {
+        pixel = clear ? 0xFFFFFF : 0;
+      } else if (clear) {
+        pixel = transparent ? 0 : under;
+      } else if (blend) {
+        pixel = Blend(pixel, highlight, blend);
+      }
+      colour.bits()[p] = pixel;
+      mask.bits()[p] = clear ? 0xFFFFFF : 0;
     }
-    colour.bits()[p] = pixel;
   }
   MemoryDc src(colour.bitmap());
   if (!transparent) return BitBlt(dst, x, y, list->cx, list->cy, src.get(), 0, 0, SRCCOPY);
   // The classic two-pass masked blit: the mask clears what the image covers, then the image
   // (black where it is clear) is laid in.
-  Dib mask(list->cx, list->cy);
-  if (!mask.ok()) return FALSE;
-  for (std::size_t p = 0; p < image.clear.size(); ++p) mask.bits()[p] = image.clear[p] ? 0xFFFFFF : 0;
   MemoryDc mask_dc(mask.bitmap());
   BitBlt(dst, x, y, list->cx, list->cy, mask_dc.get(), 0, 0, SRCAND);
   return BitBlt(dst, x, y, list->cx, list->cy, src.get(), 0, 0, SRCPAINT);

@@ -167,6 +167,8 @@ void Paint(HWND hwnd, ListBoxState& state) {
   }
   if (old_font) SelectObject(hdc, old_font);
   state.scroll.Paint(hdc, client);
+  // Windows have no frames here; a bordered list (the open list of a combo box) draws its own.
+  if (StyleOf(hwnd) & WS_BORDER) Draw3dRect(hdc, client, RGB(96, 96, 96), RGB(96, 96, 96));
   EndPaint(hwnd, &paint);
 }
 

@@ -404,7 +404,8 @@ LRESULT Handle(HWND hwnd, ListViewState& state, UINT msg, WPARAM wparam, LPARAM 
       if (index == -1) {
         for (int i = 0; i < static_cast<int>(state.items.size()); ++i) {
           // Focus belongs to one item at most, and so does a single selection.
-          UINT mask = item->stateMask & ~LVIS_FOCUSED;
+          UINT mask = item->stateMask;
+          if (item->state & LVIS_FOCUSED) mask &= ~LVIS_FOCUSED;
           if (SingleSelection(hwnd) && (item->state & LVIS_SELECTED)) mask &= ~LVIS_SELECTED;
           SetState(hwnd, state, i, item->state, mask);
         }

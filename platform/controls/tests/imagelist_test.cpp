@@ -2,7 +2,9 @@
 // blending, removing and replacing, checked by the pixels drawn onto a canvas.
 #include <controls/imagelist.h>
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -144,6 +146,28 @@ TEST(ImageListTest, SelectedDrawingBlendsWithTheHighlight) {
   EXPECT_GT(GetBValue(mixed), GetRValue(mixed)) << "leans towards the highlight";
   EXPECT_EQ(canvas.Edge(), kGreen) << "clear pixels stay clear";
   DeleteObject(image);
+  ImageList_Destroy(list);
+}
+
+TEST(ImageListTest, AWorkerMayFillAListWhileItsOwnerDrawsFromIt) {
+  const HIMAGELIST list = ImageList_Create(kSize, kSize, ILC_COLOR24 | ILC_MASK, 1, 1);
+  const HBITMAP strip = Strip({kRed}, kMagenta);
+  ImageList_AddMasked(list, strip, kMagenta);
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    for (int i = 0; i < 300; ++i) ImageList_AddMasked(list, strip, kMagenta);
+    ImageList_Remove(list, -1);
+    for (int i = 0; i < 300; ++i) ImageList_AddMasked(list, strip, kMagenta);
+    done = true;
+  });
+  Canvas canvas(kGreen);
+  while (!done) ImageList_Draw(list, ImageList_GetImageCount(list) / 2, canvas.dc(), 0, 0, ILD_NORMAL);
+  worker.join();
+  EXPECT_EQ(ImageList_GetImageCount(list), 300);
+  ASSERT_TRUE(ImageList_Draw(list, 299, canvas.dc(), 0, 0, ILD_NORMAL));
+  EXPECT_EQ(canvas.Middle(), kRed);
+  EXPECT_EQ(canvas.Edge(), kGreen);
+  DeleteObject(strip);
   ImageList_Destroy(list);
 }
 
