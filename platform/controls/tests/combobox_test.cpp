@@ -64,6 +64,21 @@ TEST_F(ComboBoxTest, TheFieldIsOneRowHighAndTheListOpensBelowItWithinTheGivenHei
   });
 }
 
+TEST_F(ComboBoxTest, WithoutRoomBelowTheListOpensAboveTheField) {
+  InChild([] {
+    const HWND combo = MakeControl(MakeListParent(), WC_COMBOBOX, L"", CBS_DROPDOWNLIST, kId, RECT{30, 260, 330, 460});
+    for (int i = 0; i < 30; ++i) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"entry"));
+    TapField(combo);
+    ASSERT_TRUE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+    RECT field;
+    GetWindowRect(combo, &field);
+    RECT list{};
+    SendMessage(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&list));
+    EXPECT_EQ(list.bottom, field.top);
+    EXPECT_LE(list.bottom - list.top, 200);
+  });
+}
+
 struct ChoiceCase {
   const char* name;
   int row;  // the row tapped in the open list, -1 for a tap outside it
