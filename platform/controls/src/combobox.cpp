@@ -18,11 +18,9 @@
 
 #include "control_state.h"
 #include "label_order.h"
+#include "line_height.h"
 
 namespace vemo::controls {
-
-int MeasureLineHeight(HFONT font);
-
 namespace {
 
 constexpr int kRowPadding = 8;

@@ -17,12 +17,10 @@
 
 #include "control_state.h"
 #include "label_order.h"
+#include "line_height.h"
 #include "scroll_bar.h"
 
 namespace vemo::controls {
-
-int MeasureLineHeight(HFONT font);
-
 namespace {
 
 constexpr DWORD kDoubleTapMs = 500;

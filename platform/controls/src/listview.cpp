@@ -14,6 +14,7 @@
 
 #include "control_state.h"
 #include "label_order.h"
+#include "line_height.h"
 #include "listview_state.h"
 
 namespace vemo::controls {

@@ -46,7 +46,6 @@ struct ListViewState {
 };
 
 // Geometry.
-int MeasureLineHeight(HFONT font);
 SIZE IconSize(const ListViewState& state);
 SIZE Spacing(HWND hwnd, const ListViewState& state);
 // Lays the grid out for the window's size again and brings the scroll bar's range up to date.

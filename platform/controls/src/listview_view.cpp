@@ -7,6 +7,7 @@
 #include <win/paint.h>
 #include <win/window.h>
 
+#include "line_height.h"
 #include "listview_state.h"
 
 namespace vemo::controls {
@@ -18,21 +19,6 @@ constexpr int kMargin = 4;
 constexpr int kLabelLines = 2;
 
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
-
-}  // namespace
-
-int MeasureLineHeight(HFONT font) {
-  const HDC dc = CreateCompatibleDC(nullptr);
-  if (!dc) return 16;
-  const HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
-  TEXTMETRIC metrics{};
-  GetTextMetrics(dc, &metrics);
-  if (old) SelectObject(dc, old);
-  DeleteDC(dc);
-  return std::max<int>(metrics.tmHeight, 1);
-}
-
-namespace {
 
 int Columns(HWND hwnd, const ListViewState& state) {
   RECT client;

@@ -97,7 +97,7 @@ constexpr UINT LVA_ALIGNTOP = 0x0002;
 constexpr UINT LVA_SNAPTOGRID = 0x0005;
 
 // Notification codes (negative numbers in the NMHDR's UINT code).
-constexpr UINT NM_FIRST = 0U - 0U;
+constexpr UINT NM_FIRST = 0;
 constexpr UINT NM_CLICK = NM_FIRST - 2;
 constexpr UINT NM_DBLCLK = NM_FIRST - 3;
 constexpr UINT LVN_FIRST = 0U - 100U;
