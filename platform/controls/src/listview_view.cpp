@@ -86,8 +86,10 @@ RECT ItemIcon(HWND hwnd, const ListViewState& state, int index) {
 RECT ItemLabel(HWND hwnd, const ListViewState& state, int index) {
   const RECT bounds = ItemBounds(hwnd, state, index);
   const RECT icon = ItemIcon(hwnd, state, index);
-  return RECT{bounds.left + kMargin / 2, icon.bottom + kMargin / 2, bounds.right - kMargin / 2,
-              bounds.bottom - kMargin / 2};
+  // Whole lines only, so that a long label never shows the top of a line it has no room for.
+  const int top = icon.bottom + kMargin / 2;
+  const int lines = std::clamp((bounds.bottom - kMargin / 2 - top) / std::max(state.line_height, 1), 1, kLabelLines);
+  return RECT{bounds.left + kMargin / 2, top, bounds.right - kMargin / 2, top + lines * state.line_height};
 }
 
 int HitTest(HWND hwnd, const ListViewState& state, POINT point, UINT* flags) {
