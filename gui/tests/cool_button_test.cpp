@@ -76,18 +76,18 @@ TEST_F(CoolButtonTest, PressNotificationsFollowThePressedLookAndOnlyAReleaseOver
     SCOPED_TRACE(c.name);
     InChild([c] {
       Scene s(CBSTYLE_NOTIFYPRESS);
-      Mouse(WM_LBUTTONDOWN, 50, 30);
+      ParentMouse(WM_LBUTTONDOWN, 50, 30);
       EXPECT_EQ(s.parent.Presses(), "D");
       ASSERT_EQ(s.parent.Of(0x592).size(), 1u);
       EXPECT_EQ(s.parent.Of(0x592)[0].wparam, kId);
       EXPECT_EQ(s.parent.Of(0x592)[0].lparam, 0);
-      Mouse(WM_MOUSEMOVE, 300, 200);
+      ParentMouse(WM_MOUSEMOVE, 300, 200);
       EXPECT_EQ(s.parent.Presses(), "DU") << "sliding off ends the press";
-      Mouse(WM_MOUSEMOVE, 60, 35);
+      ParentMouse(WM_MOUSEMOVE, 60, 35);
       EXPECT_EQ(s.parent.Presses(), "DU") << "sliding back shows pressed but is no new press";
       EXPECT_TRUE(Pushed(s.button));
-      Mouse(WM_MOUSEMOVE, c.at.x, c.at.y);
-      Mouse(WM_LBUTTONUP, c.at.x, c.at.y);
+      ParentMouse(WM_MOUSEMOVE, c.at.x, c.at.y);
+      ParentMouse(WM_LBUTTONUP, c.at.x, c.at.y);
       EXPECT_EQ(s.parent.Presses(), "DUU");
       EXPECT_EQ(s.parent.Of(0x593).back().wparam, kId);
       EXPECT_EQ(s.Clicks(), c.clicks);
@@ -100,8 +100,8 @@ TEST_F(CoolButtonTest, PressNotificationsFollowThePressedLookAndOnlyAReleaseOver
 TEST_F(CoolButtonTest, WithoutPressNotificationsNothingButTheClickIsHeard) {
   InChild([] {
     Scene s(0);
-    Mouse(WM_LBUTTONDOWN, 50, 30);
-    Mouse(WM_LBUTTONUP, 50, 30);
+    ParentMouse(WM_LBUTTONDOWN, 50, 30);
+    ParentMouse(WM_LBUTTONUP, 50, 30);
     EXPECT_EQ(s.parent.Presses(), "");
     EXPECT_EQ(s.Clicks(), 1);
     EXPECT_EQ(s.parent.heard.size(), 1u);
@@ -114,12 +114,12 @@ TEST_F(CoolButtonTest, HeldFor650MillisecondsRepeatsThreeTimesThenClicks) {
     win::UseMessageClock(&clock);
     {
       Scene s(CBSTYLE_HOLDREPEAT);
-      Mouse(WM_LBUTTONDOWN, 50, 30);
+      ParentMouse(WM_LBUTTONDOWN, 50, 30);
       EXPECT_TRUE(s.button.IsHolding());
       Tick(clock, 650);
       EXPECT_EQ(s.Repeats(), 3);
       EXPECT_EQ(s.Clicks(), 0);
-      Mouse(WM_LBUTTONUP, 50, 30);
+      ParentMouse(WM_LBUTTONUP, 50, 30);
       EXPECT_EQ(s.Clicks(), 1);
       EXPECT_EQ(s.parent.heard.back().lparam, reinterpret_cast<LPARAM>(s.button.m_hWnd)) << "the click comes last";
       EXPECT_FALSE(s.button.IsHolding());
@@ -137,10 +137,10 @@ TEST_F(CoolButtonTest, TheHoldSpanSetsTheRepeatPeriod) {
     {
       Scene s(CBSTYLE_HOLDREPEAT);
       s.button.SetHoldTimerSpan(500);
-      Mouse(WM_LBUTTONDOWN, 50, 30);
+      ParentMouse(WM_LBUTTONDOWN, 50, 30);
       Tick(clock, 1200);
       EXPECT_EQ(s.Repeats(), 2);
-      Mouse(WM_LBUTTONUP, 50, 30);
+      ParentMouse(WM_LBUTTONUP, 50, 30);
     }
     win::UseMessageClock(nullptr);
   });
@@ -157,11 +157,11 @@ struct HoldEnd {
 // commands for good.
 TEST_F(CoolButtonTest, RepeatStopsWhenThePressEnds) {
   const HoldEnd cases[] = {
-      {"released", CBSTYLE_HOLDREPEAT, [](Scene&) { Mouse(WM_LBUTTONUP, 50, 30); }, 1},
+      {"released", CBSTYLE_HOLDREPEAT, [](Scene&) { ParentMouse(WM_LBUTTONUP, 50, 30); }, 1},
       {"capture taken", CBSTYLE_HOLDREPEAT, [](Scene& s) { s.parent.SetCapture(); Pump(); }, 0},
       {"focus taken", CBSTYLE_HOLDREPEAT, [](Scene& s) { s.parent.SetFocus(); Pump(); }, 0},
       {"slid off with press notifications", CBSTYLE_HOLDREPEAT | CBSTYLE_NOTIFYPRESS,
-       [](Scene&) { Mouse(WM_MOUSEMOVE, 300, 200); }, 0},
+       [](Scene&) { ParentMouse(WM_MOUSEMOVE, 300, 200); }, 0},
   };
   for (const HoldEnd& c : cases) {
     SCOPED_TRACE(c.name);
@@ -170,7 +170,7 @@ TEST_F(CoolButtonTest, RepeatStopsWhenThePressEnds) {
       win::UseMessageClock(&clock);
       {
         Scene s(c.style);
-        Mouse(WM_LBUTTONDOWN, 50, 30);
+        ParentMouse(WM_LBUTTONDOWN, 50, 30);
         Tick(clock, 450);
         ASSERT_EQ(s.Repeats(), 2);
         c.end(s);
@@ -203,12 +203,12 @@ TEST_F(CoolButtonTest, OpaqueHitIgnoresTapsOnTransparentPixels) {
         s.button.LoadBitmaps(MakeImage(40, 40, [](int x, int) { return x < 20 ? kMagenta : RGB(0, 0, 255); }));
         Pump();
         s.parent.heard.clear();
-        Mouse(WM_LBUTTONDOWN, c.at.x, c.at.y);
+        ParentMouse(WM_LBUTTONDOWN, c.at.x, c.at.y);
         EXPECT_EQ(Pushed(s.button), c.takes);
         EXPECT_EQ(::GetCapture() == s.button.m_hWnd, c.takes);
         EXPECT_EQ(s.button.IsHolding(), c.takes);
         Tick(clock, 250);
-        Mouse(WM_LBUTTONUP, c.at.x, c.at.y);
+        ParentMouse(WM_LBUTTONUP, c.at.x, c.at.y);
         EXPECT_EQ(s.parent.Presses(), c.takes ? "DU" : "");
         EXPECT_EQ(s.Clicks(), c.takes ? 1 : 0);
         EXPECT_EQ(s.Repeats(), c.takes ? 1 : 0);
@@ -244,12 +244,12 @@ TEST_F(CoolButtonTest, PressedButtonShiftsTheNormalImageOrShowsTheFocusImageInPl
                            c.focus_image ? MakeSolid(20, 20, kFocus) : nullptr);
       Pump();
       EXPECT_EQ(Shown(s.parent.m_hWnd, 20, 20), RGB(250, 0, 0)) << "released: the normal image in place";
-      Mouse(WM_LBUTTONDOWN, 30, 30);
+      ParentMouse(WM_LBUTTONDOWN, 30, 30);
       EXPECT_EQ(Shown(s.parent.m_hWnd, 20, 20), c.at_origin);
       EXPECT_EQ(Shown(s.parent.m_hWnd, 21, 21), c.at_origin);
       EXPECT_EQ(Shown(s.parent.m_hWnd, 22, 22), c.focus_image ? kFocus : RGB(250, 0, 0));
       EXPECT_EQ(Shown(s.parent.m_hWnd, 30, 30), c.at_two);
-      Mouse(WM_LBUTTONUP, 30, 30);
+      ParentMouse(WM_LBUTTONUP, 30, 30);
       EXPECT_EQ(Shown(s.parent.m_hWnd, 20, 20), RGB(250, 0, 0));
     });
   }

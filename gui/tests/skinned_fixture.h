@@ -9,9 +9,8 @@
 #include <gtest/gtest.h>
 #include <mfc/wnd.h>
 #include <support/window_session.h>
-#include <win/headless.h>
-#include <win/input.h>
-#include <win/queue.h>
+
+#include "gui_window_fixture.h"
 
 namespace vemo::gui::testing {
 
@@ -78,25 +77,8 @@ inline bool MakeParent(CRecordingParent& parent) {
   return made;
 }
 
-inline void Pump() {
-  MSG msg;
-  for (int i = 0; i < 500 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-    ::TranslateMessage(&msg);
-    ::DispatchMessage(&msg);
-  }
-}
-
 // A mouse event at a point of the parent's client area.
-inline void Mouse(UINT msg, int x, int y) {
-  win::InjectMouse(msg, POINT{kParentX + x, kParentY + y}, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON);
-  Pump();
-}
-
-// A presented pixel of a top-level window as a COLORREF.
-inline COLORREF Shown(HWND top, int x, int y) {
-  const std::uint32_t p = win::CurrentHeadless()->Pixel(top, x, y);
-  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-}
+inline void ParentMouse(UINT msg, int x, int y) { Mouse(msg, kParentX + x, kParentY + y); }
 
 // A new bitmap of w x h whose pixels are colour(x, y).
 inline HBITMAP MakeImage(int w, int h, const std::function<COLORREF(int, int)>& colour) {
