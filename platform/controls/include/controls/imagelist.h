@@ -3,6 +3,7 @@
 #pragma once
 
 #include <base/wintypes.h>
+#include <win/progress.h>  // CLR_DEFAULT, shared with the progress bar
 
 struct _IMAGELIST;
 using HIMAGELIST = _IMAGELIST*;
@@ -28,7 +29,6 @@ constexpr UINT ILD_FOCUS = ILD_BLEND25;
 constexpr UINT ILD_SELECTED = ILD_BLEND50;
 
 constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
-constexpr COLORREF CLR_DEFAULT = 0xFF000000;
 // The colour selected items are marked with.
 constexpr COLORREF kHighlightColour = RGB(0, 0, 128);
 
