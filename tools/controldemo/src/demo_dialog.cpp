@@ -35,8 +35,10 @@ BOOL CDemoDialog::OnInitDialog() {
   DrawBackground(*background_.GetDC());
   panel_brush_.CreateSolidBrush(kPanel);
   background_brush_.CreateSolidBrush(kBackground);
+  field_brush_.CreateSolidBrush(kFieldBack);
   if (!standard_.Create(*this) || !bars_.Create(*this) || !label_and_tabs_.Create(*this, background_.GetDC()) ||
-      !CreateSlider(slider_, *this, background_.GetDC()) || !skinned_buttons_.Create(*this, background_.GetDC())) {
+      !CreateSlider(slider_, *this, background_.GetDC()) || !skinned_buttons_.Create(*this, background_.GetDC()) ||
+      !lists_.Create(*this)) {
     EndDialog(IDCANCEL);
     return FALSE;
   }
@@ -66,9 +68,15 @@ void CDemoDialog::OnPaint() {
 
 BOOL CDemoDialog::OnEraseBkgnd(CDC*) { return TRUE; }
 
-// The standard controls sit on the light panel; the tab pages on the dark screen.
-HBRUSH CDemoDialog::OnCtlColor(CDC* dc, CWnd* control, UINT) {
+// Edits and lists are white fields, the buttons and statics sit on the light panel, and the tab
+// pages on the dark screen.
+HBRUSH CDemoDialog::OnCtlColor(CDC* dc, CWnd* control, UINT kind) {
   const int id = control ? control->GetDlgCtrlID() : 0;
+  if (kind == CTLCOLOR_EDIT || kind == CTLCOLOR_LISTBOX) {
+    dc->SetTextColor(kPanelText);
+    dc->SetBkColor(kFieldBack);
+    return field_brush_;
+  }
   if (id == kIdTabPage1 || id == kIdTabPage2) {
     dc->SetTextColor(kTabPageText);
     dc->SetBkColor(kBackground);

@@ -8,6 +8,7 @@
 #include <mfc/dialog.h>
 
 #include "label_and_tabs.h"
+#include "lists.h"
 #include "skinned_buttons.h"
 #include "standard_bars.h"
 #include "standard_controls.h"
@@ -40,12 +41,14 @@ class CDemoDialog : public CDialog {
   CMemSurface screen_;
   CBrush panel_brush_;
   CBrush background_brush_;
+  CBrush field_brush_;
   StandardControls standard_;
   StandardBars bars_;
   LabelAndTabs label_and_tabs_;
   CCoolSlider slider_;
   SkinnedButtons skinned_buttons_;
   CCoolMenu menu_;
+  Lists lists_;
 };
 
 }  // namespace vemo::controldemo

@@ -54,6 +54,10 @@ inline constexpr POINT kCoolPlay{133, 208};
 inline constexpr wchar_t kCoolPlayImage[] = L"PLAY";
 inline constexpr int kIdListBox = 1103;
 inline constexpr Box kListBox{8, 286, 258, 472};
+inline constexpr const wchar_t* kListBoxRows[] = {L"First row",  L"Second row", L"Third row",   L"Fourth row",
+                                                  L"Fifth row",  L"Sixth row",  L"Seventh row", L"Eighth row",
+                                                  L"Ninth row",  L"Tenth row"};
+inline constexpr int kListBoxSelected = 1;
 
 // ---- column 2: slider, label, bars, tab strip, combo box, and the buttons that open more ---------
 inline constexpr Box kLabel{270, 44, 530, 84};
@@ -86,6 +90,7 @@ inline constexpr COLORREF kTabPageText = 0x00FFFFFF;
 inline constexpr int kIdCombo = 1206;
 inline constexpr Box kCombo{270, 364, 530, 394};
 inline constexpr int kComboDropHeight = 160;
+inline constexpr const wchar_t* kComboRows[] = {L"Combo box choice", L"Another choice", L"A third choice"};
 inline constexpr int kIdMenuButton = 1207;
 inline constexpr POINT kMenuButton{270, 402};
 inline constexpr wchar_t kMenuButtonImage[] = L"MENU";
@@ -109,6 +114,13 @@ inline constexpr int kIdEditMulti = 1404;
 inline constexpr Box kEditMulti{542, 176, 792, 266};
 inline constexpr int kIdListView = 1405;
 inline constexpr Box kListView{542, 274, 792, 472};
+inline constexpr int kListIconSize = 48;
+inline constexpr COLORREF kListIconKey = 0x00FF00FF;
+inline constexpr const wchar_t* kListIcons[] = {L"Dockel_SHUFFLE", L"Dockel_REPEAT_ALL", L"Dockel_REPEAT_ONE"};
+inline constexpr const wchar_t* kListViewLabels[] = {L"Shuffle", L"Repeat all", L"Repeat one"};
+inline constexpr int kListViewSelected = 1;
+// White fields with black text: edits and list boxes.
+inline constexpr COLORREF kFieldBack = 0x00FFFFFF;
 
 // ---- the framed dialog the dialog button opens (screen coordinates) ------------------------------
 inline constexpr wchar_t kFramedTitle[] = L"Framed dialog";

@@ -1,0 +1,44 @@
+// The lists as they reach the screen: the list box's selected row, the combo box's choice and the
+// list view's icons.
+#include <iterator>
+
+#include <gtest/gtest.h>
+#include <skins/vemo_skins.h>
+
+#include "demo_fixture.h"
+#include "shot_checks.h"
+
+namespace vemo::controldemo::testing {
+namespace {
+
+// The inside of a field, leaving out its frame.
+Box Inside(const Box& b) { return Box{b.left + 2, b.top + 2, b.right - 2, b.bottom - 2}; }
+
+Box LeftPart(const Box& b, int fraction) { return Box{b.left, b.top, b.left + b.Width() / fraction, b.bottom}; }
+
+TEST_F(DemoOnScreen, ListsShowTheirRowsChoicesAndIcons) {
+  // The selected row of the list box is the only highlighted one, one row down.
+  const Box top_row{kListBox.left + 2, kListBox.top + 2, kListBox.left + 60, kListBox.top + 6};
+  EXPECT_EQ(CountIn(shot_, top_row, IsDark), 0) << "the first row is highlighted";
+  EXPECT_GT(CountIn(shot_, LeftPart(kListBox, 2), IsDark), 100) << "no row is highlighted";
+  EXPECT_GT(CountIn(shot_, Inside(kCombo), IsDark), 30) << "the combo box shows no choice";
+
+  // The icons of the unselected items are drawn as they are (a selected one is tinted).
+  for (int i = 0; i < static_cast<int>(std::size(kListIcons)); ++i) {
+    if (i == kListViewSelected) continue;
+    const std::optional<Picture> icon = LoadSkinPicture(kListIcons[i]);
+    ASSERT_TRUE(icon.has_value());
+    bool found = false;
+    for (int y = kListView.top; y + icon->height <= kListView.bottom && !found; ++y) {
+      for (int x = kListView.left; x + icon->width <= kListView.right && !found; ++x) {
+        found = ComparePicture(shot_, *icon, {x, y}, Box{0, 0, icon->width, icon->height}, kListIconKey, std::nullopt)
+                    .empty();
+      }
+    }
+    EXPECT_TRUE(found) << "icon " << i << " of the image list is missing from the list view";
+  }
+  EXPECT_EQ(shot_.At(kListView.right - 4, kListView.bottom - 4), CVemoSkins::GetSkinInfo()->crSetupListBk);
+}
+
+}  // namespace
+}  // namespace vemo::controldemo::testing
