@@ -3,7 +3,10 @@
 #include <iterator>
 
 #include <gtest/gtest.h>
+#include <controls/combobox.h>
 #include <skins/vemo_skins.h>
+#include <win/queue.h>
+#include <win/window.h>
 
 #include "demo_fixture.h"
 #include "shot_checks.h"
@@ -38,6 +41,25 @@ TEST_F(DemoOnScreen, ListsShowTheirRowsChoicesAndIcons) {
     EXPECT_TRUE(found) << "icon " << i << " of the image list is missing from the list view";
   }
   EXPECT_EQ(shot_.At(kListView.right - 4, kListView.bottom - 4), CVemoSkins::GetSkinInfo()->crSetupListBk);
+}
+
+TEST_F(DemoOnScreen, ComboBoxOpensItsListBelowAndTakesTheRowTapped) {
+  const HWND combo = GetDlgItem(dialog_, kIdCombo);
+  ASSERT_NE(combo, nullptr);
+  ASSERT_TRUE(TapAndSettle({(kCombo.left + kCombo.right) / 2, (kCombo.top + kCombo.bottom) / 2}));
+  ASSERT_TRUE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0)) << "the list did not open";
+  // The open list hangs below the field in its frame; its last row is the last choice.
+  constexpr COLORREF kListFrame = RGB(96, 96, 96);
+  int bottom = kCombo.bottom;
+  while (bottom + 1 < kScreenHeight && shot_.At(kCombo.left, bottom + 1) == kListFrame) ++bottom;
+  ASSERT_GT(bottom, kCombo.bottom + 20) << "no list below the field";
+  EXPECT_GT(CountIn(shot_, Box{kCombo.left + 2, kCombo.bottom + 2, kCombo.right - 2, bottom - 1}, IsDark), 100)
+      << "the list shows no rows";
+
+  ASSERT_TRUE(TapAndSettle({(kCombo.left + kCombo.right) / 2, bottom - 6}));
+  EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0)) << "the list stayed open";
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), static_cast<LRESULT>(std::size(kComboRows) - 1));
+  EXPECT_NE(shot_.At(kCombo.left, kCombo.bottom + 10), kListFrame) << "the list is still on the screen";
 }
 
 }  // namespace
