@@ -83,5 +83,19 @@ TEST_F(DemoOnScreen, SliderThumbStandsAtItsPositionOnTheGroove) {
   EXPECT_EQ(shot_.At(kSlider.right - 3, groove_y), kSliderGroove);
 }
 
+TEST_F(DemoOnScreen, SliderThumbFollowsADragAndStopsAtTheEnd) {
+  const std::optional<Picture> thumb = LoadSkinPicture(kSliderThumb);
+  ASSERT_TRUE(thumb.has_value());
+  const int travel = kSlider.Width() - thumb->width;
+  const int top = kSlider.top + (std::max(kSlider.Height(), thumb->height) - thumb->height) / 2;
+  const POINT grip{kSlider.left + travel * kSliderPos / kSliderRange + thumb->width / 2, top + thumb->height / 2};
+  // Past the right end: the thumb stops with its right edge at the slider's.
+  ASSERT_TRUE(DragAndSettle(grip, {kSlider.right + 60, grip.y}));
+  EXPECT_EQ(ComparePicture(shot_, *thumb, {kSlider.left + travel, top}, Box{0, 0, thumb->width, thumb->height},
+                           kSliderThumbKey, std::nullopt),
+            "");
+  EXPECT_EQ(shot_.At(grip.x, (kSlider.top + kSlider.bottom) / 2), kSliderGroove) << "the thumb was left behind";
+}
+
 }  // namespace
 }  // namespace vemo::controldemo::testing

@@ -68,6 +68,10 @@ bool DemoOnScreen::TapAndSettle(POINT point) {
   return screen_->Tap(window_, point.x, point.y) && Settle();
 }
 
+bool DemoOnScreen::DragAndSettle(POINT from, POINT to) {
+  return screen_->Drag(window_, from, to, 20) && Settle();
+}
+
 void DemoOnScreen::TearDown() {
   if (!demo_ || !demo_->Started()) return;
   // The demo ends as any dialog program does when its window is closed, and cleanly.

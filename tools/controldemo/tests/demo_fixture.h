@@ -25,6 +25,8 @@ class DemoOnScreen : public ::testing::Test {
   bool Settle();
   // Taps the screen at a point and waits for the screen to settle.
   bool TapAndSettle(POINT point);
+  // Drags the stylus in small steps and waits for the screen to settle.
+  bool DragAndSettle(POINT from, POINT to);
 
   vemo::test::ScopedSession session_;
   std::unique_ptr<vemo::test::Xvfb> server_;

@@ -67,25 +67,51 @@ std::uint64_t XScreen::WindowOf(HWND hwnd) {
   return vemo::test::XWindowOfHandle(static_cast<Display*>(display_), reinterpret_cast<std::uintptr_t>(hwnd));
 }
 
+namespace {
+
+// One pointer event as the display would deliver it (screen coordinates; the window is at 0,0).
+bool SendPointer(Display* display, Window window, int type, int x, int y) {
+  XEvent event{};
+  if (type == MotionNotify) {
+    event.xmotion.type = type;
+    event.xmotion.display = display;
+    event.xmotion.window = window;
+    event.xmotion.root = DefaultRootWindow(display);
+    event.xmotion.x = event.xmotion.x_root = x;
+    event.xmotion.y = event.xmotion.y_root = y;
+    event.xmotion.state = Button1Mask;
+    event.xmotion.same_screen = True;
+    return XSendEvent(display, window, True, PointerMotionMask, &event) != 0;
+  }
+  event.xbutton.type = type;
+  event.xbutton.display = display;
+  event.xbutton.window = window;
+  event.xbutton.root = DefaultRootWindow(display);
+  event.xbutton.x = event.xbutton.x_root = x;
+  event.xbutton.y = event.xbutton.y_root = y;
+  event.xbutton.button = Button1;
+  event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+  event.xbutton.same_screen = True;
+  return XSendEvent(display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event) != 0;
+}
+
+}  // namespace
+
 bool XScreen::Tap(std::uint64_t window, int x, int y) {
+  return Drag(window, {x, y}, {x, y}, 0);
+}
+
+bool XScreen::Drag(std::uint64_t window, POINT from, POINT to, int steps) {
   auto* display = static_cast<Display*>(display_);
   if (!display || !window) return false;
-  for (const int type : {ButtonPress, ButtonRelease}) {
-    XEvent event{};
-    event.xbutton.type = type;
-    event.xbutton.display = display;
-    event.xbutton.window = window;
-    event.xbutton.root = DefaultRootWindow(display);
-    event.xbutton.x = event.xbutton.x_root = x;
-    event.xbutton.y = event.xbutton.y_root = y;
-    event.xbutton.button = Button1;
-    event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
-    event.xbutton.same_screen = True;
-    const long mask = type == ButtonPress ? ButtonPressMask : ButtonReleaseMask;
-    if (!XSendEvent(display, window, True, mask, &event)) return false;
+  bool sent = SendPointer(display, window, ButtonPress, from.x, from.y);
+  for (int i = 1; i <= steps && sent; ++i) {
+    sent = SendPointer(display, window, MotionNotify, from.x + (to.x - from.x) * i / steps,
+                       from.y + (to.y - from.y) * i / steps);
   }
+  sent = sent && SendPointer(display, window, ButtonRelease, to.x, to.y);
   XSync(display, False);
-  return true;
+  return sent;
 }
 
 std::optional<Shot> XScreen::Capture(std::uint64_t window) {

@@ -41,6 +41,8 @@ class XScreen {
   // A stylus tap (press and release of the first button) at a screen point, sent to the X window
   // as the display would deliver it; false when it could not be sent.
   bool Tap(std::uint64_t window, int x, int y);
+  // A stylus drag: pressed at `from`, moved in `steps` even steps to `to` and lifted there.
+  bool Drag(std::uint64_t window, POINT from, POINT to, int steps);
   // What the X window shows now, nothing when it cannot be read.
   std::optional<Shot> Capture(std::uint64_t window);
 
