@@ -8,6 +8,7 @@ namespace vemo::controls {
 
 LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 
 namespace {
 
@@ -29,7 +30,8 @@ bool Register(LPCWSTR name, WNDPROC proc, int extra_bytes) {
 bool RegisterStandardControls() {
   const bool button = Register(WC_BUTTON, ButtonProc, kStateBytes);
   const bool text = Register(WC_STATIC, StaticProc, 0);
-  return button && text;
+  const bool edit = Register(WC_EDIT, EditProc, kStateBytes);
+  return button && text && edit;
 }
 
 HBRUSH ParentBrush(HWND hwnd, UINT msg, HDC hdc) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <controls/button.h>
+#include <controls/edit.h>
 #include <controls/static.h>
 
 namespace vemo::controls {

@@ -1,0 +1,106 @@
+#include "edit_view.h"
+
+#include <algorithm>
+
+#include <controls/edit.h>
+#include <gdi/gdi.h>
+
+namespace vemo::controls {
+namespace {
+
+constexpr int kMargin = 2;
+
+RECT TextBox(HWND hwnd, DWORD style) {
+  RECT box;
+  GetClientRect(hwnd, &box);
+  const int inset = kMargin + ((style & WS_BORDER) ? 1 : 0);
+  InflateRect(&box, -inset, -inset);
+  if (box.right < box.left) box.right = box.left;
+  if (box.bottom < box.top) box.bottom = box.top;
+  return box;
+}
+
+int WrapWidth(DWORD style, const RECT& box) {
+  if (!(style & ES_MULTILINE) || (style & ES_AUTOHSCROLL)) return 0;
+  return std::max(1, static_cast<int>(box.right - box.left));
+}
+
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+}  // namespace
+
+FontDc::FontDc(HFONT font) : hdc_(CreateCompatibleDC(nullptr)) {
+  if (font) old_font_ = SelectObject(hdc_, font);
+}
+
+FontDc::~FontDc() {
+  if (old_font_) SelectObject(hdc_, old_font_);
+  DeleteDC(hdc_);
+}
+
+EditView::EditView(HWND hwnd, const EditState& state, HDC hdc)
+    : style_(static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE))),
+      box_(TextBox(hwnd, style_)),
+      layout_(hdc, state.current.text, WrapWidth(style_, box_), !(style_ & ES_MULTILINE)) {}
+
+bool EditView::multiline() const { return style_ & ES_MULTILINE; }
+
+int EditView::VisibleLines() const {
+  if (!multiline()) return 1;
+  return std::max(1, static_cast<int>(box_.bottom - box_.top) / std::max(1, layout_.LineHeight()));
+}
+
+int EditView::LineOffset(int line) const {
+  const int free = (box_.right - box_.left) - layout_.LineWidth(line);
+  if (free <= 0) return 0;
+  DWORD align = style_ & (ES_CENTER | ES_RIGHT);
+  // A right-to-left paragraph starts at the right: the alignments mirror.
+  if (layout_.LineIsRightToLeft(line) && align != ES_CENTER) align = align == ES_RIGHT ? ES_LEFT : ES_RIGHT;
+  if (align == ES_CENTER) return free / 2;
+  if (align == ES_RIGHT) return free;
+  return 0;
+}
+
+POINT EditView::LineOrigin(const EditState& state, int line) const {
+  return POINT{box_.left - state.scroll_x + LineOffset(line),
+               box_.top + (line - state.first_line) * layout_.LineHeight()};
+}
+
+int EditView::HitTest(const EditState& state, POINT client) const {
+  int line = 0;
+  if (multiline()) {
+    line = state.first_line + FloorDiv(client.y - box_.top, std::max(1, layout_.LineHeight()));
+    line = std::clamp(line, 0, layout_.LineCount() - 1);
+  }
+  return layout_.IndexAt(line, client.x - LineOrigin(state, line).x);
+}
+
+void EditView::ClampScroll(EditState& state) const {
+  const int widest = [&] {
+    int w = 0;
+    for (int line = 0; line < layout_.LineCount(); ++line) w = std::max(w, layout_.LineWidth(line));
+    return w;
+  }();
+  const int width = box_.right - box_.left;
+  state.scroll_x = std::clamp(state.scroll_x, 0, std::max(0, widest + kCaretWidth - width));
+  const int last_top = std::max(0, layout_.LineCount() - VisibleLines());
+  state.first_line = multiline() ? std::clamp(state.first_line, 0, last_top) : 0;
+}
+
+void EditView::ScrollToCaret(EditState& state) const {
+  ClampScroll(state);
+  const int caret = state.current.caret;
+  const int line = layout_.LineOf(caret);
+  if (multiline()) {
+    if (line < state.first_line) state.first_line = line;
+    if (line >= state.first_line + VisibleLines()) state.first_line = line - VisibleLines() + 1;
+  }
+  const int x = LineOffset(line) + layout_.CaretX(caret);
+  const int width = box_.right - box_.left;
+  if (x < state.scroll_x) state.scroll_x = x;
+  if (x + kCaretWidth > state.scroll_x + width) state.scroll_x = x + kCaretWidth - width;
+  state.scroll_x = std::max(0, state.scroll_x);
+  if (WrapWidth(style_, box_) > 0) state.scroll_x = 0;  // wrapped lines never reach past the box
+}
+
+}  // namespace vemo::controls

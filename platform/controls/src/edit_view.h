@@ -1,0 +1,76 @@
+// What an edit shows: its text laid out in its font, where the text box lies in the window, which
+// lines are scrolled into view and where each character lands on screen. Made afresh whenever a
+// message needs it, since text, font, size and style may all have changed in between.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <gdi/edit_layout.h>
+#include <win/window.h>
+
+namespace vemo::controls {
+
+// The text and everything about it that outlives a single message.
+struct EditText {
+  std::wstring text;
+  int anchor = 0;  // the selection runs from the anchor to the caret
+  int caret = 0;
+};
+
+struct EditState {
+  EditText current;
+  std::optional<EditText> undo;  // what the last change replaced
+  int limit = 0;
+  HFONT font = nullptr;
+  int first_line = 0;  // multi-line: the line at the top of the box
+  int scroll_x = 0;    // pixels of the text scrolled off to the left
+  bool focused = false;
+  bool modified = false;
+  bool caret_visible = true;  // the blink phase
+  bool dragging = false;
+};
+
+// A memory DC with the edit's font selected, for measuring outside WM_PAINT.
+class FontDc {
+ public:
+  explicit FontDc(HFONT font);
+  ~FontDc();
+  FontDc(const FontDc&) = delete;
+  FontDc& operator=(const FontDc&) = delete;
+  HDC get() const { return hdc_; }
+
+ private:
+  HDC hdc_;
+  HGDIOBJ old_font_ = nullptr;
+};
+
+class EditView {
+ public:
+  // Laid out with the font selected into hdc.
+  EditView(HWND hwnd, const EditState& state, HDC hdc);
+
+  const gdi::EditLayout& layout() const { return layout_; }
+  const RECT& box() const { return box_; }
+  bool multiline() const;
+  int VisibleLines() const;
+  // Where the line's box starts, counted from the left of the text (before scrolling).
+  int LineOffset(int line) const;
+  // Top left on screen of the line's box, for the state's scrolling.
+  POINT LineOrigin(const EditState& state, int line) const;
+  // The caret position a client point hits.
+  int HitTest(const EditState& state, POINT client) const;
+  // Scrolls so that the caret is in view, and no further than the text needs.
+  void ScrollToCaret(EditState& state) const;
+  // Keeps the scrolling within what the text needs, without chasing the caret.
+  void ClampScroll(EditState& state) const;
+
+ private:
+  DWORD style_;
+  RECT box_;
+  gdi::EditLayout layout_;
+};
+
+constexpr int kCaretWidth = 2;
+
+}  // namespace vemo::controls
