@@ -31,6 +31,7 @@ constexpr COLORREF kGrayText = RGB(128, 128, 128);
 constexpr COLORREF kFrame = RGB(128, 128, 128);
 constexpr COLORREF kHighlight = RGB(0, 0, 128);
 constexpr COLORREF kHighlightText = RGB(255, 255, 255);
+constexpr COLORREF kTrack = RGB(224, 224, 224);
 
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
 bool IsMultiline(HWND hwnd) { return StyleOf(hwnd) & ES_MULTILINE; }
@@ -181,6 +182,35 @@ void PointerAt(HWND hwnd, EditState& state, POINT client, bool extend) {
   InvalidateRect(hwnd, nullptr, FALSE);
 }
 
+// A tap on the scroll bar: on the thumb it takes hold of it, above or below it turns a page.
+// True when the point is on the bar.
+bool ScrollBarTap(HWND hwnd, EditState& state, POINT client) {
+  FontDc dc(state.font);
+  const EditView view(hwnd, state, dc.get());
+  if (!PtInRect(&view.bar(), client)) return false;
+  const RECT thumb = view.Thumb(state);
+  if (IsRectEmpty(&thumb)) return true;
+  if (client.y < thumb.top) {
+    state.first_line -= view.VisibleLines();
+  } else if (client.y >= thumb.bottom) {
+    state.first_line += view.VisibleLines();
+  } else {
+    state.thumb_grab = client.y - thumb.top;
+    SetCapture(hwnd);
+  }
+  view.ClampScroll(state);
+  InvalidateRect(hwnd, nullptr, FALSE);
+  return true;
+}
+
+void DragThumb(HWND hwnd, EditState& state, POINT client) {
+  FontDc dc(state.font);
+  const EditView view(hwnd, state, dc.get());
+  state.first_line = view.FirstLineForThumbAt(client.y - state.thumb_grab);
+  view.ClampScroll(state);
+  InvalidateRect(hwnd, nullptr, FALSE);
+}
+
 void SetText(HWND hwnd, EditState& state, LPCWSTR text) {
   state.current = EditText{text ? text : L"", 0, 0};
   state.undo.reset();
@@ -267,6 +297,14 @@ void Paint(HWND hwnd, EditState& state) {
   }
   RestoreDC(hdc, saved);
   if (old_font) SelectObject(hdc, old_font);
+  if (!IsRectEmpty(&view.bar())) {
+    FillSolidRect(hdc, view.bar(), kTrack);
+    const RECT thumb = view.Thumb(state);
+    if (!IsRectEmpty(&thumb)) {
+      FillSolidRect(hdc, thumb, kFace);
+      Draw3dRect(hdc, thumb, kWindow, kFrame);
+    }
+  }
   EndPaint(hwnd, &paint);
 }
 
@@ -348,21 +386,27 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_CHAR: Type(hwnd, state, static_cast<wchar_t>(wparam)); return 0;
     case WM_KEYDOWN: KeyDown(hwnd, state, static_cast<UINT>(wparam)); return 0;
     case WM_LBUTTONDOWN:
+      if (ScrollBarTap(hwnd, state, PointOf(lparam))) return 0;
       if (GetFocus() != hwnd) SetFocus(hwnd);
       PointerAt(hwnd, state, PointOf(lparam), (wparam & MK_SHIFT) != 0);
       SetCapture(hwnd);
       state.dragging = true;
       return 0;
     case WM_MOUSEMOVE:
+      if (state.thumb_grab >= 0 && GetCapture() == hwnd) DragThumb(hwnd, state, PointOf(lparam));
       if (state.dragging && GetCapture() == hwnd) PointerAt(hwnd, state, PointOf(lparam), true);
       return 0;
     case WM_LBUTTONUP:
-      if (state.dragging) {
+      if (state.dragging || state.thumb_grab >= 0) {
+        state.thumb_grab = -1;
         state.dragging = false;
         if (GetCapture() == hwnd) ReleaseCapture();
       }
       return 0;
-    case WM_CAPTURECHANGED: state.dragging = false; return 0;
+    case WM_CAPTURECHANGED:
+      state.dragging = false;
+      state.thumb_grab = -1;
+      return 0;
 
     case EM_GETSEL: return GetSelection(state, wparam, lparam);
     case EM_SETSEL:

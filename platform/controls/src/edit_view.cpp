@@ -10,11 +10,25 @@ namespace {
 
 constexpr int kMargin = 2;
 
+RECT Inside(HWND hwnd, DWORD style) {
+  RECT inside;
+  GetClientRect(hwnd, &inside);
+  if (style & WS_BORDER) InflateRect(&inside, -1, -1);
+  return inside;
+}
+
+RECT ScrollBar(HWND hwnd, DWORD style) {
+  if (!(style & ES_MULTILINE) || !(style & WS_VSCROLL)) return RECT{};
+  RECT bar = Inside(hwnd, style);
+  bar.left = std::max(bar.left, bar.right - kScrollBarWidth);
+  return bar;
+}
+
 RECT TextBox(HWND hwnd, DWORD style) {
-  RECT box;
-  GetClientRect(hwnd, &box);
-  const int inset = kMargin + ((style & WS_BORDER) ? 1 : 0);
-  InflateRect(&box, -inset, -inset);
+  RECT box = Inside(hwnd, style);
+  const RECT bar = ScrollBar(hwnd, style);
+  if (!IsRectEmpty(&bar)) box.right -= kScrollBarWidth;
+  InflateRect(&box, -kMargin, -kMargin);
   if (box.right < box.left) box.right = box.left;
   if (box.bottom < box.top) box.bottom = box.top;
   return box;
@@ -40,6 +54,7 @@ FontDc::~FontDc() {
 
 EditView::EditView(HWND hwnd, const EditState& state, HDC hdc)
     : style_(static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE))),
+      bar_(ScrollBar(hwnd, style_)),
       box_(TextBox(hwnd, style_)),
       layout_(hdc, state.current.text, WrapWidth(style_, box_), !(style_ & ES_MULTILINE)) {}
 
@@ -73,6 +88,26 @@ int EditView::HitTest(const EditState& state, POINT client) const {
     line = std::clamp(line, 0, layout_.LineCount() - 1);
   }
   return layout_.IndexAt(line, client.x - LineOrigin(state, line).x);
+}
+
+RECT EditView::Thumb(const EditState& state) const {
+  const int total = layout_.LineCount();
+  const int visible = VisibleLines();
+  if (IsRectEmpty(&bar_) || total <= visible) return RECT{};
+  const int track = bar_.bottom - bar_.top;
+  const int height = std::max(kScrollBarWidth, track * visible / total);
+  const int top = bar_.top + (track - height) * state.first_line / (total - visible);
+  return RECT{bar_.left, top, bar_.right, top + height};
+}
+
+int EditView::FirstLineForThumbAt(int y) const {
+  const int total = layout_.LineCount();
+  const int visible = VisibleLines();
+  const int track = bar_.bottom - bar_.top;
+  const int height = std::max(kScrollBarWidth, track * visible / std::max(1, total));
+  if (total <= visible || track <= height) return 0;
+  const int travel = std::clamp(y - static_cast<int>(bar_.top), 0, track - height);
+  return (travel * (total - visible) + (track - height) / 2) / (track - height);
 }
 
 void EditView::ClampScroll(EditState& state) const {

@@ -29,6 +29,7 @@ struct EditState {
   bool modified = false;
   bool caret_visible = true;  // the blink phase
   bool dragging = false;
+  int thumb_grab = -1;  // while the scroll bar's thumb is dragged: where it was taken, from its top
 };
 
 // A memory DC with the edit's font selected, for measuring outside WM_PAINT.
@@ -52,6 +53,12 @@ class EditView {
 
   const gdi::EditLayout& layout() const { return layout_; }
   const RECT& box() const { return box_; }
+  // The vertical scroll bar of a multi-line edit with WS_VSCROLL; empty without one.
+  const RECT& bar() const { return bar_; }
+  // The thumb within the bar; empty when all the text fits.
+  RECT Thumb(const EditState& state) const;
+  // The first line that puts the thumb's top at y.
+  int FirstLineForThumbAt(int y) const;
   bool multiline() const;
   int VisibleLines() const;
   // Where the line's box starts, counted from the left of the text (before scrolling).
@@ -67,10 +74,13 @@ class EditView {
 
  private:
   DWORD style_;
+  RECT bar_;
   RECT box_;
   gdi::EditLayout layout_;
 };
 
 constexpr int kCaretWidth = 2;
+// Wide enough for a finger on the car's screen.
+constexpr int kScrollBarWidth = 24;
 
 }  // namespace vemo::controls

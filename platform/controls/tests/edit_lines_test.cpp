@@ -104,5 +104,33 @@ TEST_F(EditTest, TypingPastTheBottomOrTheRightEdgeFollowsTheCaret) {
   });
 }
 
+TEST_F(EditTest, TheScrollBarTurnsPagesAndItsThumbDrags) {
+  InChild([] {
+    std::wstring text;
+    for (int i = 0; i < 20; ++i) text += L"line\r\n";
+    text += L"last";
+    const EditWindow w = MakeEdit(ES_MULTILINE | ES_READONLY | WS_VSCROLL, text.c_str(), kThreeLines);
+    const int bar_x = kThreeLines.right - 5;
+    EXPECT_EQ(Shown(w.parent, bar_x, kThreeLines.bottom - 3), RGB(224, 224, 224)) << "the bar's track";
+    Mouse(WM_LBUTTONDOWN, bar_x, kThreeLines.bottom - 3);
+    Mouse(WM_LBUTTONUP, bar_x, kThreeLines.bottom - 3);
+    EXPECT_EQ(FirstVisible(w.edit), 3) << "a page down";
+    EXPECT_EQ(SelOf(w.edit), std::pair(0, 0)) << "the caret stays";
+    EXPECT_NE(GetFocus(), w.edit);
+    Mouse(WM_LBUTTONDOWN, bar_x, kThreeLines.top + 1);
+    Mouse(WM_LBUTTONUP, bar_x, kThreeLines.top + 1);
+    EXPECT_EQ(FirstVisible(w.edit), 0) << "a page up";
+
+    // The thumb starts at the top of the bar; dragged to the bottom it shows the last lines.
+    Mouse(WM_LBUTTONDOWN, bar_x, kThreeLines.top + 4);
+    Mouse(WM_MOUSEMOVE, bar_x, kThreeLines.bottom + 200);
+    EXPECT_EQ(FirstVisible(w.edit), 18);
+    Mouse(WM_MOUSEMOVE, bar_x, kThreeLines.top - 200);
+    EXPECT_EQ(FirstVisible(w.edit), 0);
+    Mouse(WM_LBUTTONUP, bar_x, kThreeLines.top);
+    EXPECT_EQ(GetCapture(), nullptr);
+  });
+}
+
 }  // namespace
 }  // namespace vemo::controls::testing
