@@ -371,7 +371,6 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_SETFONT:
       state.font = reinterpret_cast<HFONT>(wparam);
       Refresh(hwnd, state, false);
-      if (!LOWORD(lparam)) ValidateRect(hwnd, nullptr);
       return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(state.font);
     case WM_SIZE: Refresh(hwnd, state, false); return 0;

@@ -1,5 +1,12 @@
 // Typing into an edit: characters sent or posted, backspace, control characters, the limit and
 // the notifications each change brings.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
 #include "edit_fixture.h"
 
 namespace vemo::controls::testing {
@@ -51,6 +58,48 @@ TEST_F(EditTest, PostedCharactersAreTypedWhenTheQueueIsPumped) {
     Pump();
     EXPECT_EQ(TextOf(w.edit), L"נתיב/路径");
     EXPECT_EQ(CountOf(EN_CHANGE), 7) << "the Enter changes nothing";
+  });
+}
+
+TEST_F(EditTest, CharactersPostedFromAnotherProcessAreTyped) {
+  InChild([] {
+    // The typist is forked before this process binds to the window core, as a separate program
+    // would be; it learns the edit's handle through a pipe.
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    std::fflush(nullptr);
+    const pid_t typist = ::fork();
+    if (typist == 0) {
+      std::uintptr_t number = 0;
+      if (::read(pipe_fds[0], &number, sizeof(number)) != sizeof(number)) std::exit(100);
+      const HWND edit = reinterpret_cast<HWND>(number);
+      int refused = 0;
+      for (wchar_t c : std::wstring_view(L"Tel Aviv תל אביב 北京")) {
+        refused += !PostMessage(edit, WM_CHAR, static_cast<WPARAM>(c), 1);
+      }
+      // Stays until the edit has everything, as a keyboard program would.
+      char done = 0;
+      if (::read(pipe_fds[0], &done, 1) != 1) std::exit(101);
+      std::exit(refused);
+    }
+    const EditWindow w = MakeEdit(0, L"");
+    const auto number = reinterpret_cast<std::uintptr_t>(w.edit);
+    ASSERT_EQ(::write(pipe_fds[1], &number, sizeof(number)), static_cast<ssize_t>(sizeof(number)));
+    // The posts arrive through the session in their own time; a timer gives up instead of hanging.
+    SetTimer(w.parent, 77, 10000, nullptr);
+    MSG msg;
+    while (TextOf(w.edit).size() < 19 && GetMessage(&msg, nullptr, 0, 0)) {
+      if (msg.message == WM_TIMER && msg.hwnd == w.parent) break;
+      DispatchMessage(&msg);
+    }
+    EXPECT_EQ(TextOf(w.edit), L"Tel Aviv תל אביב 北京");
+    const char done = 1;
+    ASSERT_EQ(::write(pipe_fds[1], &done, 1), 1);
+    int status = -1;
+    ASSERT_EQ(::waitpid(typist, &status, 0), typist);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ::close(pipe_fds[0]);
+    ::close(pipe_fds[1]);
   });
 }
 
