@@ -94,6 +94,26 @@ TEST_F(EditTest, UpAndDownKeepTheColumnAcrossLines) {
   });
 }
 
+TEST_F(EditTest, TheEndOfAWrappedLineStaysOnThatLine) {
+  InChild([] {
+    // Each word fills most of the box, so every word gets a line of its own.
+    const RECT r{20, 20, 120, 200};
+    const EditWindow w = MakeEdit(ES_MULTILINE, L"wwww wwww wwww", r);
+    ASSERT_EQ(SendMessage(w.edit, EM_GETLINECOUNT, 0, 0), 3);
+    SetFocus(w.edit);
+    Select(w.edit, 6, 6);
+    Key(VK_END);
+    const int end = SelOf(w.edit).first;
+    EXPECT_TRUE(end == 9 || end == 10) << end;
+    Key(VK_HOME);
+    EXPECT_EQ(SelOf(w.edit), std::pair(5, 5)) << "still on the middle line";
+    Mouse(WM_LBUTTONDOWN, r.right - 2, r.top + 2 + 5);
+    Mouse(WM_LBUTTONUP, r.right - 2, r.top + 2 + 5);
+    Key(VK_HOME);
+    EXPECT_EQ(SelOf(w.edit), std::pair(0, 0)) << "a tap right of the first line stays on it";
+  });
+}
+
 TEST_F(EditTest, ATapPlacesTheCaretAndADragSelects) {
   InChild([] {
     Seen().edit_brush = CreateSolidBrush(RGB(255, 255, 255));
