@@ -7,7 +7,6 @@
 #include <string_view>
 #include <utility>
 
-#include <gdi/drawutil.h>
 #include <gdi/gdi.h>
 #include <win/paint.h>
 #include <win/queue.h>
@@ -24,14 +23,6 @@ constexpr int kNoLimit = 0x7FFFFFFE;
 constexpr UINT_PTR kCaretTimer = 1;
 constexpr UINT kBlinkMs = 500;
 
-constexpr COLORREF kWindow = RGB(255, 255, 255);
-constexpr COLORREF kFace = RGB(192, 192, 192);
-constexpr COLORREF kText = RGB(0, 0, 0);
-constexpr COLORREF kGrayText = RGB(128, 128, 128);
-constexpr COLORREF kFrame = RGB(128, 128, 128);
-constexpr COLORREF kHighlight = RGB(0, 0, 128);
-constexpr COLORREF kHighlightText = RGB(255, 255, 255);
-constexpr COLORREF kTrack = RGB(224, 224, 224);
 
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
 bool IsMultiline(HWND hwnd) { return StyleOf(hwnd) & ES_MULTILINE; }
@@ -69,7 +60,11 @@ bool ReplaceSelection(HWND hwnd, EditState& state, std::wstring_view insert, boo
   const auto [start, end] = Selection(state);
   const long room = std::max(0L, static_cast<long>(state.limit) - (Length(state) - (end - start)));
   const bool refused = static_cast<long>(insert.size()) > room;
-  if (refused) insert = insert.substr(0, static_cast<std::size_t>(room));
+  if (refused) {
+    insert = insert.substr(0, static_cast<std::size_t>(room));
+    // Half a line break would leave a stray character.
+    if (!insert.empty() && insert.back() == L'\r') insert.remove_suffix(1);
+  }
   if (insert.empty() && start == end) {
     if (refused) NotifyParent(hwnd, EN_MAXTEXT);
     return false;
@@ -259,55 +254,6 @@ int FirstVisible(HWND hwnd, EditState& state) {
   return view.HitTest(state, POINT{view.box().left, view.box().top});
 }
 
-void Paint(HWND hwnd, EditState& state) {
-  PAINTSTRUCT paint;
-  HDC hdc = BeginPaint(hwnd, &paint);
-  RECT client;
-  GetClientRect(hwnd, &client);
-  const DWORD style = StyleOf(hwnd);
-  const bool enabled = IsWindowEnabled(hwnd);
-  const bool quiet = (style & ES_READONLY) || !enabled;
-  SetTextColor(hdc, enabled ? kText : kGrayText);
-  SetBkColor(hdc, quiet ? kFace : kWindow);
-  SetBkMode(hdc, OPAQUE);
-  if (HBRUSH brush = ParentBrush(hwnd, quiet ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, hdc)) {
-    FillRect(hdc, &client, brush);
-  } else {
-    FillSolidRect(hdc, client, quiet ? kFace : kWindow);
-  }
-  if (style & WS_BORDER) Draw3dRect(hdc, client, kFrame, kFrame);
-
-  const HGDIOBJ old_font = state.font ? SelectObject(hdc, state.font) : nullptr;
-  const EditView view(hwnd, state, hdc);
-  const gdi::EditLayout& layout = view.layout();
-  const RECT& box = view.box();
-  const int saved = SaveDC(hdc);
-  IntersectClipRect(hdc, box.left, box.top, box.right, box.bottom);
-  const auto [start, end] = (state.focused || (style & ES_NOHIDESEL)) ? Selection(state) : std::pair{0, 0};
-  const int last = std::min(layout.LineCount(), state.first_line + view.VisibleLines() + 1);
-  for (int line = state.first_line; line < last; ++line) {
-    const POINT at = view.LineOrigin(state, line);
-    layout.DrawLine(hdc, line, at.x, at.y, start, end, kHighlightText, kHighlight);
-  }
-  if (state.focused && state.caret_visible) {
-    const int line = layout.LineOf(state.current.caret);
-    const POINT at = view.LineOrigin(state, line);
-    FillSolidRect(hdc, at.x + layout.CaretX(state.current.caret), at.y, kCaretWidth, layout.LineHeight(),
-                  GetTextColor(hdc));
-  }
-  RestoreDC(hdc, saved);
-  if (old_font) SelectObject(hdc, old_font);
-  if (!IsRectEmpty(&view.bar())) {
-    FillSolidRect(hdc, view.bar(), kTrack);
-    const RECT thumb = view.Thumb(state);
-    if (!IsRectEmpty(&thumb)) {
-      FillSolidRect(hdc, thumb, kFace);
-      Draw3dRect(hdc, thumb, kWindow, kFrame);
-    }
-  }
-  EndPaint(hwnd, &paint);
-}
-
 void Focus(HWND hwnd, EditState& state, bool gained) {
   state.focused = gained;
   state.caret_visible = true;
@@ -363,7 +309,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       DetachState<EditState>(hwnd);
       return DefWindowProc(hwnd, msg, wparam, lparam);
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: Paint(hwnd, state); return 0;
+    case WM_PAINT: PaintEdit(hwnd, state); return 0;
     case WM_GETDLGCODE: return DialogCode(hwnd);
     case WM_SETTEXT: SetText(hwnd, state, reinterpret_cast<LPCWSTR>(lparam)); return TRUE;
     case WM_GETTEXT: return GetText(state, wparam, lparam);

@@ -80,6 +80,9 @@ class EditView {
 };
 
 constexpr int kCaretWidth = 2;
+
+// Answers WM_PAINT.
+void PaintEdit(HWND hwnd, EditState& state);
 // Wide enough for a finger on the car's screen.
 constexpr int kScrollBarWidth = 24;
 

@@ -135,6 +135,10 @@ TEST_F(EditTest, TheLimitRefusesMoreButNeverCutsWhatIsThere) {
     Chars(w.edit, L"\b");
     EXPECT_EQ(TextOf(w.edit), L"longer than fou") << "deleting is always allowed";
 
+    SendMessage(w.edit, EM_LIMITTEXT, 17, 0);
+    ReplaceSel(w.edit, L"\r\nx");
+    EXPECT_EQ(TextOf(w.edit), L"longer than fou") << "never half a line break";
+
     SendMessage(w.edit, EM_LIMITTEXT, 0, 0);
     EXPECT_GT(SendMessage(w.edit, EM_GETLIMITTEXT, 0, 0), 1 << 30) << "zero lifts the limit";
   });
