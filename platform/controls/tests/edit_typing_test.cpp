@@ -135,7 +135,7 @@ TEST_F(EditTest, TheLimitRefusesMoreButNeverCutsWhatIsThere) {
     Chars(w.edit, L"\b");
     EXPECT_EQ(TextOf(w.edit), L"longer than fou") << "deleting is always allowed";
 
-    SendMessage(w.edit, EM_LIMITTEXT, 17, 0);
+    SendMessage(w.edit, EM_LIMITTEXT, 16, 0);
     ReplaceSel(w.edit, L"\r\nx");
     EXPECT_EQ(TextOf(w.edit), L"longer than fou") << "never half a line break";
 
