@@ -3,6 +3,7 @@
 // message needs it, since text, font, size and style may all have changed in between.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,16 @@ struct EditText {
   int caret = 0;
 };
 
+// The last layout made, kept while nothing it depends on changes: laying out a long text again
+// for every key and every paint would make typing into it sluggish.
+struct LayoutCache {
+  std::shared_ptr<const gdi::EditLayout> layout;
+  std::wstring text;
+  HFONT font = nullptr;
+  int wrap_width = 0;
+  bool single_line = false;
+};
+
 struct EditState {
   EditText current;
   std::optional<EditText> undo;  // what the last change replaced
@@ -30,6 +41,7 @@ struct EditState {
   bool caret_visible = true;  // the blink phase
   bool dragging = false;
   int thumb_grab = -1;  // while the scroll bar's thumb is dragged: where it was taken, from its top
+  mutable LayoutCache cache;
 };
 
 // A memory DC with the edit's font selected, for measuring outside WM_PAINT.
@@ -48,10 +60,10 @@ class FontDc {
 
 class EditView {
  public:
-  // Laid out with the font selected into hdc.
+  // Laid out with the font selected into hdc, which is the state's font (or the default one).
   EditView(HWND hwnd, const EditState& state, HDC hdc);
 
-  const gdi::EditLayout& layout() const { return layout_; }
+  const gdi::EditLayout& layout() const { return *layout_; }
   const RECT& box() const { return box_; }
   // The vertical scroll bar of a multi-line edit with WS_VSCROLL; empty without one.
   const RECT& bar() const { return bar_; }
@@ -76,7 +88,7 @@ class EditView {
   DWORD style_;
   RECT bar_;
   RECT box_;
-  gdi::EditLayout layout_;
+  std::shared_ptr<const gdi::EditLayout> layout_;
 };
 
 constexpr int kCaretWidth = 2;
