@@ -3,7 +3,6 @@
 #pragma once
 
 #include <base/wintypes.h>
-#include <win/progress.h>  // CLR_DEFAULT, shared with the progress bar
 
 struct _IMAGELIST;
 using HIMAGELIST = _IMAGELIST*;
@@ -28,7 +27,6 @@ constexpr UINT ILD_BLEND50 = 0x0004;
 constexpr UINT ILD_FOCUS = ILD_BLEND25;
 constexpr UINT ILD_SELECTED = ILD_BLEND50;
 
-constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
 // The colour selected items are marked with.
 constexpr COLORREF kHighlightColour = RGB(0, 0, 128);
 
