@@ -1,6 +1,5 @@
 #include "framed_dialog.h"
 
-#include <controls/controls.h>
 #include <mfc/paintdc.h>
 #include <skins/vemo_skins.h>
 
@@ -36,8 +35,7 @@ BOOL CFramedDialog::OnInitDialog() {
     }
   }
   const RECT text{40, 80, kFramed.Width() - 40, kFramed.Height() - 40};
-  text_.Create(WC_STATIC, L"A dialog in the skin's frame: OK and Close end it.", WS_CHILD | WS_VISIBLE | SS_CENTER,
-               text, this, 0xFFFF);
+  text_.Create(L"A dialog in the skin's frame: OK and Close end it.", WS_CHILD | WS_VISIBLE | SS_CENTER, text, this);
   return TRUE;
 }
 

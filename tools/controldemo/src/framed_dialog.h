@@ -4,6 +4,7 @@
 
 #include <gui/vemo_dialog.h>
 #include <mfc/dialog.h>
+#include <mfc/static.h>
 
 namespace vemo::controldemo {
 
@@ -22,7 +23,7 @@ class CFramedDialog : public CDialog {
 
  private:
   CVemoDialog frame_;
-  CWnd text_;
+  CStatic text_;
 };
 
 }  // namespace vemo::controldemo

@@ -1,6 +1,5 @@
 #include "label_and_tabs.h"
 
-#include <controls/controls.h>
 #include <skins/vemo_skins.h>
 
 #include "layout.h"
@@ -18,8 +17,7 @@ bool LabelAndTabs::Create(CWnd& parent, CDC* background) {
   const int ids[] = {kIdTabPage1, kIdTabPage2};
   for (int i = 0; i < 2; ++i) {
     // Hidden: the strip shows the selected page.
-    if (!pages_[i].Create(WC_STATIC, texts[i], WS_CHILD | SS_CENTER, kTabPage.Rect(), &parent,
-                          static_cast<UINT>(ids[i]))) {
+    if (!pages_[i].Create(texts[i], WS_CHILD | SS_CENTER, kTabPage.Rect(), &parent, static_cast<UINT>(ids[i]))) {
       return false;
     }
   }

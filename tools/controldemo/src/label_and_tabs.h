@@ -4,7 +4,7 @@
 
 #include <gui/cool_static.h>
 #include <gui/cool_tab_ctrl.h>
-#include <mfc/wnd.h>
+#include <mfc/static.h>
 
 namespace vemo::controldemo {
 
@@ -22,7 +22,7 @@ class LabelAndTabs {
   CFont label_font_;
   CCoolStatic label_;
   CCoolTabCtrl tabs_;
-  CWnd pages_[2];
+  CStatic pages_[2];
 };
 
 }  // namespace vemo::controldemo

@@ -1,31 +1,32 @@
 #include "standard_controls.h"
 
-#include <controls/controls.h>
-
 #include "layout.h"
 
 namespace vemo::controldemo {
 namespace {
 
-bool Make(CWnd& control, CWnd& parent, LPCWSTR cls, LPCWSTR text, DWORD style, const Box& box, int id) {
-  return control.Create(cls, text, WS_CHILD | WS_VISIBLE | style, box.Rect(), &parent, static_cast<UINT>(id)) != FALSE;
+constexpr DWORD kVisibleChild = WS_CHILD | WS_VISIBLE;
+
+bool MakeButton(CButton& button, CWnd& parent, LPCWSTR text, DWORD style, const Box& box, int id) {
+  return button.Create(text, kVisibleChild | style, box.Rect(), &parent, static_cast<UINT>(id)) != FALSE;
 }
 
 }  // namespace
 
 bool StandardControls::Create(CWnd& parent) {
-  bool made = Make(push_, parent, WC_BUTTON, L"Push", BS_PUSHBUTTON | WS_TABSTOP, kPush, kIdPush) &&
-              Make(check_on_, parent, WC_BUTTON, L"Check", BS_AUTOCHECKBOX | WS_TABSTOP, kCheckOn, kIdCheckOn) &&
-              Make(check_off_, parent, WC_BUTTON, L"Check", BS_AUTOCHECKBOX | WS_TABSTOP, kCheckOff, kIdCheckOff) &&
-              Make(radio_on_, parent, WC_BUTTON, L"Radio", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, kRadioOn,
-                   kIdRadioOn) &&
-              Make(radio_off_, parent, WC_BUTTON, L"Radio", BS_AUTORADIOBUTTON, kRadioOff, kIdRadioOff) &&
-              Make(static_, parent, WC_STATIC, L"Static text that wraps", SS_LEFT | WS_GROUP, kStatic, kIdStatic) &&
-              // Made last, so that it lies below the controls it frames.
-              Make(group_, parent, WC_BUTTON, L"Buttons", BS_GROUPBOX, kGroup, kIdGroup);
+  const bool made =
+      MakeButton(push_, parent, L"Push", BS_PUSHBUTTON | WS_TABSTOP, kPush, kIdPush) &&
+      MakeButton(check_on_, parent, L"Check", BS_AUTOCHECKBOX | WS_TABSTOP, kCheckOn, kIdCheckOn) &&
+      MakeButton(check_off_, parent, L"Check", BS_AUTOCHECKBOX | WS_TABSTOP, kCheckOff, kIdCheckOff) &&
+      MakeButton(radio_on_, parent, L"Radio", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, kRadioOn, kIdRadioOn) &&
+      MakeButton(radio_off_, parent, L"Radio", BS_AUTORADIOBUTTON, kRadioOff, kIdRadioOff) &&
+      static_.Create(L"Static text that wraps", kVisibleChild | SS_LEFT | WS_GROUP, kStatic.Rect(), &parent,
+                     kIdStatic) &&
+      // Made last, so that it lies below the controls it frames.
+      MakeButton(group_, parent, L"Buttons", BS_GROUPBOX, kGroup, kIdGroup);
   if (!made) return false;
-  check_on_.SendMessage(BM_SETCHECK, BST_CHECKED);
-  radio_on_.SendMessage(BM_SETCHECK, BST_CHECKED);
+  check_on_.SetCheck(BST_CHECKED);
+  radio_on_.SetCheck(BST_CHECKED);
   return true;
 }
 

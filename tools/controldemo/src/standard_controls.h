@@ -2,7 +2,8 @@
 // both states, a static text and the group box around them.
 #pragma once
 
-#include <mfc/wnd.h>
+#include <mfc/button.h>
+#include <mfc/static.h>
 
 namespace vemo::controldemo {
 
@@ -12,13 +13,13 @@ class StandardControls {
   bool Create(CWnd& parent);
 
  private:
-  CWnd push_;
-  CWnd check_on_;
-  CWnd check_off_;
-  CWnd radio_on_;
-  CWnd radio_off_;
-  CWnd static_;
-  CWnd group_;
+  CButton push_;
+  CButton check_on_;
+  CButton check_off_;
+  CButton radio_on_;
+  CButton radio_off_;
+  CStatic static_;
+  CButton group_;
 };
 
 }  // namespace vemo::controldemo
