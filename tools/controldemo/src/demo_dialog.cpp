@@ -38,7 +38,7 @@ BOOL CDemoDialog::OnInitDialog() {
   field_brush_.CreateSolidBrush(kFieldBack);
   if (!standard_.Create(*this) || !bars_.Create(*this) || !label_and_tabs_.Create(*this, background_.GetDC()) ||
       !CreateSlider(slider_, *this, background_.GetDC()) || !skinned_buttons_.Create(*this, background_.GetDC()) ||
-      !lists_.Create(*this)) {
+      !edits_.Create(*this) || !lists_.Create(*this)) {
     EndDialog(IDCANCEL);
     return FALSE;
   }

@@ -7,6 +7,7 @@
 #include <gui/mem_surface.h>
 #include <mfc/dialog.h>
 
+#include "edits.h"
 #include "label_and_tabs.h"
 #include "lists.h"
 #include "skinned_buttons.h"
@@ -48,6 +49,7 @@ class CDemoDialog : public CDialog {
   CCoolSlider slider_;
   SkinnedButtons skinned_buttons_;
   CCoolMenu menu_;
+  Edits edits_;
   Lists lists_;
 };
 
