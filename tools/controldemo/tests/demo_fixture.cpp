@@ -72,6 +72,10 @@ bool DemoOnScreen::DragAndSettle(POINT from, POINT to) {
   return screen_->Drag(window_, from, to, 20) && Settle();
 }
 
+bool DemoOnScreen::TypeAndSettle(const std::string& keys) {
+  return screen_->Type(window_, keys) && Settle();
+}
+
 void DemoOnScreen::TearDown() {
   if (!demo_ || !demo_->Started()) return;
   // The demo ends as any dialog program does when its window is closed, and cleanly.

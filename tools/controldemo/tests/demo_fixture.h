@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <support/scoped_session.h>
@@ -27,6 +28,8 @@ class DemoOnScreen : public ::testing::Test {
   bool TapAndSettle(POINT point);
   // Drags the stylus in small steps and waits for the screen to settle.
   bool DragAndSettle(POINT from, POINT to);
+  // Types lower-case letters and digits on the keyboard and waits for the screen to settle.
+  bool TypeAndSettle(const std::string& keys);
 
   vemo::test::ScopedSession session_;
   std::unique_ptr<vemo::test::Xvfb> server_;

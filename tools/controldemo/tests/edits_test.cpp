@@ -1,6 +1,8 @@
 // The edits as they reach the screen: text in each script on white fields, wrapped in the
 // multi-line one.
 #include <gtest/gtest.h>
+#include <win/queue.h>
+#include <win/window.h>
 
 #include "demo_fixture.h"
 #include "shot_checks.h"
@@ -34,6 +36,21 @@ TEST_F(DemoOnScreen, EditsShowTheirTextOnWhiteFields) {
     inked_rows += CountIn(shot_, Box{kEditMulti.left + 2, y, kEditMulti.right - 2, y + 1}, IsDark) > 0 ? 1 : 0;
   }
   EXPECT_GT(inked_rows, 30) << "the multi-line edit shows fewer than three lines";
+}
+
+TEST_F(DemoOnScreen, TappedEditTakesTheKeysTypedAtItsEnd) {
+  const HWND latin = GetDlgItem(dialog_, kIdEditLatin);
+  ASSERT_NE(latin, nullptr);
+  const LRESULT before = SendMessage(latin, WM_GETTEXTLENGTH, 0, 0);
+  const Box tail{kEditLatin.left + kEditLatin.Width() / 2, kEditLatin.top + 2, kEditLatin.right - 2,
+                 kEditLatin.bottom - 2};
+  ASSERT_EQ(CountIn(shot_, tail, IsDark), 0);
+
+  // A tap right of the text puts the caret at its end.
+  ASSERT_TRUE(TapAndSettle({kEditLatin.right - 10, (kEditLatin.top + kEditLatin.bottom) / 2}));
+  ASSERT_TRUE(TypeAndSettle("mmmmmmmmmm"));
+  EXPECT_EQ(SendMessage(latin, WM_GETTEXTLENGTH, 0, 0), before + 10);
+  EXPECT_GT(CountIn(shot_, tail, IsDark), 30) << "the typed text does not show after the old one";
 }
 
 }  // namespace
