@@ -27,8 +27,10 @@ void DemoOnScreen::SetUp() {
   ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
   const fs::path home = session_.HostPath("Vemo");
   fs::create_directories(home);
-  fs::copy(fs::path(SKIN_OUT_DIR) / "Skins", home / "Skins", fs::copy_options::recursive);
-  fs::copy(fs::path(SKIN_OUT_DIR) / "Strings", home / "Strings", fs::copy_options::recursive);
+  if (WithSkin()) {
+    fs::copy(fs::path(SKIN_OUT_DIR) / "Skins", home / "Skins", fs::copy_options::recursive);
+    fs::copy(fs::path(SKIN_OUT_DIR) / "Strings", home / "Strings", fs::copy_options::recursive);
+  }
 
   screen_ = std::make_unique<XScreen>(server_->display());
   ASSERT_TRUE(screen_->Open());
@@ -45,7 +47,9 @@ void DemoOnScreen::SetUp() {
   }
   ASSERT_NE(window_, 0u) << "no window titled \"Control demo\" reached the screen";
   ASSERT_TRUE(Settle()) << "the screen never settled";
-  EXPECT_TRUE(shot_.SavePng(fs::path(ARTIFACT_DIR) / "controldemo.png"));
+  if (WithSkin()) {
+    EXPECT_TRUE(shot_.SavePng(fs::path(ARTIFACT_DIR) / "controldemo.png"));
+  }
 }
 
 bool DemoOnScreen::Settle() {
@@ -74,6 +78,10 @@ bool DemoOnScreen::DragAndSettle(POINT from, POINT to) {
 
 bool DemoOnScreen::TypeAndSettle(const std::string& keys) {
   return screen_->Type(window_, keys) && Settle();
+}
+
+bool DemoOnScreen::KeyAndSettle(const std::string& name) {
+  return screen_->Key(window_, name) && Settle();
 }
 
 void DemoOnScreen::TearDown() {

@@ -17,6 +17,8 @@ namespace vemo::controldemo::testing {
 class DemoOnScreen : public ::testing::Test {
  protected:
   void SetUp() override;
+  // Whether the demo's root holds the skin the build draws.
+  virtual bool WithSkin() const { return true; }
   void TearDown() override;
 
   // The dialog's window and what the screen shows (taken again until two shots in a row agree).
@@ -30,6 +32,8 @@ class DemoOnScreen : public ::testing::Test {
   bool DragAndSettle(POINT from, POINT to);
   // Types lower-case letters and digits on the keyboard and waits for the screen to settle.
   bool TypeAndSettle(const std::string& keys);
+  // Presses one named key ("Escape") and waits for the screen to settle.
+  bool KeyAndSettle(const std::string& name);
 
   vemo::test::ScopedSession session_;
   std::unique_ptr<vemo::test::Xvfb> server_;

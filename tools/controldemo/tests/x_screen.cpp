@@ -114,25 +114,30 @@ bool XScreen::Drag(std::uint64_t window, POINT from, POINT to, int steps) {
   return sent;
 }
 
-bool XScreen::Type(std::uint64_t window, const std::string& keys) {
+bool XScreen::Key(std::uint64_t window, const std::string& name) {
   auto* display = static_cast<Display*>(display_);
   if (!display || !window) return false;
-  for (const char key : keys) {
-    const KeySym keysym = XStringToKeysym(std::string(1, key).c_str());
-    const KeyCode code = keysym == NoSymbol ? 0 : XKeysymToKeycode(display, keysym);
-    if (!code) return false;
-    for (const int type : {KeyPress, KeyRelease}) {
-      XEvent event{};
-      event.xkey.type = type;
-      event.xkey.display = display;
-      event.xkey.window = window;
-      event.xkey.root = DefaultRootWindow(display);
-      event.xkey.keycode = code;
-      event.xkey.same_screen = True;
-      if (!XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event)) return false;
-    }
+  const KeySym keysym = XStringToKeysym(name.c_str());
+  const KeyCode code = keysym == NoSymbol ? 0 : XKeysymToKeycode(display, keysym);
+  if (!code) return false;
+  for (const int type : {KeyPress, KeyRelease}) {
+    XEvent event{};
+    event.xkey.type = type;
+    event.xkey.display = display;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.keycode = code;
+    event.xkey.same_screen = True;
+    if (!XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event)) return false;
   }
   XSync(display, False);
+  return true;
+}
+
+bool XScreen::Type(std::uint64_t window, const std::string& keys) {
+  for (const char key : keys) {
+    if (!Key(window, std::string(1, key))) return false;
+  }
   return true;
 }
 

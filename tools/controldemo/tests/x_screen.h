@@ -43,6 +43,8 @@ class XScreen {
   bool Tap(std::uint64_t window, int x, int y);
   // A stylus drag: pressed at `from`, moved in `steps` even steps to `to` and lifted there.
   bool Drag(std::uint64_t window, POINT from, POINT to, int steps);
+  // Presses and releases one key, named as X names its symbol ("m", "Escape", "Return").
+  bool Key(std::uint64_t window, const std::string& name);
   // Presses and releases the keys of lower-case letters and digits, one after the other.
   bool Type(std::uint64_t window, const std::string& keys);
   // What the X window shows now, nothing when it cannot be read.
