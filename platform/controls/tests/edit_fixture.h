@@ -109,21 +109,6 @@ inline void KeyWith(UINT vk, bool shift) {
   Pump();
 }
 
-// The columns of a rectangle of the parent that hold a pixel other than the background.
-inline std::pair<int, int> InkColumns(HWND parent, RECT r, COLORREF background) {
-  int first = -1, last = -1;
-  for (int x = r.left; x < r.right; ++x) {
-    for (int y = r.top; y < r.bottom; ++y) {
-      if (Shown(parent, x, y) != background) {
-        if (first < 0) first = x;
-        last = x;
-        break;
-      }
-    }
-  }
-  return {first, last};
-}
-
 class EditTest : public ControlsTest {};
 
 }  // namespace vemo::controls::testing
