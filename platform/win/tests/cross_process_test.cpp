@@ -227,15 +227,19 @@ TEST_F(CrossProcess, EveryPostThatSucceededArrivesHoweverTheSenderEnds) {
   for (const auto& ending : endings) {
     SCOPED_TRACE(ending.what);
     InChild([&] {
-      const HWND sink = MakeWindow(L"Sink", L"Sink");
+      Channel handle;
       Channel posted;
+      // Forked before this process has a queue, so that the sender inherits none: its exit is an
+      // ordinary one with nothing of the parent left over.
       const pid_t sender = ::fork();
       if (sender == 0) {
+        const HWND sink = Handle(handle.Get());
         int ok = 0;
         for (int i = 0; i < kCount; ++i) ok += PostMessage(sink, kRecord, 0, i) ? 1 : 0;
         posted.Put(static_cast<std::uint64_t>(ok));
         ending.end();
       }
+      handle.Put(Number(MakeWindow(L"Sink", L"Sink")));
       // Away from the queue for a moment, so that it fills and the sender has to wait for room.
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       RunUntil([&] { return g_records.size() >= static_cast<std::size_t>(kCount); });
