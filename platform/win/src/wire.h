@@ -1,7 +1,7 @@
 // What travels between processes: messages on a Unix datagram socket that each thread queue binds
 // in the session's runtime folder. Only values cross; the payload carries the bytes of WM_COPYDATA
-// and WM_SETTEXT. A datagram holds one message, or several back to back when the receiver was
-// slower than the sender (the kernel keeps only a few datagrams waiting per socket).
+// and WM_SETTEXT. A datagram holds one message, or several back to back when several threads
+// waited for room in the same full queue (the kernel keeps only a few datagrams waiting per socket).
 #pragma once
 
 #include <sys/socket.h>
