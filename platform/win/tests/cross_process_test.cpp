@@ -196,7 +196,7 @@ TEST_F(CrossProcess, PostsWaitingForABusyReceiverAreHandedOverWhenTheSenderExits
     const pid_t sender = ::fork();
     if (sender == 0) {
       for (int i = 0; i < kCount; ++i) PostMessage(busy, kRecord, 0, i);
-      std::exit(0);  // an ordinary exit: what the full queue could not take yet goes out now
+      std::exit(0);  // an ordinary exit right after the last post
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     go.Put(1);
