@@ -8,11 +8,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <condition_variable>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include <ipc/session.h>
 
@@ -30,61 +29,77 @@ bool FillAddress(const std::string& path, sockaddr_un* address) {
 }
 
 constexpr std::size_t kBatchBytes = 60 * 1024;
-constexpr std::size_t kBacklogLimit = 8u << 20;
+constexpr int kPollSliceMs = 20;
 
-// A connected socket to one queue, with the messages that found the queue full.
+// A connected socket to one queue, with the messages that found the queue full. A post counts as
+// done only once the receiver's socket holds it: what waits here would be lost with this process,
+// so each of these messages has a sender that waits for it to leave or takes it back.
 struct Connection {
+  struct Waiting {
+    std::uint64_t id;
+    std::vector<std::byte> bytes;
+  };
+
   explicit Connection(int socket) : fd(socket) {}
   ~Connection() { ::close(fd); }
   const int fd;
-  std::mutex mutex;  // orders everything sent on this connection
-  std::vector<std::byte> backlog;  // whole messages back to back, from `head` on
-  std::size_t head = 0;
+  std::mutex mutex;  // orders everything sent on this connection, and guards what follows
+  std::deque<Waiting> waiting;  // oldest first
+  std::uint64_t last_id = 0;
+  std::uint64_t sent_through = 0;  // the newest waiting message the receiver's socket took
+  // A wait for room ran out and nothing has gone out since: the receiver is not reading, so later
+  // messages that find its queue full fail at once instead of each waiting the whole time again.
+  bool stalled = false;
   std::atomic<bool> broken{false};
 
-  bool HasBacklog() const { return head < backlog.size(); }
+  void Broke() {
+    broken = true;  // the receiver has gone: what waits for it goes nowhere
+    waiting.clear();
+  }
 
-  // Sends what waits, in batches of whole messages; false when the queue is full again.
-  bool Flush() {
-    while (HasBacklog()) {
-      std::size_t end = head;
-      while (end < backlog.size()) {
-        WireHeader header;
-        std::memcpy(&header, backlog.data() + end, sizeof(header));
-        const std::size_t size = sizeof(header) + header.payload_size;
-        if (end > head && end + size - head > kBatchBytes) break;
-        end += size;
+  // Sends what waits, oldest first, several messages to a datagram; stops when the queue is full.
+  void Flush() {
+    std::vector<std::byte> batch;
+    while (!waiting.empty() && !broken) {
+      batch.clear();
+      std::size_t count = 0;
+      for (const auto& message : waiting) {
+        if (count > 0 && batch.size() + message.bytes.size() > kBatchBytes) break;
+        batch.insert(batch.end(), message.bytes.begin(), message.bytes.end());
+        ++count;
       }
-      const ssize_t n = ::send(fd, backlog.data() + head, end - head, MSG_DONTWAIT | MSG_NOSIGNAL);
+      const ssize_t n = ::send(fd, batch.data(), batch.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
       if (n < 0) {
         if (errno == EINTR) continue;
-        if (errno != EAGAIN) {
-          broken = true;  // the receiver has gone: what waits for it is lost with it
-          backlog.clear();
-          head = 0;
-        }
-        return !broken && !HasBacklog();
+        if (errno != EAGAIN) Broke();
+        return;
       }
-      head = end;
+      sent_through = waiting[count - 1].id;
+      waiting.erase(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(count));
+      stalled = false;
     }
-    backlog.clear();
-    head = 0;
-    return true;
+  }
+
+  // Takes back a message whose sender stopped waiting for it.
+  void Withdraw(std::uint64_t id) {
+    for (auto it = waiting.begin(); it != waiting.end(); ++it) {
+      if (it->id == id) {
+        waiting.erase(it);
+        return;
+      }
+    }
   }
 };
 
-// Connected sockets to the queues this process sends to, and the thread that empties backlogs.
-// The thread starts with the first backlog; at exit it is stopped and what still waits is handed
-// over for a little while.
+// Connected sockets to the queues this process sends to.
 class Connections {
  public:
   static Connections& Get() {
     static std::mutex mutex;
     std::lock_guard lock(mutex);
-    static ExitFlush exit_flush;
     Connections* connections = current_.load();
     if (!connections || connections->pid_ != CurrentPid()) {
-      // A forked child starts afresh: its parent's sockets, backlog and thread are the parent's.
+      // A forked child starts afresh: its parent's sockets and locks are the parent's.
       connections = new Connections();
       current_.store(connections);
     }
@@ -116,81 +131,13 @@ class Connections {
     if (it != sockets_.end() && it->second == connection) sockets_.erase(it);
   }
 
-  void BacklogAdded() {
-    {
-      std::lock_guard lock(flusher_mutex_);
-      if (!flusher_.joinable() && !stopping_) flusher_ = std::thread([this] { RunFlusher(); });
-    }
-    flusher_wake_.notify_one();
-  }
-
  private:
-  struct ExitFlush {
-    ~ExitFlush() {
-      Connections* connections = current_.load();
-      if (connections && connections->pid_ == CurrentPid()) connections->StopAndFlush();
-    }
-  };
-
   Connections() : pid_(CurrentPid()) {}
-
-  std::vector<std::shared_ptr<Connection>> WithBacklog() {
-    std::lock_guard lock(mutex_);
-    std::vector<std::shared_ptr<Connection>> out;
-    for (auto& [tid, connection] : sockets_) {
-      std::lock_guard connection_lock(connection->mutex);
-      if (connection->HasBacklog()) out.push_back(connection);
-    }
-    return out;
-  }
-
-  // Waits up to timeout_ms for room and sends; true while anything still waits.
-  bool FlushOnce(int timeout_ms) {
-    auto pending = WithBacklog();
-    if (pending.empty()) return false;
-    std::vector<pollfd> fds;
-    for (const auto& connection : pending) fds.push_back({connection->fd, POLLOUT, 0});
-    ::poll(fds.data(), fds.size(), timeout_ms);
-    for (const auto& connection : pending) {
-      std::lock_guard lock(connection->mutex);
-      connection->Flush();
-    }
-    return true;
-  }
-
-  void RunFlusher() {
-    std::unique_lock lock(flusher_mutex_);
-    while (!stopping_) {
-      flusher_wake_.wait_for(lock, std::chrono::milliseconds(100));
-      lock.unlock();
-      while (FlushOnce(20)) {
-        std::lock_guard check(flusher_mutex_);
-        if (stopping_) break;
-      }
-      lock.lock();
-    }
-  }
-
-  void StopAndFlush() {
-    {
-      std::lock_guard lock(flusher_mutex_);
-      stopping_ = true;
-    }
-    flusher_wake_.notify_all();
-    if (flusher_.joinable()) flusher_.join();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (std::chrono::steady_clock::now() < deadline && FlushOnce(50)) {
-    }
-  }
 
   static inline std::atomic<Connections*> current_{nullptr};
   const pid_t pid_;
   std::mutex mutex_;
   std::map<std::uint32_t, std::shared_ptr<Connection>> sockets_;
-  std::mutex flusher_mutex_;
-  std::condition_variable flusher_wake_;
-  bool stopping_ = false;
-  std::thread flusher_;
 };
 
 }  // namespace
@@ -297,11 +244,12 @@ bool SendDatagram(std::uint32_t tid, const WireHeader& header, std::span<const s
   if (payload.size() > kMaxPayload || header.payload_size != payload.size()) return false;
   bool reconnected = false;
   std::shared_ptr<Connection> connection;
+  std::uint64_t id = 0;
   for (;;) {
     connection = Connections::Get().For(tid);
     if (!connection) return false;
     std::lock_guard lock(connection->mutex);
-    if (!connection->HasBacklog()) {
+    if (connection->waiting.empty()) {
       iovec iov[2] = {{const_cast<WireHeader*>(&header), sizeof(header)},
                       {const_cast<std::byte*>(payload.data()), payload.size()}};
       msghdr msg{};
@@ -311,10 +259,13 @@ bool SendDatagram(std::uint32_t tid, const WireHeader& header, std::span<const s
       do {
         n = ::sendmsg(connection->fd, &msg, MSG_DONTWAIT | MSG_NOSIGNAL);
       } while (n < 0 && errno == EINTR);
-      if (n >= 0) return true;
+      if (n >= 0) {
+        connection->stalled = false;
+        return true;
+      }
       if (errno == ECONNREFUSED || errno == ENOTCONN) {
         // The queue went away, or a new thread with that id bound a new socket.
-        connection->broken = true;
+        connection->Broke();
         Connections::Get().Forget(tid, connection);
         if (reconnected) return false;
         reconnected = true;
@@ -322,24 +273,30 @@ bool SendDatagram(std::uint32_t tid, const WireHeader& header, std::span<const s
       }
       if (errno != EAGAIN) return false;
     }
-    const auto* bytes = reinterpret_cast<const std::byte*>(&header);
-    connection->backlog.insert(connection->backlog.end(), bytes, bytes + sizeof(header));
-    connection->backlog.insert(connection->backlog.end(), payload.begin(), payload.end());
+    if (connection->stalled || timeout_ms <= 0) return false;
+    id = ++connection->last_id;
+    std::vector<std::byte> bytes(sizeof(header) + payload.size());
+    std::memcpy(bytes.data(), &header, sizeof(header));
+    if (!payload.empty()) std::memcpy(bytes.data() + sizeof(header), payload.data(), payload.size());
+    connection->waiting.push_back({id, std::move(bytes)});
     break;
   }
-  Connections::Get().BacklogAdded();
-  // A receiver that stays far behind makes its senders wait rather than grow without bound.
+  // The queue is full: wait for room rather than keep the message where an exit would lose it.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   for (;;) {
     {
       std::lock_guard lock(connection->mutex);
+      connection->Flush();
+      if (connection->sent_through >= id) return true;
       if (connection->broken) return false;
-      if (connection->backlog.size() - connection->head <= kBacklogLimit) return true;
-      if (connection->Flush()) return true;
+      if (std::chrono::steady_clock::now() >= deadline) {
+        connection->Withdraw(id);
+        connection->stalled = true;
+        return false;
+      }
     }
-    if (std::chrono::steady_clock::now() >= deadline) return false;
     pollfd fds[2] = {{connection->fd, POLLOUT, 0}, {drain_fd, POLLIN, 0}};
-    ::poll(fds, drain_fd >= 0 ? 2 : 1, 20);
+    ::poll(fds, drain_fd >= 0 ? 2 : 1, kPollSliceMs);
     if (drain) drain(drain_context);
   }
 }

@@ -1,7 +1,7 @@
 // What travels between processes: messages on a Unix datagram socket that each thread queue binds
 // in the session's runtime folder. Only values cross; the payload carries the bytes of WM_COPYDATA
-// and WM_SETTEXT. A datagram holds one message, or several back to back when the receiver was
-// slower than the sender (the kernel keeps only a few datagrams waiting per socket).
+// and WM_SETTEXT. A datagram holds one message, or several back to back when several threads
+// waited for room in the same full queue (the kernel keeps only a few datagrams waiting per socket).
 #pragma once
 
 #include <sys/socket.h>
@@ -80,13 +80,14 @@ class QueueSocket {
   uid_t own_uid_ = 0;
 };
 
-// Sends one message to a thread's queue. Messages to one queue leave in the order they were handed
-// in. When the receiver's socket is full the message waits in this process and goes out with the
-// ones after it, packed together, as soon as there is room (a sender thread of the process sees to
-// it, and the process hands them over before it exits). Only when that backlog is large does the
-// caller wait, at most timeout_ms; `drain` (when set) is called with nothing held whenever it
-// waits, so that a waiting thread keeps taking in what is sent to it and two processes flooding
-// each other cannot block. `drain_fd` is polled along with the socket.
+// Sends one message to a thread's queue; true once the receiver's socket holds it, so that it
+// arrives even if this process ends right after. Messages to one queue leave in the order they
+// were handed in. When the receiver's socket is full the caller waits for room, at most
+// timeout_ms, and then takes its message back and returns false; while the receiver stays full
+// after such a failure, later messages to it fail at once. Messages of several threads that wait
+// together go out packed in one datagram. `drain` (when set) is called with nothing held whenever
+// the caller waits, so that a waiting thread keeps taking in what is sent to it and two processes
+// flooding each other cannot block. `drain_fd` is polled along with the socket.
 bool SendDatagram(std::uint32_t tid, const WireHeader& header, std::span<const std::byte> payload,
                   int timeout_ms, int drain_fd, void (*drain)(void*), void* drain_context);
 

@@ -1,6 +1,9 @@
 // Windows and messages between processes of one session.
 #include <atomic>
+#include <csignal>
+#include <functional>
 #include <cstring>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -193,12 +196,97 @@ TEST_F(CrossProcess, PostsWaitingForABusyReceiverAreHandedOverWhenTheSenderExits
     const pid_t sender = ::fork();
     if (sender == 0) {
       for (int i = 0; i < kCount; ++i) PostMessage(busy, kRecord, 0, i);
-      std::exit(0);  // an ordinary exit: what the full queue could not take yet goes out now
+      std::exit(0);  // an ordinary exit right after the last post
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     go.Put(1);
     EXPECT_EQ(Join(sender), 0);
     EXPECT_EQ(Join(receiver), 0);
+  });
+}
+
+// Takes messages until `done` says so or ten seconds pass.
+void RunUntil(const std::function<bool()>& done) {
+  SetTimer(g_window, 1, 10000, nullptr);
+  MSG msg;
+  while (!done() && GetMessage(&msg, nullptr, 0, 0) && msg.message != WM_TIMER) DispatchMessage(&msg);
+  KillTimer(g_window, 1);
+}
+
+TEST_F(CrossProcess, EveryPostThatSucceededArrivesHoweverTheSenderEnds) {
+  constexpr int kCount = 200;
+  struct Ending {
+    const char* what;
+    void (*end)();
+  };
+  const Ending endings[] = {
+      {"exit", [] { std::exit(0); }},
+      {"_exit", [] { ::_exit(0); }},
+      {"killed", [] { ::raise(SIGKILL); }},
+  };
+  for (const auto& ending : endings) {
+    SCOPED_TRACE(ending.what);
+    InChild([&] {
+      Channel handle;
+      Channel posted;
+      // Forked before this process has a queue, so that the sender inherits none: its exit is an
+      // ordinary one with nothing of the parent left over.
+      const pid_t sender = ::fork();
+      if (sender == 0) {
+        const HWND sink = Handle(handle.Get());
+        int ok = 0;
+        for (int i = 0; i < kCount; ++i) ok += PostMessage(sink, kRecord, 0, i) ? 1 : 0;
+        posted.Put(static_cast<std::uint64_t>(ok));
+        ending.end();
+      }
+      handle.Put(Number(MakeWindow(L"Sink", L"Sink")));
+      // Away from the queue for a moment, so that it fills and the sender has to wait for room.
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      RunUntil([&] { return g_records.size() >= static_cast<std::size_t>(kCount); });
+      EXPECT_EQ(posted.Get(), static_cast<std::uint64_t>(kCount)) << "a post failed although the queue was read";
+      Join(sender);
+      ASSERT_EQ(g_records.size(), static_cast<std::size_t>(kCount));
+      for (int i = 0; i < kCount; ++i) ASSERT_EQ(g_records[i].second, i);
+    });
+  }
+}
+
+// How many datagrams a socket keeps for its reader.
+int DatagramQueueLength() {
+  std::ifstream file("/proc/sys/net/unix/max_dgram_qlen");
+  int length = 10;
+  file >> length;
+  return length;
+}
+
+TEST_F(CrossProcess, PostsToAQueueNobodyReadsFailVisiblyAndFailedOnesNeverArrive) {
+  const int count = DatagramQueueLength() + 20;  // more than the socket takes while nobody reads
+  InChild([&] {
+    const HWND sink = MakeWindow(L"Sink", L"Sink");
+    Channel posted;
+    Channel was_read;
+    const pid_t sender = Fork([&] {
+      int succeeded = 0;
+      for (int i = 0; i < count; ++i) {
+        if (!PostMessage(sink, kRecord, 0, i)) continue;
+        EXPECT_EQ(succeeded, i) << "a post went through after an earlier one failed";
+        ++succeeded;
+      }
+      posted.Put(static_cast<std::uint64_t>(succeeded));
+      // Once there is room again a post goes through, and nothing that failed comes before it.
+      ASSERT_EQ(was_read.Get(), 1u);
+      EXPECT_TRUE(PostMessage(sink, kRecord, 1, 0));
+    });
+    const int succeeded = static_cast<int>(posted.Get());
+    EXPECT_LT(succeeded, count) << "every post claimed success while nobody read";
+    RunUntil([&] { return g_records.size() >= static_cast<std::size_t>(succeeded); });
+    was_read.Put(1);
+    RunUntil([] { return !g_records.empty() && g_records.back().first == 1; });
+    EXPECT_EQ(Join(sender), 0);
+    std::vector<std::pair<WPARAM, LPARAM>> expected;
+    for (int i = 0; i < succeeded; ++i) expected.emplace_back(0, i);
+    expected.emplace_back(1, 0);
+    EXPECT_EQ(g_records, expected);
   });
 }
 
