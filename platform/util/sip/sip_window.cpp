@@ -75,11 +75,7 @@ LRESULT SipWindow::Handle(UINT msg, WPARAM wparam, LPARAM lparam) {
       keyboard_->SetLayout(LayoutForLanguage(static_cast<int>(wparam)));
       return Show() ? 1 : 0;
     case kShowNext:
-      if (IsWindowVisible(hwnd_)) {
-        keyboard_->NextLayout();
-      } else {
-        keyboard_->Reset();
-      }
+      keyboard_->NextLayout();
       return Show() ? 1 : 0;
     case kHide:
       Hide();

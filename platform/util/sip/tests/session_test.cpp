@@ -14,6 +14,7 @@
 #include <thread>
 
 #include <keyboard.h>
+#include <skins/vemo_skins.h>
 #include <sip_protocol.h>
 #include <support/window_session.h>
 #include <util/sip.h>
@@ -23,7 +24,7 @@
 namespace vemo::sip {
 namespace {
 
-constexpr VEMO_LANG kEnglish = static_cast<VEMO_LANG>(0);
+constexpr VEMO_LANG kEnglish = VEMO_LANG_ENGLISH;
 
 // Asks the recording window how often it or its frame lost the focus or the activation.
 constexpr UINT kLossCount = WM_APP + 1;
@@ -309,6 +310,35 @@ TEST_F(SipSession, TapsTypeIntoTheForegroundProgramInEveryLayoutWithoutTakingIts
     TapKey(keyboard, SipLayout::kChinese, SipKeyKind::kHide);
     EXPECT_TRUE(Eventually([] { return SipGetState() == 0; }));
     EXPECT_EQ(GetForegroundWindow(), target.frame());
+  });
+}
+
+TEST_F(SipSession, ShowingForALanguageTypesThatLanguagesLetters) {
+  const struct {
+    VEMO_LANG language;
+    SipLayout layout;
+    wchar_t letter;
+  } cases[] = {
+      {VEMO_LANG_HEBREW, SipLayout::kHebrew, L'ש'},
+      {VEMO_LANG_RUSSIAN, SipLayout::kRussian, L'ж'},
+      {VEMO_LANG_GERMAN, SipLayout::kEnglish, L'q'},
+  };
+  InChild([&] {
+    KeyboardCloser closer;
+    TargetProgram target;
+    std::wstring expected;
+    for (const auto& c : cases) {
+      // The next layout is never the one wanted (English, then Russian, Chinese, Hebrew come
+      // before these), so the language must be what switches it.
+      ASSERT_TRUE(SipShowNextIM());
+      ASSERT_TRUE(SipShowCorrectIM(c.language));
+      HWND keyboard = FindWindow(kWindowClass, nullptr);
+      ASSERT_NE(keyboard, nullptr);
+      TapLetters(keyboard, c.layout, std::wstring(1, c.letter));
+      expected.push_back(c.letter);
+      EXPECT_TRUE(Eventually([&] { return target.Text() == expected; }))
+          << "language " << static_cast<int>(c.language) << ": " << Printable(target.Text());
+    }
   });
 }
 
