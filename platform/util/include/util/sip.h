@@ -1,6 +1,7 @@
 // Util's on-screen keyboard: one keyboard for the whole session, kept by its own small program
 // that the first call starts. It stays above every window, never takes activation and types into
-// the focused window of the foreground program.
+// the focused window of the foreground program. The program lies next to this library
+// (VEMO_SIP_PROGRAM names another).
 #pragma once
 
 #include <base/wintypes.h>

@@ -220,6 +220,17 @@ TEST_F(SipSession, StateAndHideNeedNoKeyboardAndStartNone) {
   });
 }
 
+TEST_F(SipSession, AKeyboardProgramThatIsMissingOrEndsWithoutAWindowFailsTheCall) {
+  for (const char* program : {"/nonexistent/vemo-sip", "/bin/true"}) {
+    InChild([program] {
+      ::setenv("VEMO_SIP_PROGRAM", program, 1);
+      EXPECT_FALSE(SipShowCorrectIM(kEnglish)) << program;
+      EXPECT_FALSE(SipShowNextIM()) << program;
+      EXPECT_EQ(SipGetState(), 0);
+    });
+  }
+}
+
 TEST_F(SipSession, ShowStartsOneKeyboardAtTheBottomThatHideAndShowAgainReuse) {
   InChild([] {
     KeyboardCloser closer;
@@ -328,8 +339,7 @@ TEST_F(SipSession, ShowingForALanguageTypesThatLanguagesLetters) {
     TargetProgram target;
     std::wstring expected;
     for (const auto& c : cases) {
-      // The next layout is never the one wanted (English, then Russian, Chinese, Hebrew come
-      // before these), so the language must be what switches it.
+      // The next layout is never the one wanted here, so the language must be what switches it.
       ASSERT_TRUE(SipShowNextIM());
       ASSERT_TRUE(SipShowCorrectIM(c.language));
       HWND keyboard = FindWindow(kWindowClass, nullptr);
