@@ -52,8 +52,8 @@ std::vector<Row> RowsOf(SipLayout layout) {
       return {digits, Chars(L"йцукенгшщзхъ"), WithTail(Chars(L"фывапролджэ"), SipKeyKind::kEnter),
               WithHead(SipKeyKind::kShift, Chars(L"ячсмитьбюё")), bottom};
     case SipLayout::kHebrew:
-      return {digits, Chars(L"קראטוןםפ"), WithTail(Chars(L"שדגכעיחלךף"), SipKeyKind::kEnter),
-              Chars(L"זסבהנמצתץ,."), bottom};
+      return {digits, Chars(L"קראטוןםפ"), WithTail(Chars(L"שדגכעיחלךף"), SipKeyKind::kEnter), Chars(L"זסבהנמצתץ,."),
+              bottom};
     case SipLayout::kChinese:
       return {digits, Chars(L"qwertyuiop"), WithTail(Chars(L"asdfghjkl"), SipKeyKind::kEnter),
               Chars(L"zxcvbnm\uFF0C\u3002"), bottom};
@@ -130,8 +130,7 @@ std::vector<SipKey> KeysOf(SipLayout layout) {
 
 const SipKey* KeyAt(const std::vector<SipKey>& keys, POINT point) {
   for (const SipKey& key : keys) {
-    if (point.x >= key.rect.left && point.x < key.rect.right && point.y >= key.rect.top &&
-        point.y < key.rect.bottom) {
+    if (point.x >= key.rect.left && point.x < key.rect.right && point.y >= key.rect.top && point.y < key.rect.bottom) {
       return &key;
     }
   }
@@ -148,7 +147,7 @@ const SipKey* FindKey(const std::vector<SipKey>& keys, SipKeyKind kind, wchar_t 
 wchar_t ShiftedChar(wchar_t ch) {
   if (ch >= L'a' && ch <= L'z') return static_cast<wchar_t>(ch - L'a' + L'A');
   if (ch >= 0x0430 && ch <= 0x044F) return static_cast<wchar_t>(ch - 0x20);  // а..я
-  if (ch == 0x0451) return 0x0401;                                            // ё
+  if (ch == 0x0451) return 0x0401;                                           // ё
   return ch;
 }
 

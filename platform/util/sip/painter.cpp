@@ -55,7 +55,8 @@ std::wstring CaptionOf(const SipKey& key, const SipKeyboard& keyboard) {
 }
 
 void DrawCaption(HDC hdc, const std::wstring& text, RECT rect, UINT align) {
-  DrawText(hdc, text.c_str(), static_cast<int>(text.size()), &rect, align | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+  DrawText(hdc, text.c_str(), static_cast<int>(text.size()), &rect,
+           align | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
 }
 
 void PaintCandidateRow(HDC hdc, const SipKeyboard& keyboard) {

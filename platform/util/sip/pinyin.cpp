@@ -72,7 +72,8 @@ std::wstring PinyinComposer::Candidate(std::size_t index) const {
   ime_pinyin::char16 buffer[kMaxCandidateChars + 1] = {};
   if (!engine_->get_candidate(index, buffer, kMaxCandidateChars)) return {};
   std::wstring text;
-  for (std::size_t i = 0; i < kMaxCandidateChars && buffer[i] != 0; ++i) text.push_back(static_cast<wchar_t>(buffer[i]));
+  for (std::size_t i = 0; i < kMaxCandidateChars && buffer[i] != 0; ++i)
+    text.push_back(static_cast<wchar_t>(buffer[i]));
   return text;
 }
 

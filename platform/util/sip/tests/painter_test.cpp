@@ -1,14 +1,12 @@
 // What the keyboard draws: key caps on the background, captions on the caps, the shift shown
 // when it is on, and the candidates while pinyin is being spelled.
+#include <gdi/gdi.h>
 #include <gtest/gtest.h>
-
+#include <keyboard.h>
+#include <painter.h>
 #include <unistd.h>
 
 #include <filesystem>
-
-#include <gdi/gdi.h>
-#include <keyboard.h>
-#include <painter.h>
 
 namespace vemo::sip {
 namespace {
@@ -59,7 +57,8 @@ TEST(SipPainter, KeysAreCapsWithCaptionsOnTheBackground) {
   for (const SipKey& key : keyboard.keys()) {
     EXPECT_EQ(canvas.At(key.rect.left, key.rect.top), kBackgroundColour) << "keys are apart";
     EXPECT_EQ(canvas.At(key.rect.left + 3, key.rect.top + 3), kKeyColour);
-    EXPECT_GT(canvas.Differing(Inner(key.rect), kKeyColour), 0) << "key " << static_cast<int>(key.kind) << " has no caption";
+    EXPECT_GT(canvas.Differing(Inner(key.rect), kKeyColour), 0)
+        << "key " << static_cast<int>(key.kind) << " has no caption";
   }
 }
 
@@ -84,10 +83,9 @@ TEST(SipPainter, ShiftShowsWhileOnAndCapitalsReplaceTheCaptions) {
 }
 
 TEST(SipPainter, CandidatesAppearWhileSpelling) {
-  auto pinyin = PinyinComposer::Open(SystemDictionaryPath(),
-                                     (std::filesystem::path(::testing::TempDir()) /
-                                      ("sip_paint_" + std::to_string(::getpid()) + ".dat"))
-                                         .string());
+  auto pinyin = PinyinComposer::Open(
+      SystemDictionaryPath(),
+      (std::filesystem::path(::testing::TempDir()) / ("sip_paint_" + std::to_string(::getpid()) + ".dat")).string());
   ASSERT_NE(pinyin, nullptr);
   SipKeyboard keyboard(std::move(pinyin));
   keyboard.SetLayout(SipLayout::kChinese);
