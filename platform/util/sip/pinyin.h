@@ -29,7 +29,7 @@ class PinyinComposer {
   // Takes a letter a..z; false (nothing changes) for any other character, for a spelling at its
   // length limit, and for a letter that no syllable can continue with.
   bool AddLetter(char letter);
-  // Drops the last letter typed (and any choice made over it).
+  // Drops the last letter typed; the choices made so far are undone.
   void Backspace();
   void Clear();
 
