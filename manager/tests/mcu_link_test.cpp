@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(AckAndNak, McuLinkAnswerTest, ::testing::Values(AckRule
 
 TEST_F(McuLinkTest, WithoutAnswerALineGoesOutFiveTimesAndIsDropped) {
   sim.SetAckRule(AckRule::Silent);
-  constexpr int kTimeoutMs = 40;
+  constexpr int kTimeoutMs = 100;  // long enough that a busy machine does not blur the spacing
   EXPECT_EQ(link.QueueMcuText("X", kTimeoutMs), 1);
   ASSERT_TRUE(WaitUntil([&] { return sim.CountReceived("$X") == 5; }));
   sim.SetAckRule(AckRule::Ack);

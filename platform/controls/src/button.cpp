@@ -30,6 +30,7 @@ struct ButtonState {
   bool tracking_mouse = false;  // pressed with the pointer and holding the capture
   bool tracking_key = false;    // pressed with the space bar
   UINT pending_action = ODA_DRAWENTIRE;
+  HFONT font = nullptr;  // WM_SETFONT's font (not owned); the DC's default when null
 };
 
 DWORD Kind(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)) & BS_TYPEMASK; }
@@ -189,6 +190,8 @@ void Paint(HWND hwnd, ButtonState& state) {
   HDC hdc = BeginPaint(hwnd, &paint);
   RECT client;
   GetClientRect(hwnd, &client);
+  // Owner drawing starts from the button's font too, as the platform's buttons do.
+  const HGDIOBJ old_font = state.font ? SelectObject(hdc, state.font) : nullptr;
   const DWORD kind = Kind(hwnd);
   if (kind == BS_OWNERDRAW) {
     DRAWITEMSTRUCT item;
@@ -210,6 +213,7 @@ void Paint(HWND hwnd, ButtonState& state) {
     DrawPushButton(hdc, hwnd, client, state, kind == BS_DEFPUSHBUTTON);
   }
   state.pending_action = 0;
+  if (old_font) SelectObject(hdc, old_font);
   EndPaint(hwnd, &paint);
 }
 
@@ -318,6 +322,11 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       Redraw(hwnd, *state, ODA_DRAWENTIRE);
       return result;
     }
+    case WM_SETFONT:
+      state->font = reinterpret_cast<HFONT>(wparam);
+      if (LOWORD(lparam)) Redraw(hwnd, *state, ODA_DRAWENTIRE);
+      return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(state->font);
     case BM_GETCHECK: return state->check;
     case BM_SETCHECK: {
       const DWORD kind = Kind(hwnd);

@@ -8,6 +8,11 @@ namespace vemo::controls {
 
 LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+LRESULT ProgressProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 
 namespace {
 
@@ -29,7 +34,12 @@ bool Register(LPCWSTR name, WNDPROC proc, int extra_bytes) {
 bool RegisterStandardControls() {
   const bool button = Register(WC_BUTTON, ButtonProc, kStateBytes);
   const bool text = Register(WC_STATIC, StaticProc, 0);
-  return button && text;
+  const bool progress = Register(PROGRESS_CLASS, ProgressProc, kStateBytes);
+  const bool scroll_bar = Register(WC_SCROLLBAR, ScrollBarProc, kStateBytes);
+  const bool list_view = Register(WC_LISTVIEW, ListViewProc, kStateBytes);
+  const bool list_box = Register(WC_LISTBOX, ListBoxProc, kStateBytes);
+  const bool combo_box = Register(WC_COMBOBOX, ComboBoxProc, kStateBytes);
+  return button && text && progress && scroll_bar && list_view && list_box && combo_box;
 }
 
 HBRUSH ParentBrush(HWND hwnd, UINT msg, HDC hdc) {

@@ -234,5 +234,24 @@ TEST_F(ButtonTest, PushButtonsDrawTheirFaceAndText) {
   });
 }
 
+TEST_F(ButtonTest, KeepsItsFontAndRedrawsWhenAsked) {
+  InChild([] {
+    const HWND parent = MakeParent();
+    const HWND button = MakeControl(parent, WC_BUTTON, L"", BS_OWNERDRAW, kId, kButtonRect);
+    Pump();
+    EXPECT_EQ(SendMessage(button, WM_GETFONT, 0, 0), 0);
+    HFONT font = CreateFont(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    Log().draws.clear();
+    SendMessage(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    Pump();
+    EXPECT_TRUE(Log().draws.empty()) << "no redraw unless asked";
+    EXPECT_EQ(SendMessage(button, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(font));
+    SendMessage(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    EXPECT_FALSE(Log().draws.empty());
+    DestroyWindow(button);
+    DeleteObject(font);
+  });
+}
+
 }  // namespace
 }  // namespace vemo::controls::testing

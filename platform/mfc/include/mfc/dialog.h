@@ -21,6 +21,9 @@ class CDialog : public CWnd {
   // A modeless dialog: a hidden child of parent (a pop-up without one), initialised and left to the
   // program to show.
   BOOL Create(UINT templateId, CWnd* parent = nullptr);
+  // A modeless pop-up owned by owner's top-level window (unowned without one), hidden and
+  // initialised, left to the program to show.
+  BOOL CreatePopup(UINT templateId, CWnd* owner);
   // Ends a modal dialog with result; a modeless one is hidden.
   void EndDialog(int result);
 

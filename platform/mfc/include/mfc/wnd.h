@@ -124,6 +124,10 @@ class CWnd {
   virtual BOOL OnChildNotify(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result);
   // Called after the window is gone and the object unbound; the object may delete itself here.
   virtual void PostNcDestroy() {}
+  // Called once the object is bound to its window and before the window's messages are routed
+  // through it, whether the object made the window or subclassed an existing one: a class can
+  // adjust the window's style here.
+  virtual void PreSubclassWindow() {}
 
   // Offers msg to PreTranslateMessage of the window it is for and of its parents up to its
   // top-level window; TRUE when one of them swallowed it.

@@ -98,6 +98,13 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
   return CreateDialogWindow(parent ? parent->m_hWnd : nullptr, style);
 }
 
+BOOL CDialog::CreatePopup(UINT templateId, CWnd* owner) {
+  if (m_hWnd) return FALSE;
+  m_nIDHelp = templateId;
+  m_pParentWnd = owner;
+  return CreateDialogWindow(owner ? TopLevelOf(owner->m_hWnd) : nullptr, WS_POPUP | WS_CLIPCHILDREN);
+}
+
 void CDialog::EndDialog(int result) {
   result_ = result;
   if (modal_) {

@@ -31,6 +31,7 @@ LRESULT CWndProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     wnd = std::exchange(t_creating, nullptr);
     wnd->m_hWnd = hwnd;
     t_permanent[hwnd] = wnd;
+    wnd->PreSubclassWindow();
   }
   if (!wnd) return ::DefWindowProc(hwnd, msg, wparam, lparam);
   return wnd->Dispatch(msg, wparam, lparam);
@@ -114,6 +115,7 @@ void CWnd::Unbind() {
 
 BOOL CWnd::SubclassWindow(HWND hwnd) {
   if (!Attach(hwnd)) return FALSE;
+  PreSubclassWindow();
   const auto old = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWndProc)));
   if (!old) {
     Unbind();

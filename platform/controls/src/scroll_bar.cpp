@@ -1,0 +1,80 @@
+#include "scroll_bar.h"
+
+#include <algorithm>
+
+#include <gdi/drawutil.h>
+#include <gdi/gdi.h>
+#include <win/window.h>
+
+namespace vemo::controls {
+namespace {
+
+constexpr int kMinThumb = 30;
+constexpr COLORREF kTrack = RGB(224, 224, 224);
+constexpr COLORREF kThumb = RGB(160, 160, 160);
+constexpr COLORREF kEdge = RGB(96, 96, 96);
+
+}  // namespace
+
+void ScrollBar::SetRange(int content, int page) {
+  content_ = std::max(content, 0);
+  page_ = std::max(page, 0);
+  SetPos(pos_);
+}
+
+bool ScrollBar::SetPos(int pos) {
+  const int clamped = std::clamp(pos, 0, MaxPos());
+  if (clamped == pos_) return false;
+  pos_ = clamped;
+  return true;
+}
+
+RECT ScrollBar::Bar(const RECT& client) const {
+  return RECT{client.right - kWidth, client.top, client.right, client.bottom};
+}
+
+RECT ScrollBar::Thumb(const RECT& client) const {
+  const RECT bar = Bar(client);
+  const int track = bar.bottom - bar.top;
+  if (!Needed() || track <= 0) return bar;
+  const int length = std::min(track, std::max(kMinThumb, track * page_ / content_));
+  const int travel = track - length;
+  const int top = bar.top + (MaxPos() > 0 ? static_cast<int>(static_cast<long long>(travel) * pos_ / MaxPos()) : 0);
+  return RECT{bar.left, top, bar.right, top + length};
+}
+
+bool ScrollBar::Press(const RECT& client, POINT point) {
+  if (!Needed()) return false;
+  const RECT bar = Bar(client);
+  if (!PtInRect(&bar, point)) return false;
+  const RECT thumb = Thumb(client);
+  if (point.y < thumb.top) {
+    SetPos(pos_ - page_);
+  } else if (point.y >= thumb.bottom) {
+    SetPos(pos_ + page_);
+  } else {
+    dragging_ = true;
+    grab_offset_ = point.y - thumb.top;
+  }
+  return true;
+}
+
+void ScrollBar::Drag(const RECT& client, POINT point) {
+  if (!dragging_) return;
+  const RECT bar = Bar(client);
+  const RECT thumb = Thumb(client);
+  const int travel = (bar.bottom - bar.top) - (thumb.bottom - thumb.top);
+  if (travel <= 0) return;
+  const int top = std::clamp(point.y - grab_offset_ - bar.top, 0, travel);
+  SetPos(static_cast<int>(static_cast<long long>(top) * MaxPos() / travel));
+}
+
+void ScrollBar::Paint(HDC hdc, const RECT& client) const {
+  if (!Needed()) return;
+  FillSolidRect(hdc, Bar(client), kTrack);
+  const RECT thumb = Thumb(client);
+  FillSolidRect(hdc, thumb, kThumb);
+  Draw3dRect(hdc, thumb, kEdge, kEdge);
+}
+
+}  // namespace vemo::controls
