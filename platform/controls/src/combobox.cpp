@@ -339,14 +339,7 @@ LRESULT Handle(HWND hwnd, ComboState& state, UINT msg, WPARAM wparam, LPARAM lpa
 }  // namespace
 
 LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (msg == WM_NCCREATE) AttachState<ComboState>(hwnd);
-  ComboState* state = StateOf<ComboState>(hwnd);
-  if (!state) return DefWindowProc(hwnd, msg, wparam, lparam);
-  if (msg == WM_NCDESTROY) {
-    DetachState<ComboState>(hwnd);
-    return DefWindowProc(hwnd, msg, wparam, lparam);
-  }
-  return Handle(hwnd, *state, msg, wparam, lparam);
+  return StatefulProc<ComboState, Handle>(hwnd, msg, wparam, lparam);
 }
 
 }  // namespace vemo::controls

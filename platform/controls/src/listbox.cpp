@@ -341,14 +341,7 @@ LRESULT Handle(HWND hwnd, ListBoxState& state, UINT msg, WPARAM wparam, LPARAM l
 }  // namespace
 
 LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (msg == WM_NCCREATE) AttachState<ListBoxState>(hwnd);
-  ListBoxState* state = StateOf<ListBoxState>(hwnd);
-  if (!state) return DefWindowProc(hwnd, msg, wparam, lparam);
-  if (msg == WM_NCDESTROY) {
-    DetachState<ListBoxState>(hwnd);
-    return DefWindowProc(hwnd, msg, wparam, lparam);
-  }
-  return Handle(hwnd, *state, msg, wparam, lparam);
+  return StatefulProc<ListBoxState, Handle>(hwnd, msg, wparam, lparam);
 }
 
 }  // namespace vemo::controls

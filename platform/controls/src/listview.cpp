@@ -444,14 +444,7 @@ LRESULT Handle(HWND hwnd, ListViewState& state, UINT msg, WPARAM wparam, LPARAM 
 }  // namespace
 
 LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (msg == WM_NCCREATE) AttachState<ListViewState>(hwnd);
-  ListViewState* state = StateOf<ListViewState>(hwnd);
-  if (!state) return DefWindowProc(hwnd, msg, wparam, lparam);
-  if (msg == WM_NCDESTROY) {
-    DetachState<ListViewState>(hwnd);
-    return DefWindowProc(hwnd, msg, wparam, lparam);
-  }
-  return Handle(hwnd, *state, msg, wparam, lparam);
+  return StatefulProc<ListViewState, Handle>(hwnd, msg, wparam, lparam);
 }
 
 }  // namespace vemo::controls

@@ -13,6 +13,7 @@ LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 
 namespace {
 
@@ -39,7 +40,8 @@ bool RegisterStandardControls() {
   const bool list_view = Register(WC_LISTVIEW, ListViewProc, kStateBytes);
   const bool list_box = Register(WC_LISTBOX, ListBoxProc, kStateBytes);
   const bool combo_box = Register(WC_COMBOBOX, ComboBoxProc, kStateBytes);
-  return button && text && progress && scroll_bar && list_view && list_box && combo_box;
+  const bool edit = Register(WC_EDIT, EditProc, kStateBytes);
+  return button && text && progress && scroll_bar && list_view && list_box && combo_box && edit;
 }
 
 HBRUSH ParentBrush(HWND hwnd, UINT msg, HDC hdc) {

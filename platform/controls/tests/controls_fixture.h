@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -54,18 +55,21 @@ inline LRESULT ParentProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 // Where the parent sits on the screen; controls' client points are offset by it.
 constexpr int kParentX = 100, kParentY = 50;
 
-inline HWND MakeParent() {
+// A green parent window of its own class, whose procedure is proc, in the foreground.
+inline HWND MakeParentOf(LPCWSTR class_name, WNDPROC proc) {
   EXPECT_TRUE(RegisterStandardControls());
   WNDCLASS wc{};
-  wc.lpfnWndProc = ParentProc;
-  wc.lpszClassName = L"TestParent";
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = class_name;
   wc.hbrBackground = CreateSolidBrush(RGB(0, 128, 0));
   RegisterClass(&wc);
-  const HWND parent = CreateWindowEx(0, L"TestParent", L"parent", WS_POPUP | WS_VISIBLE, kParentX, kParentY, 400,
-                                     300, nullptr, nullptr, nullptr, nullptr);
+  const HWND parent = CreateWindowEx(0, class_name, L"parent", WS_POPUP | WS_VISIBLE, kParentX, kParentY, 400, 300,
+                                     nullptr, nullptr, nullptr, nullptr);
   SetForegroundWindow(parent);
   return parent;
 }
+
+inline HWND MakeParent() { return MakeParentOf(L"TestParent", ParentProc); }
 
 // Controls go below their earlier siblings, so that z-order (and with it the dialog walks) follows
 // the order of creation whatever the core does with new children.
@@ -100,6 +104,21 @@ inline void Key(UINT vk) {
 inline COLORREF Shown(HWND top, int x, int y) {
   const std::uint32_t p = win::CurrentHeadless()->Pixel(top, x, y);
   return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+// The columns of a rectangle of the parent that hold a pixel other than the background.
+inline std::pair<int, int> InkColumns(HWND parent, RECT r, COLORREF background) {
+  int first = -1, last = -1;
+  for (int x = r.left; x < r.right; ++x) {
+    for (int y = r.top; y < r.bottom; ++y) {
+      if (Shown(parent, x, y) != background) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+    }
+  }
+  return {first, last};
 }
 
 using ControlsTest = test::WindowSessionTest;

@@ -46,18 +46,7 @@ inline LRESULT ListParentProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
 }
 
 // A parent that records both commands (Log()) and notifications (Notices()).
-inline HWND MakeListParent() {
-  EXPECT_TRUE(RegisterStandardControls());
-  WNDCLASS wc{};
-  wc.lpfnWndProc = ListParentProc;
-  wc.lpszClassName = L"ListTestParent";
-  wc.hbrBackground = CreateSolidBrush(RGB(0, 128, 0));
-  RegisterClass(&wc);
-  const HWND parent = CreateWindowEx(0, L"ListTestParent", L"parent", WS_POPUP | WS_VISIBLE, kParentX, kParentY, 400,
-                                     300, nullptr, nullptr, nullptr, nullptr);
-  SetForegroundWindow(parent);
-  return parent;
-}
+inline HWND MakeListParent() { return MakeParentOf(L"ListTestParent", ListParentProc); }
 
 inline std::vector<Notice> NoticesOf(UINT code) {
   std::vector<Notice> out;

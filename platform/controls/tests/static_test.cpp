@@ -10,21 +10,6 @@ class StaticTest : public ControlsTest {};
 
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
-// The columns of the rectangle (parent coordinates) that hold some text pixel.
-std::pair<int, int> InkColumns(HWND parent, RECT r, COLORREF background) {
-  int first = -1, last = -1;
-  for (int x = r.left; x < r.right; ++x) {
-    for (int y = r.top; y < r.bottom; ++y) {
-      if (Shown(parent, x, y) != background) {
-        if (first < 0) first = x;
-        last = x;
-        break;
-      }
-    }
-  }
-  return {first, last};
-}
-
 struct Alignment {
   DWORD style;
   const char* name;

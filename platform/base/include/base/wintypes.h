@@ -24,6 +24,9 @@ using UINT_PTR = std::uintptr_t;
 using DWORD_PTR = std::uintptr_t;
 using LONG_PTR = std::intptr_t;
 using COLORREF = std::uint32_t;  // 0x00BBGGRR: red in the low byte
+// Colours that stand for no colour and for a control's own default colour.
+constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
+constexpr COLORREF CLR_DEFAULT = 0xFF000000;
 using WCHAR = wchar_t;
 using TCHAR = wchar_t;
 using CHAR = char;

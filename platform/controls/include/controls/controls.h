@@ -3,6 +3,7 @@
 
 #include <controls/button.h>
 #include <controls/combobox.h>
+#include <controls/edit.h>
 #include <controls/imagelist.h>
 #include <controls/listbox.h>
 #include <controls/listview.h>

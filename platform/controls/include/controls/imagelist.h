@@ -27,8 +27,6 @@ constexpr UINT ILD_BLEND50 = 0x0004;
 constexpr UINT ILD_FOCUS = ILD_BLEND25;
 constexpr UINT ILD_SELECTED = ILD_BLEND50;
 
-constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
-constexpr COLORREF CLR_DEFAULT = 0xFF000000;
 // The colour selected items are marked with.
 constexpr COLORREF kHighlightColour = RGB(0, 0, 128);
 

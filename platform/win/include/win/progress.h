@@ -21,8 +21,6 @@ constexpr UINT PBM_GETPOS = WM_USER + 8;
 constexpr UINT PBM_SETBARCOLOR = WM_USER + 9;  // lParam COLORREF, CLR_DEFAULT for the default; the old colour
 constexpr UINT PBM_SETBKCOLOR = 0x2001;        // lParam COLORREF, CLR_DEFAULT for the default; the old colour
 
-constexpr COLORREF CLR_DEFAULT = 0xFF000000;
-
 struct PBRANGE {
   int iLow = 0;
   int iHigh = 0;

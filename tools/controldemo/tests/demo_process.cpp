@@ -1,0 +1,61 @@
+#include "demo_process.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string_view>
+#include <thread>
+
+extern char** environ;
+
+namespace vemo::controldemo::testing {
+
+DemoProcess::DemoProcess(const std::string& program, const std::vector<std::string>& extra) {
+  // The extra entries replace variables of the same name.
+  std::vector<std::string> env = extra;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string_view text(*entry);
+    const std::string_view name = text.substr(0, text.find('='));
+    bool replaced = false;
+    for (const std::string& added : extra) replaced = replaced || added.substr(0, added.find('=')) == name;
+    if (!replaced) env.emplace_back(text);
+  }
+  std::vector<char*> envp;
+  for (std::string& entry : env) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  std::string name = program;
+  char* argv[] = {name.data(), nullptr};
+  if (posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) pid_ = -1;
+}
+
+DemoProcess::~DemoProcess() {
+  if (pid_ > 0 && !ended_) {
+    kill(pid_, SIGKILL);
+    Reap(0);
+  }
+}
+
+bool DemoProcess::Reap(int options) {
+  if (ended_) return true;
+  int status = 0;
+  const pid_t got = waitpid(pid_, &status, options);
+  if (got != pid_) return false;
+  ended_ = true;
+  status_ = status;
+  return true;
+}
+
+bool DemoProcess::Running() { return pid_ > 0 && !Reap(WNOHANG); }
+
+std::optional<int> DemoProcess::WaitExit(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (Running() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (!ended_ || !WIFEXITED(status_)) return std::nullopt;
+  return WEXITSTATUS(status_);
+}
+
+}  // namespace vemo::controldemo::testing

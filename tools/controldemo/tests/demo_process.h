@@ -1,0 +1,37 @@
+// The demo program started by a test: a child process with extra environment variables, ended
+// when the object goes if it still runs.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vemo::controldemo::testing {
+
+class DemoProcess {
+ public:
+  // Starts program with this process's environment plus `extra` ("NAME=value" entries).
+  DemoProcess(const std::string& program, const std::vector<std::string>& extra);
+  ~DemoProcess();
+  DemoProcess(const DemoProcess&) = delete;
+  DemoProcess& operator=(const DemoProcess&) = delete;
+
+  bool Started() const { return pid_ > 0; }
+  // True while the process has not ended.
+  bool Running();
+  // The exit code once the process has ended within `limit`; nothing when it still runs or ended
+  // by a signal.
+  std::optional<int> WaitExit(std::chrono::milliseconds limit);
+
+ private:
+  bool Reap(int options);
+
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  int status_ = 0;
+};
+
+}  // namespace vemo::controldemo::testing
