@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include <controls/controls.h>
+#include <controls/edit.h>
 #include <keyboard.h>
 #include <skins/vemo_skins.h>
 #include <sip_protocol.h>
@@ -26,58 +28,38 @@ namespace {
 
 constexpr VEMO_LANG kEnglish = VEMO_LANG_ENGLISH;
 
-// Asks the recording window how often it or its frame lost the focus or the activation.
+// Asks the target's frame how often its edit lost the focus or the frame the activation.
 constexpr UINT kLossCount = WM_APP + 1;
-constexpr int kRecorderId = 100;
+constexpr int kEditId = 100;
 
-// ---- the target program: a frame with one focused window that records what it is typed ---------
+// ---- the target program: a frame with one focused edit ------------------------------------------
 
-struct TargetState {
-  std::wstring text;
-  int losses = 0;
-};
+int g_losses = 0;  // one per forked target process
 
-TargetState& Target() {
-  static TargetState state;  // one per forked target process
-  return state;
-}
-
-LRESULT RecorderProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+LRESULT FrameProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   switch (msg) {
-    case WM_CHAR:
-      if (wparam == L'\b') {
-        if (!Target().text.empty()) Target().text.pop_back();
-      } else if (wparam >= 0x20) {
-        Target().text.push_back(static_cast<wchar_t>(wparam));
+    case WM_ACTIVATE:
+      // As a dialog does: the activated frame hands the focus to its edit.
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        ++g_losses;
+      } else {
+        SetFocus(GetDlgItem(hwnd, kEditId));
       }
-      // The window text is what other processes read, as they read an edit's.
-      SetWindowText(hwnd, Target().text.c_str());
       return 0;
-    case WM_KILLFOCUS:
-      ++Target().losses;
+    case WM_COMMAND:
+      if (HIWORD(wparam) == EN_KILLFOCUS) ++g_losses;
       return 0;
     case kLossCount:
-      return Target().losses;
+      return g_losses;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
     default:
       return DefWindowProc(hwnd, msg, wparam, lparam);
   }
 }
 
-LRESULT FrameProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (msg == WM_ACTIVATE) {
-    // As a dialog does: the activated frame hands the focus to its control.
-    if (LOWORD(wparam) == WA_INACTIVE) {
-      ++Target().losses;
-    } else {
-      SetFocus(GetDlgItem(hwnd, kRecorderId));
-    }
-    return 0;
-  }
-  if (msg == WM_DESTROY) PostQuitMessage(0);
-  return DefWindowProc(hwnd, msg, wparam, lparam);
-}
-
-// Runs the target in a forked process; hands back its frame and its recording window.
+// Runs the target in a forked process; hands back its frame and its edit.
 class TargetProgram {
  public:
   TargetProgram() {
@@ -95,7 +77,7 @@ class TargetProgram {
     EXPECT_EQ(::read(fds[0], handles, sizeof handles), static_cast<ssize_t>(sizeof handles));
     ::close(fds[0]);
     frame_ = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(handles[0]));
-    recorder_ = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(handles[1]));
+    edit_ = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(handles[1]));
   }
   ~TargetProgram() {
     PostMessage(frame_, WM_CLOSE, 0, 0);
@@ -106,32 +88,29 @@ class TargetProgram {
   TargetProgram& operator=(const TargetProgram&) = delete;
 
   HWND frame() const { return frame_; }
-  HWND recorder() const { return recorder_; }
+  HWND edit() const { return edit_; }
 
   std::wstring Text() const {
     wchar_t buffer[128] = {};
-    GetWindowText(recorder_, buffer, 128);
+    GetWindowText(edit_, buffer, 128);
     return buffer;
   }
 
  private:
   static void Run(int pipe) {
+    controls::RegisterStandardControls();
     WNDCLASS frame_class;
     frame_class.lpfnWndProc = FrameProc;
     frame_class.lpszClassName = L"SipTestFrame";
     RegisterClass(&frame_class);
-    WNDCLASS recorder_class;
-    recorder_class.lpfnWndProc = RecorderProc;
-    recorder_class.lpszClassName = L"SipTestRecorder";
-    RegisterClass(&recorder_class);
-    HWND frame = CreateWindowEx(0, L"SipTestFrame", L"Target", WS_POPUP, 0, 0, 800, 480, nullptr,
-                                nullptr, nullptr, nullptr);
-    HWND recorder = CreateWindowEx(0, L"SipTestRecorder", L"", WS_CHILD | WS_VISIBLE, 20, 20, 400, 40, frame,
-                                   reinterpret_cast<HMENU>(kRecorderId), nullptr, nullptr);
+    HWND frame = CreateWindowEx(0, L"SipTestFrame", L"Target", WS_POPUP, 0, 0, 800, 480, nullptr, nullptr, nullptr,
+                                nullptr);
+    HWND edit = CreateWindowEx(0, WC_EDIT, L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 20, 20, 400, 40, frame,
+                               reinterpret_cast<HMENU>(kEditId), nullptr, nullptr);
     ShowWindow(frame, SW_SHOW);
     SetForegroundWindow(frame);
     const std::uint32_t handles[2] = {static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(frame)),
-                                      static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(recorder))};
+                                      static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(edit))};
     if (::write(pipe, handles, sizeof handles) != static_cast<ssize_t>(sizeof handles)) return;
     ::close(pipe);
     MSG msg;
@@ -143,7 +122,7 @@ class TargetProgram {
 
   pid_t pid_ = -1;
   HWND frame_ = nullptr;
-  HWND recorder_ = nullptr;
+  HWND edit_ = nullptr;
 };
 
 // Closes whatever keyboard the test started, so that no keyboard outlives its session.
@@ -278,7 +257,7 @@ TEST_F(SipSession, TapsTypeIntoTheForegroundProgramInEveryLayoutWithoutTakingIts
   InChild([] {
     KeyboardCloser closer;
     TargetProgram target;
-    ASSERT_NE(target.recorder(), nullptr);
+    ASSERT_NE(target.edit(), nullptr);
     ASSERT_EQ(GetForegroundWindow(), target.frame());
 
     ASSERT_TRUE(SipShowCorrectIM(kEnglish));
@@ -315,7 +294,7 @@ TEST_F(SipSession, TapsTypeIntoTheForegroundProgramInEveryLayoutWithoutTakingIts
     EXPECT_TRUE(Eventually([&] { return target.Text() == L"abcж中"; }));
 
     EXPECT_EQ(GetForegroundWindow(), target.frame());
-    EXPECT_EQ(SendMessage(target.recorder(), kLossCount, 0, 0), 0) << "the target lost its focus or activation";
+    EXPECT_EQ(SendMessage(target.frame(), kLossCount, 0, 0), 0) << "the target lost its focus or activation";
     EXPECT_NE(SipGetState(), 0);
 
     TapKey(keyboard, SipLayout::kChinese, SipKeyKind::kHide);
