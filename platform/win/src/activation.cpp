@@ -89,6 +89,39 @@ HWND GetFocus() {
   return queue && IsWindow(HwndOf(queue->focus)) ? HwndOf(queue->focus) : nullptr;
 }
 
+BOOL GetGUIThreadInfo(DWORD thread_id, GUITHREADINFO* info) {
+  if (!info) return FALSE;
+  const DWORD size = info->cbSize;
+  *info = GUITHREADINFO{};
+  info->cbSize = size;
+  Registry::Lock lock(TheRegistry());
+  const WindowRecord* foreground = lock.Find(lock.data().foreground);
+  if (thread_id == 0) {
+    if (!foreground) return TRUE;
+    thread_id = foreground->tid;
+  }
+  auto of_thread = [&](HandleNumber handle) -> const WindowRecord* {
+    const WindowRecord* record = lock.Find(handle);
+    return record && record->tid == thread_id ? record : nullptr;
+  };
+  if (foreground && foreground->tid == thread_id) info->hwndActive = HwndOf(foreground->handle);
+  if (of_thread(lock.data().capture)) info->hwndCapture = HwndOf(lock.data().capture);
+  // The session keeps one focus window; it is this thread's focus while it lies in the thread's
+  // active window.
+  if (info->hwndActive && of_thread(lock.data().focus)) {
+    const WindowRecord* record = lock.Find(lock.data().focus);
+    for (int depth = 0; record && depth < 64; ++depth) {
+      if (record->handle == foreground->handle) {
+        info->hwndFocus = HwndOf(lock.data().focus);
+        break;
+      }
+      if (!lock.IsChild(*record)) break;
+      record = lock.Find(record->parent);
+    }
+  }
+  return TRUE;
+}
+
 HWND SetCapture(HWND hwnd) {
   HandleNumber old = 0;
   {

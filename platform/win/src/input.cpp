@@ -21,8 +21,10 @@ bool InjectMouse(UINT msg, POINT screen_point, WPARAM key_state) {
     if (!target) return false;
   }
   if (msg == WM_LBUTTONDOWN) {
+    // A window that never takes activation (an on-screen keyboard) leaves the foreground alone.
     const HWND top = HwndOf(TopLevelOf(NumberOf(target)));
-    if (top != GetForegroundWindow()) SetForegroundWindow(top);
+    const bool activates = !(GetWindowLongPtr(top, GWL_EXSTYLE) & WS_EX_NOACTIVATE);
+    if (activates && top != GetForegroundWindow()) SetForegroundWindow(top);
   }
   POINT client = screen_point;
   ScreenToClient(target, &client);

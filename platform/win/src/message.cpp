@@ -332,6 +332,15 @@ BOOL TranslateMessage(const MSG* msg) {
     ch = 0x1B;
   }
   if (!ch) return FALSE;
+  // The character is the next message the thread gets, ahead of what was posted meanwhile, so
+  // that keys and characters posted by another program keep their order.
+  ThreadQueue* queue = CurrentQueue();
+  if (queue && OwnedByCallingThread(NumberOf(msg->hwnd))) {
+    QueuedMessage message;
+    message.msg = MSG{msg->hwnd, WM_CHAR, static_cast<WPARAM>(ch), msg->lParam, static_cast<DWORD>(NowMs()), {}};
+    queue->PushFront(std::move(message));
+    return TRUE;
+  }
   return PostMessage(msg->hwnd, WM_CHAR, static_cast<WPARAM>(ch), msg->lParam);
 }
 

@@ -79,6 +79,14 @@ void ThreadQueue::Push(QueuedMessage message) {
   Wake();
 }
 
+void ThreadQueue::PushFront(QueuedMessage message) {
+  {
+    std::lock_guard lock(mutex_);
+    posted_.push_front(std::move(message));
+  }
+  Wake();
+}
+
 void ThreadQueue::Accept(WireMessage&& wire) {
   const WireHeader& h = wire.header;
   switch (h.kind) {

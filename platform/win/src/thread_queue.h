@@ -66,6 +66,8 @@ class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
 
   // From any thread of this process.
   void Push(QueuedMessage message);
+  // A posted message that goes ahead of every other posted one (the character of a key).
+  void PushFront(QueuedMessage message);
   void Wake();
 
   // Owner thread only. -----------------------------------------------------------------------------

@@ -177,6 +177,21 @@ HWND SetActiveWindow(HWND hwnd);
 HWND GetActiveWindow();
 HWND SetFocus(HWND hwnd);  // the calling thread's focus
 HWND GetFocus();
+// What the platform knows of a thread's input: its active window, its keyboard focus and the
+// capture. Thread 0 means the thread of the foreground window, which lets a program that never
+// takes activation (an on-screen keyboard) find where typed text belongs in another process.
+struct GUITHREADINFO {
+  DWORD cbSize = 0;
+  DWORD flags = 0;
+  HWND hwndActive = nullptr;
+  HWND hwndFocus = nullptr;
+  HWND hwndCapture = nullptr;
+  HWND hwndMenuOwner = nullptr;
+  HWND hwndMoveSize = nullptr;
+  HWND hwndCaret = nullptr;
+  RECT rcCaret{};
+};
+BOOL GetGUIThreadInfo(DWORD thread_id, GUITHREADINFO* info);
 HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
 HWND GetCapture();
