@@ -81,9 +81,9 @@ int EditView::VisibleLines() const {
 int EditView::LineOffset(int line) const {
   const int free = (box_.right - box_.left) - layout_->LineWidth(line);
   if (free <= 0) return 0;
-  DWORD align = style_ & (ES_CENTER | ES_RIGHT);
-  // A right-to-left paragraph starts at the right: the alignments mirror.
-  if (layout_->LineIsRightToLeft(line) && align != ES_CENTER) align = align == ES_RIGHT ? ES_LEFT : ES_RIGHT;
+  // The style places the line's box on the screen whatever its direction: a right-to-left line in
+  // a right-aligned edit sits at the right edge; only the characters inside the box run backwards.
+  const DWORD align = style_ & (ES_CENTER | ES_RIGHT);
   if (align == ES_CENTER) return free / 2;
   if (align == ES_RIGHT) return free;
   return 0;

@@ -1,5 +1,9 @@
 // What an edit shows: the parent's colours, the selection, right-to-left and Chinese text where
 // their glyphs belong.
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 #include "edit_fixture.h"
 
 namespace vemo::controls::testing {
@@ -64,37 +68,115 @@ TEST_F(EditTest, WithoutAnAnswerTheEditIsBlackOnWhite) {
   });
 }
 
+enum class Side { kLeft, kCentre, kRight };
+
+// Expects the ink columns [first, last] of an edit at `box` against the side's end of its text box,
+// or around its middle, and clear of the other end.
+void ExpectInkAt(Side side, RECT box, int first, int last) {
+  ASSERT_GE(first, 0) << "the text was drawn";
+  const int left = box.left + 2, right = box.right - 2;  // the edit's margins
+  const int slack = 10;                                    // side bearings and the caret's room
+  const bool at_left = first < left + slack;
+  const bool at_right = last >= right - slack;
+  const std::string where =
+      "ink from " + std::to_string(first) + " to " + std::to_string(last) + " in " + std::to_string(left) + ".." +
+      std::to_string(right);
+  switch (side) {
+    case Side::kLeft: EXPECT_TRUE(at_left && !at_right) << where; break;
+    case Side::kRight: EXPECT_TRUE(at_right && !at_left) << where; break;
+    case Side::kCentre:
+      EXPECT_FALSE(at_left || at_right) << where;
+      EXPECT_NEAR((first + last) / 2, (left + right) / 2, 3) << where;
+      break;
+  }
+}
+
+struct Alignment {
+  const char* name;
+  DWORD style;
+  Side side;
+};
+
+constexpr Alignment kAlignments[] = {
+    {"ES_LEFT", ES_LEFT, Side::kLeft}, {"ES_CENTER", ES_CENTER, Side::kCentre}, {"ES_RIGHT", ES_RIGHT, Side::kRight}};
+
 struct Script {
   const char* name;
   const wchar_t* text;
-  DWORD style;
-  bool at_right;  // the text sits against the right end of the box
+  bool rtl;
 };
 
-TEST_F(EditTest, ParagraphsStartOnTheSideTheirScriptReadsFrom) {
-  const Script cases[] = {
-      {"Latin, left", L"abcd", ES_LEFT, false},
-      {"Hebrew, left", L"שלום עולם", ES_LEFT, true},
-      {"Latin, right", L"abcd", ES_RIGHT, true},
-      {"Hebrew, right: mirrored like its reading", L"שלום עולם", ES_RIGHT, false},
-  };
-  for (const Script& c : cases) {
-    SCOPED_TRACE(c.name);
-    InChild([c] {
+constexpr Script kScripts[] = {{"Latin", L"abcd", false}, {"Hebrew", L"שלום עולם", true}};
+
+// Taps at the side a line starts reading from, then past the side where it ends, and expects the
+// caret before its first character and after its last: the tap finds the characters where they
+// were drawn. The taps stay inside the edit even when the ink reaches its edge.
+void ExpectTapsFollowTheInk(HWND edit, RECT box, int y, int first, int last, bool rtl, int line_start,
+                            int line_end) {
+  const int before_last = last - 1, after_first = first + 1;
+  const int past_left = std::max(first - 3, static_cast<int>(box.left) + 1);
+  const int past_right = std::min(last + 3, static_cast<int>(box.right) - 2);
+  Tap(rtl ? before_last : after_first, y);
+  EXPECT_EQ(SelOf(edit), std::pair(line_start, line_start)) << "a tap where the reading begins";
+  Tap(rtl ? past_left : past_right, y);
+  EXPECT_EQ(SelOf(edit), std::pair(line_end, line_end)) << "a tap past where the reading ends";
+}
+
+// The style's alignment is where the text goes, in any direction; only the order of characters
+// inside a right-to-left line runs from the right.
+TEST_F(EditTest, AlignmentPlacesTheTextWhateverItsDirection) {
+  for (const Alignment& a : kAlignments) {
+    for (const Script& s : kScripts) {
+      SCOPED_TRACE(std::string(a.name) + ", " + s.name);
+      InChild([a, s] {
+        Seen().edit_brush = CreateSolidBrush(kWhite);
+        const EditWindow w = MakeEdit(a.style, s.text, kBox);
+        const auto [first, last] = InkColumns(w.parent, kBox, kWhite);
+        ExpectInkAt(a.side, kBox, first, last);
+        const int length = static_cast<int>(std::wstring_view(s.text).size());
+        ExpectTapsFollowTheInk(w.edit, kBox, 40, first, last, s.rtl, 0, length);
+      });
+    }
+  }
+}
+
+// The height of a line in the edit's font: lines of a multi-line edit are this far apart.
+int LineHeightOf(HWND edit) {
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(edit, WM_GETFONT, 0, 0)));
+  TEXTMETRIC metrics{};
+  GetTextMetrics(dc, &metrics);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return metrics.tmHeight;
+}
+
+constexpr RECT kTall{20, 20, 320, 100};
+
+// In a multi-line edit each paragraph has its own direction, yet all follow the one alignment.
+TEST_F(EditTest, ParagraphsOfBothDirectionsShareTheAlignment) {
+  for (const Alignment& a : kAlignments) {
+    SCOPED_TRACE(a.name);
+    InChild([a] {
       Seen().edit_brush = CreateSolidBrush(kWhite);
-      const EditWindow w = MakeEdit(c.style, c.text, kBox);
-      const auto [first, last] = InkColumns(w.parent, kBox, kWhite);
-      ASSERT_GE(first, 0) << "the text was drawn";
-      const bool at_right = last > kBox.right - 12;
-      const bool at_left = first < kBox.left + 12;
-      EXPECT_NE(at_right, at_left);
-      EXPECT_EQ(at_right, c.at_right) << "ink from " << first << " to " << last;
-      const bool rtl = c.text[0] > 0x7F;
-      Tap(rtl ? last - 1 : first + 1, 40);
-      EXPECT_EQ(SelOf(w.edit), std::pair(0, 0)) << "the text begins at its reading side";
-      Tap(rtl ? first - 3 : last + 3, 40);
-      const int length = static_cast<int>(std::wstring_view(c.text).size());
-      EXPECT_EQ(SelOf(w.edit), std::pair(length, length));
+      const EditWindow w = MakeEdit(ES_MULTILINE | a.style, L"abcd\r\nשלום עולם", kTall);
+      const int height = LineHeightOf(w.edit);
+      ASSERT_GT(height, 20);
+      const int top = kTall.top + 2;
+      const RECT latin_row{kTall.left, top, kTall.right, top + height};
+      const RECT hebrew_row{kTall.left, top + height, kTall.right, top + 2 * height};
+      const auto [latin_first, latin_last] = InkColumns(w.parent, latin_row, kWhite);
+      const auto [hebrew_first, hebrew_last] = InkColumns(w.parent, hebrew_row, kWhite);
+      {
+        SCOPED_TRACE("Latin line");
+        ExpectInkAt(a.side, kTall, latin_first, latin_last);
+        ExpectTapsFollowTheInk(w.edit, kTall, top + height / 2, latin_first, latin_last, false, 0, 4);
+      }
+      {
+        SCOPED_TRACE("Hebrew line");
+        ExpectInkAt(a.side, kTall, hebrew_first, hebrew_last);
+        ExpectTapsFollowTheInk(w.edit, kTall, top + height + height / 2, hebrew_first, hebrew_last, true, 6, 15);
+      }
     });
   }
 }

@@ -14,6 +14,7 @@ namespace {
 Box Inside(const Box& b) { return Box{b.left + 2, b.top + 2, b.right - 2, b.bottom - 2}; }
 
 Box RightPart(const Box& b, int fraction) { return Box{b.right - b.Width() / fraction, b.top, b.right, b.bottom}; }
+Box LeftPart(const Box& b, int fraction) { return Box{b.left, b.top, b.left + b.Width() / fraction, b.bottom}; }
 
 TEST_F(DemoOnScreen, EditsShowTheirTextOnWhiteFields) {
   struct Field {
@@ -30,6 +31,12 @@ TEST_F(DemoOnScreen, EditsShowTheirTextOnWhiteFields) {
   // A left-aligned line leaves the right end of its field empty.
   EXPECT_EQ(CountIn(shot_, RightPart(Inside(kEditLatin), 3), IsDark), 0);
   EXPECT_EQ(CountIn(shot_, RightPart(Inside(kEditChinese), 3), IsDark), 0);
+  // The right-aligned Hebrew line stands against the right end of its field, not mirrored to the left.
+  EXPECT_GT(CountIn(shot_, Box{Inside(kEditHebrew).right - 10, kEditHebrew.top, kEditHebrew.right, kEditHebrew.bottom},
+                    IsDark),
+            0)
+      << "the Hebrew text does not reach the right end of its field";
+  EXPECT_EQ(CountIn(shot_, LeftPart(Inside(kEditHebrew), 3), IsDark), 0);
   // The multi-line edit wraps its first paragraph: ink on at least three lines of text.
   int inked_rows = 0;
   for (int y = kEditMulti.top + 2; y < kEditMulti.bottom - 2; ++y) {

@@ -5,8 +5,9 @@
 //
 // Indexes count the wchar_t characters of the text. Horizontal positions are pixels from the left
 // edge of the line's own box (its laid-out width). Each paragraph takes its direction from its
-// first strong character: a Hebrew paragraph reads right to left and reports itself as such, so
-// that its owner can align it to the right.
+// first strong character: a Hebrew paragraph reads right to left and reports itself as such.
+// Where a line's box goes is its owner's choice: the box is as wide as its text, so aligning it
+// never depends on the direction.
 #pragma once
 
 #include <memory>
