@@ -44,6 +44,33 @@ void RepaintShown(HandleNumber hwnd) {
   for (const HandleNumber member : ShownFamily(hwnd)) MarkInvalid(member, nullptr, true);
 }
 
+// A child that goes out of sight leaves its last picture behind until what lay beneath it (its
+// parent, the siblings below it and their own children) paints that part again.
+void RepaintUncovered(HandleNumber hidden) {
+  struct Area {
+    HandleNumber hwnd;
+    RECT rect;  // client coordinates of hwnd
+  };
+  std::vector<Area> areas;
+  {
+    Registry::Lock lock(TheRegistry());
+    const WindowRecord* record = lock.Find(hidden);
+    if (!record || !lock.IsChild(*record)) return;
+    areas.push_back({record->parent, record->rect});
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+      for (const WindowRecord* child : lock.Children(areas[i].hwnd)) {
+        if (!lock.IsChild(*child) || !(child->style & WS_VISIBLE)) continue;
+        RECT overlap;
+        if (!IntersectRect(&overlap, &areas[i].rect, &child->rect)) continue;
+        OffsetRect(&overlap, -child->rect.left, -child->rect.top);
+        areas.push_back({child->handle, overlap});
+      }
+    }
+  }
+  if (!IsWindowVisible(HwndOf(areas.front().hwnd))) return;
+  for (const Area& area : areas) MarkInvalid(area.hwnd, &area.rect, true);
+}
+
 }  // namespace
 
 // ---- visibility, geometry, z-order ---------------------------------------------------------------
@@ -77,7 +104,11 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
   if (was_visible != show) {
     Notify(number, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
     if (top_level) NotifyOwnerDisplay(number);
-    if (show) RepaintShown(number);
+    if (show) {
+      RepaintShown(number);
+    } else if (!top_level) {
+      RepaintUncovered(number);
+    }
   }
   if (activate) {
     SetForegroundWindow(hwnd);

@@ -208,5 +208,27 @@ TEST_F(Paint, ShowingAHiddenChildInAVisibleParentRepaintsItAndItsChildren) {
   });
 }
 
+TEST_F(Paint, HidingAChildRepaintsWhatLayBeneathItWithoutBeingAsked) {
+  InChild([] {
+    RegisterRedTopAndSolidChild();
+    constexpr COLORREF kYellow = RGB(255, 255, 0);
+    HWND window = CreateWindowEx(0, L"RedTop", L"Top", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    HWND above = Child(window, {80, 40, 150, 90}, kGreen);
+    HWND below = Child(window, {10, 10, 110, 60}, kBlue);
+    HWND inner = Child(below, {80, 35, 95, 48}, kYellow);  // (90,45)-(105,58) in the top-level window
+    ASSERT_TRUE(above && below && inner);
+    PaintAll();
+    ASSERT_EQ(Shown(window, 95, 50), kGreen);
+
+    ShowWindow(above, SW_HIDE);
+    PaintAll();
+    EXPECT_EQ(Shown(window, 95, 50), kYellow);  // a child of the sibling beneath
+    EXPECT_EQ(Shown(window, 108, 55), kBlue);   // the sibling beneath
+    EXPECT_EQ(Shown(window, 140, 85), kRed);    // the parent
+  });
+}
+
 }  // namespace
 }  // namespace vemo::win::testing
