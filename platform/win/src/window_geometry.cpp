@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include <win/backend.h>
 #include <win/queue.h>
@@ -20,6 +21,54 @@ namespace {
 
 void Notify(HandleNumber hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   SendNotifyMessage(HwndOf(hwnd), msg, wparam, lparam);
+}
+
+// The window and every descendant that shows with it (each one and all its ancestors up to the
+// window carry WS_VISIBLE), parents before children.
+std::vector<HandleNumber> ShownFamily(HandleNumber hwnd) {
+  std::vector<HandleNumber> out{hwnd};
+  Registry::Lock lock(TheRegistry());
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    for (const WindowRecord* child : lock.Children(out[i])) {
+      if (lock.IsChild(*child) && (child->style & WS_VISIBLE)) out.push_back(child->handle);
+    }
+  }
+  return out;
+}
+
+// Whatever a window and its children drew while they could not be seen never reached the screen
+// (their DCs clip to nothing), and a paint handled then validated the window all the same; so
+// everything that comes into view paints afresh.
+void RepaintShown(HandleNumber hwnd) {
+  if (!IsWindowVisible(HwndOf(hwnd))) return;
+  for (const HandleNumber member : ShownFamily(hwnd)) MarkInvalid(member, nullptr, true);
+}
+
+// A child that goes out of sight leaves its last picture behind until what lay beneath it (its
+// parent, the siblings below it and their own children) paints that part again.
+void RepaintUncovered(HandleNumber hidden) {
+  struct Area {
+    HandleNumber hwnd;
+    RECT rect;  // client coordinates of hwnd
+  };
+  std::vector<Area> areas;
+  {
+    Registry::Lock lock(TheRegistry());
+    const WindowRecord* record = lock.Find(hidden);
+    if (!record || !lock.IsChild(*record)) return;
+    areas.push_back({record->parent, record->rect});
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+      for (const WindowRecord* child : lock.Children(areas[i].hwnd)) {
+        if (!lock.IsChild(*child) || !(child->style & WS_VISIBLE)) continue;
+        RECT overlap;
+        if (!IntersectRect(&overlap, &areas[i].rect, &child->rect)) continue;
+        OffsetRect(&overlap, -child->rect.left, -child->rect.top);
+        areas.push_back({child->handle, overlap});
+      }
+    }
+  }
+  if (!IsWindowVisible(HwndOf(areas.front().hwnd))) return;
+  for (const Area& area : areas) MarkInvalid(area.hwnd, &area.rect, true);
 }
 
 }  // namespace
@@ -55,7 +104,11 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
   if (was_visible != show) {
     Notify(number, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
     if (top_level) NotifyOwnerDisplay(number);
-    if (show) InvalidateRect(hwnd, nullptr, TRUE);
+    if (show) {
+      RepaintShown(number);
+    } else if (!top_level) {
+      RepaintUncovered(number);
+    }
   }
   if (activate) {
     SetForegroundWindow(hwnd);

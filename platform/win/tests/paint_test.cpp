@@ -118,5 +118,117 @@ TEST_F(Paint, GetDcDrawsOutsidePaintingAndShowsOnRelease) {
   });
 }
 
+// A red top-level class and the SolidChild class, for tests that show and hide them.
+void RegisterRedTopAndSolidChild() {
+  WNDCLASS top{};
+  top.lpfnWndProc = DefWindowProc;
+  top.lpszClassName = L"RedTop";
+  top.hbrBackground = CreateSolidBrush(kRed);
+  ASSERT_TRUE(RegisterClass(&top));
+  WNDCLASS child{};
+  child.lpfnWndProc = SolidChild;
+  child.lpszClassName = L"SolidChild";
+  ASSERT_TRUE(RegisterClass(&child));
+}
+
+HWND HiddenChild(HWND parent, RECT r, COLORREF colour) {
+  HWND child = Child(parent, r, colour);
+  ShowWindow(child, SW_HIDE);
+  return child;
+}
+
+// A dialog builds and draws its controls before it shows: whatever they painted then reached no
+// screen, so showing the window must repaint it and everything visible inside it.
+TEST_F(Paint, ShowingAHiddenTopLevelWindowRepaintsItsChildrenAndGrandchildren) {
+  struct Case {
+    const char* name;
+    bool by_set_window_pos;
+  };
+  for (const Case& c : {Case{"ShowWindow", false}, Case{"SetWindowPos", true}}) {
+    SCOPED_TRACE(c.name);
+    InChild([&c] {
+      RegisterRedTopAndSolidChild();
+      HWND window = CreateWindowEx(0, L"RedTop", L"Top", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr,
+                                   nullptr);
+      ASSERT_NE(window, nullptr);
+      HWND child = Child(window, {10, 10, 110, 60}, kBlue);
+      HWND grandchild = Child(child, {50, 20, 90, 45}, kGreen);
+      HWND hidden = HiddenChild(window, {150, 10, 190, 90}, kBlue);
+      ASSERT_TRUE(child && grandchild && hidden);
+
+      // Painted (and validated) while nothing shows; drawing through a DC reaches no screen either.
+      PaintAll();
+      HDC hdc = GetDC(child);
+      ASSERT_NE(hdc, nullptr);
+      RECT all{0, 0, 100, 50};
+      HBRUSH green = CreateSolidBrush(kGreen);
+      FillRect(hdc, &all, green);
+      DeleteObject(green);
+      ReleaseDC(child, hdc);
+      EXPECT_EQ(Shown(window, 20, 20), RGB(0, 0, 0));
+      EXPECT_FALSE(GetUpdateRect(child, nullptr, FALSE));
+
+      if (c.by_set_window_pos) {
+        SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+      } else {
+        ShowWindow(window, SW_SHOW);
+      }
+      PaintAll();
+      EXPECT_EQ(Shown(window, 2, 2), kRed);
+      EXPECT_EQ(Shown(window, 20, 20), kBlue);
+      EXPECT_EQ(Shown(window, 70, 40), kGreen);  // the grandchild, at (60,30) in the top-level window
+      EXPECT_EQ(Shown(window, 170, 50), kRed);   // a child still hidden shows nothing of its own
+    });
+  }
+}
+
+TEST_F(Paint, ShowingAHiddenChildInAVisibleParentRepaintsItAndItsChildren) {
+  InChild([] {
+    RegisterRedTopAndSolidChild();
+    HWND window = CreateWindowEx(0, L"RedTop", L"Top", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    HWND child = HiddenChild(window, {10, 10, 110, 60}, kBlue);
+    HWND grandchild = Child(child, {50, 20, 90, 45}, kGreen);
+    ASSERT_TRUE(child && grandchild);
+    InvalidateRect(grandchild, nullptr, TRUE);
+    PaintAll();
+    EXPECT_EQ(Shown(window, 20, 20), kRed);
+    EXPECT_EQ(Shown(window, 70, 40), kRed);
+
+    ShowWindow(child, SW_SHOW);
+    PaintAll();
+    EXPECT_EQ(Shown(window, 20, 20), kBlue);
+    EXPECT_EQ(Shown(window, 70, 40), kGreen);
+
+    // Showing a window that is already visible repaints nothing.
+    ShowWindow(child, SW_SHOW);
+    EXPECT_FALSE(GetUpdateRect(child, nullptr, FALSE));
+    EXPECT_FALSE(GetUpdateRect(grandchild, nullptr, FALSE));
+  });
+}
+
+TEST_F(Paint, HidingAChildRepaintsWhatLayBeneathItWithoutBeingAsked) {
+  InChild([] {
+    RegisterRedTopAndSolidChild();
+    constexpr COLORREF kYellow = RGB(255, 255, 0);
+    HWND window = CreateWindowEx(0, L"RedTop", L"Top", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    HWND above = Child(window, {80, 40, 150, 90}, kGreen);
+    HWND below = Child(window, {10, 10, 110, 60}, kBlue);
+    HWND inner = Child(below, {80, 35, 95, 48}, kYellow);  // (90,45)-(105,58) in the top-level window
+    ASSERT_TRUE(above && below && inner);
+    PaintAll();
+    ASSERT_EQ(Shown(window, 95, 50), kGreen);
+
+    ShowWindow(above, SW_HIDE);
+    PaintAll();
+    EXPECT_EQ(Shown(window, 95, 50), kYellow);  // a child of the sibling beneath
+    EXPECT_EQ(Shown(window, 108, 55), kBlue);   // the sibling beneath
+    EXPECT_EQ(Shown(window, 140, 85), kRed);    // the parent
+  });
+}
+
 }  // namespace
 }  // namespace vemo::win::testing

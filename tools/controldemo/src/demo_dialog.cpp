@@ -19,7 +19,6 @@ const CMessageMap& CDemoDialog::GetThisMessageMap() {
       On::CtlColor<&CDemoDialog::OnCtlColor>(),
       On::LButtonDown<&CDemoDialog::OnLButtonDown>(),
       On::Message<&CDemoDialog::OnHScroll>(WM_HSCROLL),
-      On::Message<&CDemoDialog::OnShown>(kShownMessage),
       On::Command<&CDemoDialog::OnMenuButton>(kIdMenuButton),
       On::Command<&CDemoDialog::OnDialogButton>(kIdDialogButton),
   }};
@@ -43,18 +42,7 @@ BOOL CDemoDialog::OnInitDialog() {
     return FALSE;
   }
   BuildPopupMenu(menu_, *this);
-  // Arrives once the modal loop runs, that is once the dialog shows.
-  PostMessage(kShownMessage);
   return TRUE;
-}
-
-// Controls that drew while the dialog was still hidden (a check set in OnInitDialog draws at
-// once) drew onto no screen; the window core does not repaint them when the dialog shows, so
-// every control is asked to draw again.
-LRESULT CDemoDialog::OnShown(WPARAM, LPARAM) {
-  ::EnumChildWindows(
-      m_hWnd, [](HWND child, LPARAM) -> BOOL { return ::InvalidateRect(child, nullptr, TRUE); }, 0);
-  return 0;
 }
 
 void CDemoDialog::OnPaint() {

@@ -30,13 +30,10 @@ class CDemoDialog : public CDialog {
   HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind);
   void OnLButtonDown(UINT flags, CPoint point);
   LRESULT OnHScroll(WPARAM wparam, LPARAM lparam);
-  LRESULT OnShown(WPARAM, LPARAM);
   void OnMenuButton();
   void OnDialogButton();
 
  private:
-  static constexpr UINT kShownMessage = WM_APP + 1;
-
   // The still picture, and the picture of the whole screen composed from it at each paint.
   CMemSurface background_;
   CMemSurface screen_;
