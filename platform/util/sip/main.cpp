@@ -6,6 +6,7 @@
 #include <ipc/session.h>
 #include <ipc/sync.h>
 #include <win/win.h>
+#include <win_x11/display.h>
 
 #include "keyboard.h"
 #include "pinyin.h"
@@ -23,6 +24,9 @@ std::string UserDictionaryPath() {
 }  // namespace
 
 int main() {
+  // On a display the keyboard must be a window of that display, above the program it types into;
+  // without one it stays in the session's memory like every other window.
+  vemo::win::InstallDisplayBackend();
   if (FindWindow(vemo::sip::kWindowClass, nullptr)) return 0;  // the session has its keyboard
   auto pinyin = vemo::sip::PinyinComposer::Open(vemo::sip::SystemDictionaryPath(), UserDictionaryPath());
   vemo::sip::SipWindow window(std::make_unique<vemo::sip::SipKeyboard>(std::move(pinyin)));

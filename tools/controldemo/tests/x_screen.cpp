@@ -8,6 +8,7 @@
 // Xlib's macros (None, Bool, Status) would clash with the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <support/x_window_of.h>
 
 namespace vemo::controldemo::testing {
@@ -112,6 +113,47 @@ bool XScreen::Drag(std::uint64_t window, POINT from, POINT to, int steps) {
   sent = sent && SendPointer(display, window, ButtonRelease, to.x, to.y);
   XSync(display, False);
   return sent;
+}
+
+bool XScreen::Click(int x, int y) {
+  auto* display = static_cast<Display*>(display_);
+  if (!display) return false;
+  int event_base, error_base, major, minor;
+  if (!XTestQueryExtension(display, &event_base, &error_base, &major, &minor)) return false;
+  const bool sent = XTestFakeMotionEvent(display, -1, x, y, CurrentTime) &&
+                    XTestFakeButtonEvent(display, Button1, True, CurrentTime) &&
+                    XTestFakeButtonEvent(display, Button1, False, CurrentTime);
+  XSync(display, False);
+  return sent;
+}
+
+std::vector<std::uint64_t> XScreen::Stacking() {
+  auto* display = static_cast<Display*>(display_);
+  std::vector<std::uint64_t> order;
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  if (!display || !XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return order;
+  order.assign(children, children + count);
+  if (children) XFree(children);
+  return order;
+}
+
+std::uint64_t XScreen::FocusedWindow() {
+  auto* display = static_cast<Display*>(display_);
+  if (!display) return 0;
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  return focus;
+}
+
+std::optional<RECT> XScreen::Viewable(std::uint64_t window) {
+  auto* display = static_cast<Display*>(display_);
+  XWindowAttributes attributes;
+  if (!display || !window || !XGetWindowAttributes(display, window, &attributes) ||
+      attributes.map_state != IsViewable)
+    return std::nullopt;
+  return RECT{attributes.x, attributes.y, attributes.x + attributes.width, attributes.y + attributes.height};
 }
 
 bool XScreen::Key(std::uint64_t window, const std::string& name) {

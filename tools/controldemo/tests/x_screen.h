@@ -43,6 +43,14 @@ class XScreen {
   bool Tap(std::uint64_t window, int x, int y);
   // A stylus drag: pressed at `from`, moved in `steps` even steps to `to` and lifted there.
   bool Drag(std::uint64_t window, POINT from, POINT to, int steps);
+  // A stylus tap made by the server itself (XTest): it reaches whichever window is on top at the
+  // point and moves the pointer there, as a touch on the panel does.
+  bool Click(int x, int y);
+  // The top-level X windows, bottom to top, and the one with the keyboard focus.
+  std::vector<std::uint64_t> Stacking();
+  std::uint64_t FocusedWindow();
+  // A window's place on the screen while it is mapped and viewable; nothing otherwise.
+  std::optional<RECT> Viewable(std::uint64_t window);
   // Presses and releases one key, named as X names its symbol ("m", "Escape", "Return").
   bool Key(std::uint64_t window, const std::string& name);
   // Presses and releases the keys of lower-case letters and digits, one after the other.

@@ -1,0 +1,161 @@
+// The on-screen keyboard on a real X display: started by a program of the session, shown above
+// the demo at the bottom of the screen, and typing into the demo's edit when its keys are touched,
+// all without taking the activation or the X focus away from the demo.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <sip/layout.h>
+#include <sip_protocol.h>
+#include <skins/vemo_skins.h>
+#include <util/sip.h>
+#include <win/win.h>
+
+#include "demo_fixture.h"
+#include "layout.h"
+
+namespace vemo::controldemo::testing {
+namespace {
+
+// Another process brings these about; a sanitizer build is slow to.
+bool Eventually(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return condition();
+}
+
+// The keyboard program inherits the display of the program that starts it, as it does on the
+// head unit, where every program runs on the one display.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedVariable() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// Closes the keyboard the test started while its display is still there.
+class KeyboardCloser {
+ public:
+  ~KeyboardCloser() {
+    Eventually([] {
+      HWND keyboard = FindWindow(sip::kWindowClass, nullptr);
+      if (keyboard) PostMessage(keyboard, WM_CLOSE, 0, 0);
+      return keyboard == nullptr;
+    });
+  }
+};
+
+std::wstring TextOf(HWND hwnd) {
+  wchar_t buffer[256] = {};
+  GetWindowText(hwnd, buffer, 256);
+  return buffer;
+}
+
+std::string Printable(const std::wstring& text) {
+  std::string out;
+  for (wchar_t ch : text) out += ch < 0x80 ? std::string(1, static_cast<char>(ch)) : "?";
+  return out;
+}
+
+bool EndsWith(const std::wstring& text, const std::wstring& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::ptrdiff_t StackIndex(const std::vector<std::uint64_t>& stacking, std::uint64_t window) {
+  const auto it = std::find(stacking.begin(), stacking.end(), window);
+  return it == stacking.end() ? -1 : it - stacking.begin();
+}
+
+TEST_F(DemoOnScreen, KeyboardTypesIntoTheTappedEditFromAboveTheDemo) {
+  const HWND latin = GetDlgItem(dialog_, kIdEditLatin);
+  ASSERT_NE(latin, nullptr);
+  // A tap right of the text puts the focus into the edit and its caret at the end.
+  ASSERT_TRUE(screen_->Click(kEditLatin.right - 10, (kEditLatin.top + kEditLatin.bottom) / 2));
+  ASSERT_TRUE(Eventually([&] {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    return GetGUIThreadInfo(0, &info) && info.hwndFocus == latin;
+  })) << "the tapped edit did not take the focus";
+  const std::wstring before = TextOf(latin);
+
+  KeyboardCloser closer;
+  const ScopedVariable display("DISPLAY", server_->display());
+  const ScopedVariable backend("VEMO_DISPLAY", "x11");
+  ASSERT_TRUE(SipShowCorrectIM(VEMO_LANG_ENGLISH));
+  const HWND keyboard = FindWindow(sip::kWindowClass, nullptr);
+  ASSERT_NE(keyboard, nullptr);
+  EXPECT_NE(SipGetState(), 0);
+
+  // A mapped X window across the bottom of the screen, stacked above the demo.
+  std::uint64_t keyboard_x = 0;
+  ASSERT_TRUE(Eventually([&] {
+    keyboard_x = screen_->WindowOf(keyboard);
+    return keyboard_x && screen_->Viewable(keyboard_x);
+  })) << "the keyboard never reached the X display";
+  const std::optional<RECT> placed = screen_->Viewable(keyboard_x);
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(placed->left, 0);
+  EXPECT_EQ(placed->right, kScreenWidth);
+  EXPECT_EQ(placed->bottom, kScreenHeight);
+  EXPECT_EQ(placed->bottom - placed->top, sip::kSipHeight);
+  const std::vector<std::uint64_t> stacking = screen_->Stacking();
+  EXPECT_GT(StackIndex(stacking, keyboard_x), StackIndex(stacking, window_)) << "the keyboard is below the demo";
+
+  // What the screen shows at the bottom is the keyboard's own picture, not the demo's list view.
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(shot_.SavePng(std::filesystem::path(ARTIFACT_DIR) / "keyboard.png"));
+  const std::optional<Shot> own = screen_->Capture(keyboard_x);
+  ASSERT_TRUE(own);
+  int differing = 0;
+  for (int y = 0; y < own->height; ++y) {
+    for (int x = 0; x < own->width; ++x) differing += own->At(x, y) != shot_.At(x, placed->top + y) ? 1 : 0;
+  }
+  EXPECT_EQ(differing, 0) << "something covers the keyboard on the screen";
+
+  // Touches on its keys, found where the keyboard lays them out, type at the edit's end.
+  const std::vector<sip::SipKey> keys = sip::KeysOf(sip::SipLayout::kEnglish);
+  for (const wchar_t letter : std::wstring(L"abc")) {
+    const sip::SipKey* key = sip::FindKey(keys, sip::SipKeyKind::kChar, letter);
+    ASSERT_NE(key, nullptr);
+    const int x = placed->left + (key->rect.left + key->rect.right) / 2;
+    const int y = placed->top + (key->rect.top + key->rect.bottom) / 2;
+    ASSERT_TRUE(screen_->Click(x, y));
+    // One letter at a time: a lost or doubled touch shows as the wrong text here.
+    const std::wstring expected = before + std::wstring(L"abc").substr(0, std::wstring(L"abc").find(letter) + 1);
+    EXPECT_TRUE(Eventually([&] { return TextOf(latin) == expected; }))
+        << "after '" << static_cast<char>(letter) << "' the edit holds \"" << Printable(TextOf(latin)) << "\"";
+  }
+  EXPECT_TRUE(EndsWith(TextOf(latin), L"abc"));
+  EXPECT_EQ(GetForegroundWindow(), dialog_) << "touching the keyboard activated it";
+  EXPECT_EQ(screen_->FocusedWindow(), window_) << "touching the keyboard took the X focus";
+  EXPECT_EQ(SipGetState(), 1);
+
+  EXPECT_TRUE(SipHideIM());
+  EXPECT_TRUE(Eventually([&] { return !screen_->Viewable(keyboard_x); })) << "the hidden keyboard is still mapped";
+  EXPECT_EQ(SipGetState(), 0);
+  EXPECT_EQ(GetForegroundWindow(), dialog_);
+}
+
+}  // namespace
+}  // namespace vemo::controldemo::testing
