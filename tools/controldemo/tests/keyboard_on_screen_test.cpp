@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 #include <sip_protocol.h>
 #include <skins/vemo_skins.h>
 #include <util/sip.h>
+#include <mfc/dialog.h>
 #include <win/win.h>
 
 #include "demo_fixture.h"
@@ -54,18 +56,6 @@ class ScopedVariable {
   std::optional<std::string> old_;
 };
 
-// Closes the keyboard the test started while its display is still there.
-class KeyboardCloser {
- public:
-  ~KeyboardCloser() {
-    Eventually([] {
-      HWND keyboard = FindWindow(sip::kWindowClass, nullptr);
-      if (keyboard) PostMessage(keyboard, WM_CLOSE, 0, 0);
-      return keyboard == nullptr;
-    });
-  }
-};
-
 std::wstring TextOf(HWND hwnd) {
   wchar_t buffer[256] = {};
   GetWindowText(hwnd, buffer, 256);
@@ -87,7 +77,58 @@ std::ptrdiff_t StackIndex(const std::vector<std::uint64_t>& stacking, std::uint6
   return it == stacking.end() ? -1 : it - stacking.begin();
 }
 
-TEST_F(DemoOnScreen, KeyboardTypesIntoTheTappedEditFromAboveTheDemo) {
+// The demo on screen, and the keyboard shown for English by the test process, which stands for
+// any program of the session.
+class KeyboardOverDemo : public DemoOnScreen {
+ protected:
+  void TearDown() override {
+    // Closed while its display is still there.
+    Eventually([] {
+      HWND keyboard = FindWindow(sip::kWindowClass, nullptr);
+      if (keyboard) PostMessage(keyboard, WM_CLOSE, 0, 0);
+      return keyboard == nullptr;
+    });
+    backend_.reset();
+    display_.reset();
+    DemoOnScreen::TearDown();
+  }
+
+  // Shows the keyboard; keyboard_ and keyboard_x_ name it, placed_ is where X shows it.
+  void ShowKeyboard() {
+    display_ = std::make_unique<ScopedVariable>("DISPLAY", server_->display());
+    backend_ = std::make_unique<ScopedVariable>("VEMO_DISPLAY", "x11");
+    ASSERT_TRUE(SipShowCorrectIM(VEMO_LANG_ENGLISH));
+    keyboard_ = FindWindow(sip::kWindowClass, nullptr);
+    ASSERT_NE(keyboard_, nullptr);
+    ASSERT_TRUE(Eventually([&] {
+      keyboard_x_ = screen_->WindowOf(keyboard_);
+      return keyboard_x_ && screen_->Viewable(keyboard_x_);
+    })) << "the keyboard never reached the X display";
+    const std::optional<RECT> placed = screen_->Viewable(keyboard_x_);
+    ASSERT_TRUE(placed);
+    placed_ = *placed;
+  }
+
+  // Whether the screen shows the keyboard's own picture where the keyboard lies, with nothing over it.
+  bool KeyboardUncovered() {
+    const std::optional<Shot> own = screen_->Capture(keyboard_x_);
+    if (!own) return false;
+    for (int y = 0; y < own->height; ++y) {
+      for (int x = 0; x < own->width; ++x) {
+        if (own->At(x, y) != shot_.At(placed_.left + x, placed_.top + y)) return false;
+      }
+    }
+    return true;
+  }
+
+  std::unique_ptr<ScopedVariable> display_;
+  std::unique_ptr<ScopedVariable> backend_;
+  HWND keyboard_ = nullptr;
+  std::uint64_t keyboard_x_ = 0;
+  RECT placed_{};
+};
+
+TEST_F(KeyboardOverDemo, TypesIntoTheTappedEditFromAboveTheDemo) {
   const HWND latin = GetDlgItem(dialog_, kIdEditLatin);
   ASSERT_NE(latin, nullptr);
   // A tap right of the text puts the focus into the edit and its caret at the end.
@@ -99,47 +140,27 @@ TEST_F(DemoOnScreen, KeyboardTypesIntoTheTappedEditFromAboveTheDemo) {
   })) << "the tapped edit did not take the focus";
   const std::wstring before = TextOf(latin);
 
-  KeyboardCloser closer;
-  const ScopedVariable display("DISPLAY", server_->display());
-  const ScopedVariable backend("VEMO_DISPLAY", "x11");
-  ASSERT_TRUE(SipShowCorrectIM(VEMO_LANG_ENGLISH));
-  const HWND keyboard = FindWindow(sip::kWindowClass, nullptr);
-  ASSERT_NE(keyboard, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ShowKeyboard());
   EXPECT_NE(SipGetState(), 0);
 
   // A mapped X window across the bottom of the screen, stacked above the demo.
-  std::uint64_t keyboard_x = 0;
-  ASSERT_TRUE(Eventually([&] {
-    keyboard_x = screen_->WindowOf(keyboard);
-    return keyboard_x && screen_->Viewable(keyboard_x);
-  })) << "the keyboard never reached the X display";
-  const std::optional<RECT> placed = screen_->Viewable(keyboard_x);
-  ASSERT_TRUE(placed);
-  EXPECT_EQ(placed->left, 0);
-  EXPECT_EQ(placed->right, kScreenWidth);
-  EXPECT_EQ(placed->bottom, kScreenHeight);
-  EXPECT_EQ(placed->bottom - placed->top, sip::kSipHeight);
+  EXPECT_EQ(placed_.left, 0);
+  EXPECT_EQ(placed_.right, kScreenWidth);
+  EXPECT_EQ(placed_.bottom, kScreenHeight);
+  EXPECT_EQ(placed_.bottom - placed_.top, sip::kSipHeight);
   const std::vector<std::uint64_t> stacking = screen_->Stacking();
-  EXPECT_GT(StackIndex(stacking, keyboard_x), StackIndex(stacking, window_)) << "the keyboard is below the demo";
-
-  // What the screen shows at the bottom is the keyboard's own picture, not the demo's list view.
+  EXPECT_GT(StackIndex(stacking, keyboard_x_), StackIndex(stacking, window_)) << "the keyboard is below the demo";
   ASSERT_TRUE(Settle());
   EXPECT_TRUE(shot_.SavePng(std::filesystem::path(ARTIFACT_DIR) / "keyboard.png"));
-  const std::optional<Shot> own = screen_->Capture(keyboard_x);
-  ASSERT_TRUE(own);
-  int differing = 0;
-  for (int y = 0; y < own->height; ++y) {
-    for (int x = 0; x < own->width; ++x) differing += own->At(x, y) != shot_.At(x, placed->top + y) ? 1 : 0;
-  }
-  EXPECT_EQ(differing, 0) << "something covers the keyboard on the screen";
+  EXPECT_TRUE(KeyboardUncovered()) << "something covers the keyboard on the screen";
 
   // Touches on its keys, found where the keyboard lays them out, type at the edit's end.
   const std::vector<sip::SipKey> keys = sip::KeysOf(sip::SipLayout::kEnglish);
   for (const wchar_t letter : std::wstring(L"abc")) {
     const sip::SipKey* key = sip::FindKey(keys, sip::SipKeyKind::kChar, letter);
     ASSERT_NE(key, nullptr);
-    const int x = placed->left + (key->rect.left + key->rect.right) / 2;
-    const int y = placed->top + (key->rect.top + key->rect.bottom) / 2;
+    const int x = placed_.left + (key->rect.left + key->rect.right) / 2;
+    const int y = placed_.top + (key->rect.top + key->rect.bottom) / 2;
     ASSERT_TRUE(screen_->Click(x, y));
     // One letter at a time: a lost or doubled touch shows as the wrong text here.
     const std::wstring expected = before + std::wstring(L"abc").substr(0, std::wstring(L"abc").find(letter) + 1);
@@ -152,9 +173,31 @@ TEST_F(DemoOnScreen, KeyboardTypesIntoTheTappedEditFromAboveTheDemo) {
   EXPECT_EQ(SipGetState(), 1);
 
   EXPECT_TRUE(SipHideIM());
-  EXPECT_TRUE(Eventually([&] { return !screen_->Viewable(keyboard_x); })) << "the hidden keyboard is still mapped";
+  EXPECT_TRUE(Eventually([&] { return !screen_->Viewable(keyboard_x_); })) << "the hidden keyboard is still mapped";
   EXPECT_EQ(SipGetState(), 0);
   EXPECT_EQ(GetForegroundWindow(), dialog_);
+}
+
+// A window the demo opens while the keyboard is up is a new X window, which X puts on top of all;
+// the keyboard must stay above it all the same.
+TEST_F(KeyboardOverDemo, StaysAboveAWindowTheDemoOpensLater) {
+  ASSERT_NO_FATAL_FAILURE(ShowKeyboard());
+  PostMessage(dialog_, WM_COMMAND, MAKEWPARAM(kIdDialogButton, BN_CLICKED), 0);
+  HWND framed = nullptr;
+  std::uint64_t framed_x = 0;
+  ASSERT_TRUE(Eventually([&] {
+    framed = FindWindow(CDialog::kClassName, kFramedTitle);
+    framed_x = framed ? screen_->WindowOf(framed) : 0;
+    return framed_x && screen_->Viewable(framed_x);
+  })) << "the framed dialog did not open";
+  ASSERT_TRUE(Settle());
+  const std::vector<std::uint64_t> stacking = screen_->Stacking();
+  EXPECT_GT(StackIndex(stacking, keyboard_x_), StackIndex(stacking, framed_x)) << "the dialog is above the keyboard";
+  EXPECT_TRUE(KeyboardUncovered()) << "the dialog covers the keyboard on the screen";
+  EXPECT_EQ(GetForegroundWindow(), framed);
+
+  PostMessage(framed, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(Eventually([] { return FindWindow(CDialog::kClassName, kFramedTitle) == nullptr; }));
 }
 
 }  // namespace

@@ -158,11 +158,13 @@ class X11Backend final : public Backend {
     if (!insert_after) {
       changes.stack_mode = Above;
       mask |= CWStackMode;
-    } else if (const Window above = Find(insert_after)) {
+    } else if (const Window above = SiblingOf(insert_after)) {
+      // Also below another program's window: X puts a newly mapped window on top of all, which
+      // would cover a window that stays above every other (an on-screen keyboard).
       changes.sibling = above;
       changes.stack_mode = Below;
       mask |= CWSibling | CWStackMode;
-    }  // below a window of another process: that process stacks its own window above ours
+    }
     XConfigureWindow(display_, window, mask, &changes);
     XFlush(display_);
   }
@@ -375,6 +377,33 @@ class X11Backend final : public Backend {
       shmUsable_ = false;
     }
     return shmUsable_ ? shm_[hwnd].get() : nullptr;
+  }
+  // The X window of a top-level window of this process or of another on the display.
+  Window SiblingOf(HWND hwnd) const {
+    const Window own = Find(hwnd);
+    return own ? own : MarkedWindow(hwnd);
+  }
+  // The X window of another process of the session that carries this handle; 0 when there is
+  // none on this display. Called with the lock held.
+  Window MarkedWindow(HWND hwnd) const {
+    const auto wanted = static_cast<long>(reinterpret_cast<std::uintptr_t>(hwnd));
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (!XQueryTree(display_, root_, &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+      Atom type = 0;
+      int format = 0;
+      unsigned long items = 0, after = 0;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(display_, children[i], handleAtom_, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                             &after, &data) == Success &&
+          data && format == 32 && items == 1 && *reinterpret_cast<const long*>(data) == wanted)
+        found = children[i];
+      if (data) XFree(data);
+    }
+    if (children) XFree(children);
+    return found;
   }
   Window Find(HWND hwnd) const {
     auto it = windows_.find(hwnd);
