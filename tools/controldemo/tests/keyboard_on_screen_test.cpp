@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -12,12 +13,13 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include <mfc/dialog.h>
 #include <sip/layout.h>
 #include <sip_protocol.h>
 #include <skins/vemo_skins.h>
 #include <util/sip.h>
-#include <mfc/dialog.h>
 #include <win/win.h>
 
 #include "demo_fixture.h"
@@ -156,6 +158,7 @@ TEST_F(KeyboardOverDemo, TypesIntoTheTappedEditFromAboveTheDemo) {
 
   // Touches on its keys, found where the keyboard lays them out, type at the edit's end.
   const std::vector<sip::SipKey> keys = sip::KeysOf(sip::SipLayout::kEnglish);
+  std::wstring expected = before;
   for (const wchar_t letter : std::wstring(L"abc")) {
     const sip::SipKey* key = sip::FindKey(keys, sip::SipKeyKind::kChar, letter);
     ASSERT_NE(key, nullptr);
@@ -163,7 +166,7 @@ TEST_F(KeyboardOverDemo, TypesIntoTheTappedEditFromAboveTheDemo) {
     const int y = placed_.top + (key->rect.top + key->rect.bottom) / 2;
     ASSERT_TRUE(screen_->Click(x, y));
     // One letter at a time: a lost or doubled touch shows as the wrong text here.
-    const std::wstring expected = before + std::wstring(L"abc").substr(0, std::wstring(L"abc").find(letter) + 1);
+    expected += letter;
     EXPECT_TRUE(Eventually([&] { return TextOf(latin) == expected; }))
         << "after '" << static_cast<char>(letter) << "' the edit holds \"" << Printable(TextOf(latin)) << "\"";
   }
