@@ -17,6 +17,7 @@
 #include <win/window.h>
 
 #include "control_state.h"
+#include "text_rows.h"
 #include "label_order.h"
 #include "line_height.h"
 
@@ -27,13 +28,8 @@ constexpr int kRowPadding = 8;
 constexpr COLORREF kFrame = RGB(96, 96, 96);
 constexpr COLORREF kArrowFace = RGB(192, 192, 192);
 
-struct Entry {
-  std::wstring text;
-  LPARAM data = 0;
-};
-
 struct ComboState {
-  std::vector<Entry> entries;
+  TextRows entries;
   int selected = -1;
   HFONT font = nullptr;
   int line_height = 16;
@@ -43,8 +39,8 @@ struct ComboState {
   bool forwarding = false;  // a press on the open list is being handed over
 };
 
-int Count(const ComboState& state) { return static_cast<int>(state.entries.size()); }
-bool Valid(const ComboState& state, int i) { return i >= 0 && i < Count(state); }
+int Count(const ComboState& state) { return RowCount(state.entries); }
+bool Valid(const ComboState& state, int i) { return ValidRow(state.entries, i); }
 int RowHeight(const ComboState& state) { return state.line_height + kRowPadding; }
 
 POINT PointOf(LPARAM lparam) {
@@ -91,7 +87,7 @@ void Open(HWND hwnd, ComboState& state) {
   if (!list) return;
   SendMessage(list, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
   SendMessage(list, LB_SETITEMHEIGHT, 0, MAKELPARAM(static_cast<WORD>(RowHeight(state)), 0));
-  for (const Entry& entry : state.entries) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.text.c_str()));
+  for (const TextRow& entry : state.entries) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.text.c_str()));
   SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(state.selected), 0);
   state.list = list;
   ShowWindow(list, SW_SHOWNOACTIVATE);
@@ -200,7 +196,7 @@ void Paint(HWND hwnd, ComboState& state) {
 
 LRESULT Insert(HWND hwnd, ComboState& state, int at, LPCWSTR text) {
   if (at < 0 || at > Count(state)) at = Count(state);
-  state.entries.insert(state.entries.begin() + at, Entry{text ? text : L"", 0});
+  state.entries.insert(state.entries.begin() + at, TextRow{text ? text : L"", 0});
   if (state.selected >= at) ++state.selected;
   InvalidateRect(hwnd, nullptr, FALSE);
   return at;
@@ -295,28 +291,10 @@ LRESULT Handle(HWND hwnd, ComboState& state, UINT msg, WPARAM wparam, LPARAM lpa
       InvalidateRect(hwnd, nullptr, FALSE);
       return Valid(state, i) ? i : CB_ERR;
     }
-    case CB_GETLBTEXT: {
-      const int i = static_cast<int>(wparam);
-      auto* out = reinterpret_cast<LPWSTR>(lparam);
-      if (!Valid(state, i) || !out) return CB_ERR;
-      const std::wstring& text = state.entries[static_cast<std::size_t>(i)].text;
-      std::wmemcpy(out, text.c_str(), text.size() + 1);
-      return static_cast<LRESULT>(text.size());
-    }
-    case CB_GETLBTEXTLEN: {
-      const int i = static_cast<int>(wparam);
-      return Valid(state, i) ? static_cast<LRESULT>(state.entries[static_cast<std::size_t>(i)].text.size()) : CB_ERR;
-    }
-    case CB_GETITEMDATA: {
-      const int i = static_cast<int>(wparam);
-      return Valid(state, i) ? state.entries[static_cast<std::size_t>(i)].data : CB_ERR;
-    }
-    case CB_SETITEMDATA: {
-      const int i = static_cast<int>(wparam);
-      if (!Valid(state, i)) return CB_ERR;
-      state.entries[static_cast<std::size_t>(i)].data = lparam;
-      return CB_OKAY;
-    }
+    case CB_GETLBTEXT: return CopyRowText(state.entries, static_cast<int>(wparam), reinterpret_cast<LPWSTR>(lparam), CB_ERR);
+    case CB_GETLBTEXTLEN: return RowTextLength(state.entries, static_cast<int>(wparam), CB_ERR);
+    case CB_GETITEMDATA: return RowData(state.entries, static_cast<int>(wparam), CB_ERR);
+    case CB_SETITEMDATA: return SetRowData(state.entries, static_cast<int>(wparam), lparam, CB_OKAY, CB_ERR);
     case CB_SHOWDROPDOWN:
       if (wparam) {
         Open(hwnd, state);

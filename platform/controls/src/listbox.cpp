@@ -16,6 +16,7 @@
 #include <win/window.h>
 
 #include "control_state.h"
+#include "text_rows.h"
 #include "label_order.h"
 #include "line_height.h"
 #include "scroll_bar.h"
@@ -27,13 +28,8 @@ constexpr DWORD kDoubleTapMs = 500;
 constexpr int kRowPadding = 8;
 constexpr int kTextIndent = 4;
 
-struct Row {
-  std::wstring text;
-  LPARAM data = 0;
-};
-
 struct ListBoxState {
-  std::vector<Row> rows;
+  TextRows rows;
   int selected = -1;
   int row_height = 0;  // 0: follows the font
   HFONT font = nullptr;
@@ -51,8 +47,8 @@ int RowHeight(const ListBoxState& state) {
   return state.row_height > 0 ? state.row_height : state.line_height + kRowPadding;
 }
 
-int Count(const ListBoxState& state) { return static_cast<int>(state.rows.size()); }
-bool Valid(const ListBoxState& state, int i) { return i >= 0 && i < Count(state); }
+int Count(const ListBoxState& state) { return RowCount(state.rows); }
+bool Valid(const ListBoxState& state, int i) { return ValidRow(state.rows, i); }
 
 RECT Client(HWND hwnd) {
   RECT client;
@@ -112,7 +108,7 @@ void Choose(HWND hwnd, ListBoxState& state, int i) {
 LRESULT Insert(HWND hwnd, ListBoxState& state, int at, LPCWSTR text) {
   const std::wstring label = text ? text : L"";
   if (at < 0 || at > Count(state)) at = Count(state);
-  state.rows.insert(state.rows.begin() + at, Row{label, 0});
+  state.rows.insert(state.rows.begin() + at, TextRow{label, 0});
   if (state.selected >= at) ++state.selected;
   Relayout(hwnd, state);
   return at;
@@ -276,18 +272,8 @@ LRESULT Handle(HWND hwnd, ListBoxState& state, UINT msg, WPARAM wparam, LPARAM l
       InvalidateRect(hwnd, nullptr, FALSE);
       return Valid(state, i) || i == -1 ? state.selected : LB_ERR;
     }
-    case LB_GETTEXT: {
-      const int i = static_cast<int>(wparam);
-      auto* out = reinterpret_cast<LPWSTR>(lparam);
-      if (!Valid(state, i) || !out) return LB_ERR;
-      const std::wstring& text = state.rows[static_cast<std::size_t>(i)].text;
-      std::wmemcpy(out, text.c_str(), text.size() + 1);
-      return static_cast<LRESULT>(text.size());
-    }
-    case LB_GETTEXTLEN: {
-      const int i = static_cast<int>(wparam);
-      return Valid(state, i) ? static_cast<LRESULT>(state.rows[static_cast<std::size_t>(i)].text.size()) : LB_ERR;
-    }
+    case LB_GETTEXT: return CopyRowText(state.rows, static_cast<int>(wparam), reinterpret_cast<LPWSTR>(lparam), LB_ERR);
+    case LB_GETTEXTLEN: return RowTextLength(state.rows, static_cast<int>(wparam), LB_ERR);
     case LB_FINDSTRINGEXACT: {
       const std::wstring_view wanted = lparam ? reinterpret_cast<LPCWSTR>(lparam) : L"";
       const int start = static_cast<int>(wparam);
@@ -297,16 +283,8 @@ LRESULT Handle(HWND hwnd, ListBoxState& state, UINT msg, WPARAM wparam, LPARAM l
       }
       return LB_ERR;
     }
-    case LB_GETITEMDATA: {
-      const int i = static_cast<int>(wparam);
-      return Valid(state, i) ? state.rows[static_cast<std::size_t>(i)].data : LB_ERR;
-    }
-    case LB_SETITEMDATA: {
-      const int i = static_cast<int>(wparam);
-      if (!Valid(state, i)) return LB_ERR;
-      state.rows[static_cast<std::size_t>(i)].data = lparam;
-      return LB_OKAY;
-    }
+    case LB_GETITEMDATA: return RowData(state.rows, static_cast<int>(wparam), LB_ERR);
+    case LB_SETITEMDATA: return SetRowData(state.rows, static_cast<int>(wparam), lparam, LB_OKAY, LB_ERR);
     case LB_GETTOPINDEX: return state.scroll.pos() / RowHeight(state);
     case LB_SETTOPINDEX: {
       const int i = static_cast<int>(wparam);
