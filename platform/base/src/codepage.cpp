@@ -5,9 +5,11 @@
 #include <iconv.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <cwctype>
 #include <string>
 
@@ -182,6 +184,14 @@ int CompareNoCase(std::wstring_view a, std::wstring_view b) {
 }
 
 bool EqualsNoCase(std::wstring_view a, std::wstring_view b) { return a.size() == b.size() && CompareNoCase(a, b) == 0; }
+
+int CopyText(std::wstring_view text, wchar_t* out, std::size_t capacity) {
+  if (!out || capacity == 0) return 0;
+  const std::size_t n = std::min(text.size(), capacity - 1);
+  std::wmemcpy(out, text.data(), n);
+  out[n] = L'\0';
+  return static_cast<int>(n);
+}
 
 }  // namespace vemo
 

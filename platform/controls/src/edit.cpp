@@ -1,5 +1,6 @@
 // The "EDIT" class. The text lives in the control's state; the window's own title follows every
 // change so that other processes reading the title see what the edit holds.
+#include <base/strings.h>
 #include <controls/edit.h>
 
 #include <algorithm>
@@ -275,12 +276,7 @@ UINT DialogCode(HWND hwnd) {
 }
 
 LRESULT GetText(const EditState& state, WPARAM capacity, LPARAM out_param) {
-  auto* out = reinterpret_cast<LPWSTR>(out_param);
-  if (!out || capacity == 0) return 0;
-  const std::size_t n = std::min<std::size_t>(state.current.text.size(), capacity - 1);
-  std::copy_n(state.current.text.data(), n, out);
-  out[n] = L'\0';
-  return static_cast<LRESULT>(n);
+  return CopyText(state.current.text, reinterpret_cast<LPWSTR>(out_param), capacity);
 }
 
 LRESULT GetSelection(const EditState& state, WPARAM start_out, LPARAM end_out) {

@@ -279,7 +279,7 @@ LRESULT Handle(HWND hwnd, ListBoxState& state, UINT msg, WPARAM wparam, LPARAM l
       const int start = static_cast<int>(wparam);
       for (int n = 1; n <= Count(state); ++n) {
         const int i = (start + n + Count(state)) % Count(state);
-        if (CompareLabels(state.rows[static_cast<std::size_t>(i)].text, wanted) == 0) return i;
+        if (CompareNoCase(state.rows[static_cast<std::size_t>(i)].text, wanted) == 0) return i;
       }
       return LB_ERR;
     }

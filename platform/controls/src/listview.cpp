@@ -3,6 +3,7 @@
 // the same item within the double-tap time reports NM_DBLCLK instead. Sliding off an item starts
 // a drag (LVN_BEGINDRAG); sliding from empty space in a multiple-selection list drags a band that
 // selects what it touches.
+#include <base/strings.h>
 #include <controls/listview.h>
 
 #include <algorithm>
@@ -86,14 +87,6 @@ void SelectOnly(HWND hwnd, ListViewState& state, int index) {
   if (Valid(state, index)) SetState(hwnd, state, index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
 
-int CopyText(const std::wstring& text, LPWSTR out, int capacity) {
-  if (!out || capacity <= 0) return 0;
-  const int n = std::min(static_cast<int>(text.size()), capacity - 1);
-  std::wmemcpy(out, text.data(), static_cast<std::size_t>(n));
-  out[n] = L'\0';
-  return n;
-}
-
 int InsertItem(HWND hwnd, ListViewState& state, const LVITEM* in) {
   if (!in || in->iSubItem != 0) return -1;
   const DWORD style = StyleOf(hwnd);
@@ -135,7 +128,7 @@ BOOL DeleteItem(HWND hwnd, ListViewState& state, int index) {
 BOOL GetItem(const ListViewState& state, LVITEM* out) {
   if (!out || !Valid(state, out->iItem) || out->iSubItem != 0) return FALSE;
   const ListItem& item = state.items[static_cast<std::size_t>(out->iItem)];
-  if (out->mask & LVIF_TEXT) CopyText(item.text, out->pszText, out->cchTextMax);
+  if (out->mask & LVIF_TEXT) CopyText(item.text, out->pszText, static_cast<std::size_t>(std::max(out->cchTextMax, 0)));
   if (out->mask & LVIF_IMAGE) out->iImage = item.image;
   if (out->mask & LVIF_PARAM) out->lParam = item.param;
   if (out->mask & LVIF_STATE) out->state = item.state & out->stateMask;
@@ -388,7 +381,8 @@ LRESULT Handle(HWND hwnd, ListViewState& state, UINT msg, WPARAM wparam, LPARAM 
       const int index = static_cast<int>(wparam);
       auto* item = reinterpret_cast<LVITEM*>(lparam);
       if (!item || !Valid(state, index)) return 0;
-      return CopyText(state.items[static_cast<std::size_t>(index)].text, item->pszText, item->cchTextMax);
+      return CopyText(state.items[static_cast<std::size_t>(index)].text, item->pszText,
+                      static_cast<std::size_t>(std::max(item->cchTextMax, 0)));
     }
     case LVM_SETITEMTEXT: {
       const int index = static_cast<int>(wparam);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cwctype>
 
+#include <base/strings.h>
 #include <win/backend.h>
 #include <win/queue.h>
 #include <win/window.h>
@@ -309,12 +310,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
         text = it->second.text;
       }
       if (msg == WM_GETTEXTLENGTH) return static_cast<LRESULT>(text.size());
-      auto* out = reinterpret_cast<LPWSTR>(lparam);
-      if (!out || wparam == 0) return 0;
-      const std::size_t n = std::min<std::size_t>(text.size(), wparam - 1);
-      std::wmemcpy(out, text.data(), n);
-      out[n] = 0;
-      return static_cast<LRESULT>(n);
+      return vemo::CopyText(text, reinterpret_cast<LPWSTR>(lparam), wparam);
     }
     case WM_CLOSE:
       DestroyWindow(hwnd);

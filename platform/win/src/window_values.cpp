@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include <base/strings.h>
 #include <win/backend.h>
 #include <win/queue.h>
 #include <win/window.h>
@@ -25,10 +26,7 @@ int GetClassName(HWND hwnd, LPWSTR out, int max_count) {
     if (!record) return 0;
     name = LoadUtf16(record->class_name, kClassChars);
   }
-  const int n = std::min<int>(static_cast<int>(name.size()), max_count - 1);
-  std::wmemcpy(out, name.data(), n);
-  out[n] = 0;
-  return n;
+  return vemo::CopyText(name, out, static_cast<std::size_t>(max_count));
 }
 
 BOOL SetWindowText(HWND hwnd, LPCWSTR text) {
@@ -50,10 +48,7 @@ int GetWindowText(HWND hwnd, LPWSTR out, int max_count) {
     if (!record) return 0;
     text = LoadUtf16(record->title, kTitleChars);
   }
-  const int n = std::min<int>(static_cast<int>(text.size()), max_count - 1);
-  std::wmemcpy(out, text.data(), n);
-  out[n] = 0;
-  return n;
+  return vemo::CopyText(text, out, static_cast<std::size_t>(max_count));
 }
 
 int GetWindowTextLength(HWND hwnd) {

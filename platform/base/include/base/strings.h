@@ -56,4 +56,8 @@ std::string WideToAnsi(std::wstring_view text);
 int CompareNoCase(std::wstring_view a, std::wstring_view b);
 bool EqualsNoCase(std::wstring_view a, std::wstring_view b);
 
+// Copies text into out, cut to fit capacity characters with the terminator, and returns the
+// characters copied. Writes nothing when out is null or capacity is 0.
+int CopyText(std::wstring_view text, wchar_t* out, std::size_t capacity);
+
 }  // namespace vemo
