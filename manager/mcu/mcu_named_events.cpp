@@ -8,21 +8,6 @@
 namespace vemo::mcu {
 namespace {
 
-// Owns one kernel handle.
-class OwnedHandle {
- public:
-  explicit OwnedHandle(HANDLE h = nullptr) : handle_(h) {}
-  ~OwnedHandle() {
-    if (handle_ != nullptr) CloseHandle(handle_);
-  }
-  OwnedHandle(const OwnedHandle&) = delete;
-  OwnedHandle& operator=(const OwnedHandle&) = delete;
-  HANDLE Get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
-
 class NamedSoundEventSource final : public ISoundEventSource {
  public:
   NamedSoundEventSource()
@@ -32,13 +17,13 @@ class NamedSoundEventSource final : public ISoundEventSource {
         naviStart_(CreateEventW(nullptr, FALSE, FALSE, L"NAVI_SOUND_START_EVENT")) {}
 
   bool IsValid() const {
-    return cancel_.Get() != nullptr && soundStart_.Get() != nullptr && soundEnd_.Get() != nullptr &&
-           naviStart_.Get() != nullptr;
+    return cancel_.get() != nullptr && soundStart_.get() != nullptr && soundEnd_.get() != nullptr &&
+           naviStart_.get() != nullptr;
   }
 
   std::optional<McuSoundEvent> Wait() override {
     // The cancel event comes first so that it wins over events set at the same time.
-    const std::array<HANDLE, 4> handles = {cancel_.Get(), soundStart_.Get(), soundEnd_.Get(), naviStart_.Get()};
+    const std::array<HANDLE, 4> handles = {cancel_.get(), soundStart_.get(), soundEnd_.get(), naviStart_.get()};
     const DWORD result = WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE, INFINITE);
     switch (result) {
       case WAIT_OBJECT_0 + 1: return McuSoundEvent::SoundStart;
@@ -48,13 +33,13 @@ class NamedSoundEventSource final : public ISoundEventSource {
     }
   }
 
-  void Cancel() override { SetEvent(cancel_.Get()); }
+  void Cancel() override { SetEvent(cancel_.get()); }
 
  private:
-  OwnedHandle cancel_;
-  OwnedHandle soundStart_;
-  OwnedHandle soundEnd_;
-  OwnedHandle naviStart_;
+  UniqueHandle cancel_;
+  UniqueHandle soundStart_;
+  UniqueHandle soundEnd_;
+  UniqueHandle naviStart_;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include <base/handle.h>
 #include <ipc/named_lock.h>
 #include <ipc/process.h>
 #include <ipc/sync.h>
@@ -22,10 +23,7 @@ namespace {
 constexpr DWORD kStartTimeoutMs = 5000;
 constexpr UINT kAnswerTimeoutMs = 2000;
 
-struct HandleCloser {
-  void operator()(void* handle) const { CloseHandle(handle); }
-};
-using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+using vemo::UniqueHandle;
 
 std::filesystem::path ProgramPath() {
   if (const char* path = std::getenv("VEMO_SIP_PROGRAM"); path && *path) return path;

@@ -52,6 +52,16 @@ std::shared_ptr<T> LookupHandleAs(HANDLE handle) {
 // Removes the handle from the table; the object goes when its last user lets go.
 BOOL CloseHandle(HANDLE handle);
 
+namespace vemo {
+
+// Owns a handle and closes it when it goes.
+struct HandleCloser {
+  void operator()(HANDLE handle) const { ::CloseHandle(handle); }
+};
+using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+
+}  // namespace vemo
+
 // The pollable descriptor of a handle (readable while signalled), or -1.
 int HandlePollFd(HANDLE handle);
 
