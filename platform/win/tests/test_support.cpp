@@ -1,28 +1,9 @@
 #include "test_support.h"
 
-#include <sys/mman.h>
-
 #include <cstdlib>
 #include <filesystem>
 
-#include <ipc/shared_section.h>
-
 namespace vemo::win::testing {
-
-void SessionTest::SetUp() {
-  char pattern[] = "/tmp/vemo-wintest-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  runtime_dir_ = pattern;
-  ::setenv("XDG_RUNTIME_DIR", runtime_dir_.c_str(), 1);
-  const std::string session = "t" + std::to_string(::getpid()) + "-" + runtime_dir_.substr(runtime_dir_.size() - 6);
-  ::setenv("VEMO_SESSION", session.c_str(), 1);
-}
-
-void SessionTest::TearDown() {
-  ::shm_unlink(ipc::SharedSection::ObjectName("winreg").c_str());
-  std::error_code ignored;
-  std::filesystem::remove_all(runtime_dir_, ignored);
-}
 
 pid_t Fork(const std::function<void()>& body) {
   std::fflush(nullptr);

@@ -11,15 +11,11 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <support/scoped_session.h>
 
 namespace vemo::win::testing {
 
-class SessionTest : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-  std::string runtime_dir_;
-};
+using SessionTest = vemo::test::SessionTest;
 
 // Runs body in a forked child; the child's gtest failures become its exit status.
 pid_t Fork(const std::function<void()>& body);

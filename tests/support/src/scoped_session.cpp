@@ -1,5 +1,6 @@
 #include <support/scoped_session.h>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
+
+#include <ipc/session.h>
 
 namespace vemo::test {
 
@@ -22,6 +25,19 @@ std::filesystem::path MakeTempFolder() {
     throw std::system_error(errno, std::generic_category(), "mkdtemp");
   }
   return pattern;
+}
+
+// Shared sections outlive their users, and only a later user of the same session name reclaims
+// them; a test's session name is never used again, so its sections go with it.
+void RemoveSessionSections() {
+  // The name of a section "x" of this session, without its leading '/' and the "x".
+  std::string prefix = SessionObjectName("x").substr(1);
+  prefix.pop_back();
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(prefix)) ::shm_unlink(("/" + name).c_str());
+  }
 }
 
 }  // namespace
@@ -40,6 +56,7 @@ ScopedSession::ScopedSession()
 }
 
 ScopedSession::~ScopedSession() {
+  RemoveSessionSections();  // while VEMO_SESSION still names this session
   for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
     if (it->second) {
       setenv(it->first.c_str(), it->second->c_str(), 1);

@@ -4,9 +4,7 @@
 #include <filesystem>
 #include <thread>
 
-#include <sys/mman.h>
 
-#include <ipc/shared_section.h>
 #include <mfc/dialog.h>
 #include <win/messages.h>
 #include <win/queue.h>
@@ -96,8 +94,6 @@ void DemoOnScreen::TearDown() {
   demo_.reset();
   screen_.reset();
   server_.reset();
-  // The session's shared sections outlive their users; nobody else will use this session again.
-  for (const char* section : {"winreg", "coredata"}) ::shm_unlink(ipc::SharedSection::ObjectName(section).c_str());
 }
 
 }  // namespace vemo::controldemo::testing

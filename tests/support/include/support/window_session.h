@@ -3,7 +3,6 @@
 // that use it link the window layer themselves.
 #pragma once
 
-#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,15 +11,12 @@
 #include <functional>
 
 #include <gtest/gtest.h>
-#include <ipc/shared_section.h>
 #include <support/scoped_session.h>
 
 namespace vemo::test {
 
 class WindowSessionTest : public ::testing::Test {
  protected:
-  void TearDown() override { ::shm_unlink(ipc::SharedSection::ObjectName("winreg").c_str()); }
-
   // Runs body in a child process on the headless display and expects it to pass.
   static void InChild(const std::function<void()>& body) {
     std::fflush(nullptr);
