@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include <skins/vemo_skins.h>
+#include "program_bitmap.h"
 
 const CMessageMap& CCoolButton::GetThisMessageMap() {
   static const CMessageMap map{&CButton::GetThisMessageMap(), {
@@ -74,7 +74,7 @@ void CCoolButton::LoadBitmaps(HBITMAP normal, HBITMAP focus) {
 
 void CCoolButton::LoadBitmaps(const wchar_t* name) {
   if (!name) return;
-  LoadBitmaps(CVemoSkins::LoadBitmapW(name, 0), nullptr);
+  LoadBitmaps(vemo::gui::LoadProgramBitmap(name), nullptr);
 }
 
 void CCoolButton::LoadBitmaps(UINT id) {

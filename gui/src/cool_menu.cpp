@@ -2,35 +2,16 @@
 #include "gui/cool_menu.h"
 
 #include <cwchar>
-#include <filesystem>
-#include <system_error>
 
-#include <imaging/imaging.h>
 #include <mfc/paintdc.h>
+
+#include "program_bitmap.h"
 
 namespace {
 
 void CopyText(wchar_t (&target)[50], const wchar_t* text) {
   std::wcsncpy(target, text, 49);
   target[49] = L'\0';
-}
-
-// A picture that ships with the program, looked for in the program's folder by its name, with or
-// without a .bmp or .png ending.
-HBITMAP LoadProgramBitmap(const wchar_t* name) {
-  if (!name || !*name) return nullptr;
-  std::error_code error;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return nullptr;
-  const std::filesystem::path base = exe.parent_path() / std::filesystem::path(name).filename();
-  for (const wchar_t* ending : {L"", L".bmp", L".png"}) {
-    std::filesystem::path path = base;
-    path += ending;
-    if (std::filesystem::is_regular_file(path, error)) {
-      if (HBITMAP bitmap = vemo::imaging::LoadBitmapFile(path)) return bitmap;
-    }
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -122,8 +103,8 @@ bool CCoolMenu::IsSelectable(int index) const {
 
 void CCoolMenu::LoadBitmaps(const wchar_t* name1, const wchar_t* name2) {
   FreeBitmaps();
-  m_hBitmap1 = LoadProgramBitmap(name1);
-  m_hBitmap2 = LoadProgramBitmap(name2);
+  m_hBitmap1 = vemo::gui::LoadProgramBitmap(name1);
+  m_hBitmap2 = vemo::gui::LoadProgramBitmap(name2);
 }
 
 void CCoolMenu::FreeBitmaps() {

@@ -68,8 +68,8 @@ class CCoolButton : public CButton {
   // was set.
   void LoadBitmaps(HBITMAP normal, HBITMAP focus);
   void LoadBitmaps(HBITMAP normal) { LoadBitmaps(normal, nullptr); }
-  // Named images of the program's own look: this platform keeps them with the skin's images. A
-  // numeric id is looked up under the name "#<id>".
+  // Pictures that ship with the program, found by name in its folder; a numeric id is looked up
+  // under the name "#<id>".
   void LoadBitmaps(const wchar_t* name);
   void LoadBitmaps(UINT id);
 
