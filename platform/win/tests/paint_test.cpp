@@ -49,20 +49,24 @@ COLORREF Shown(HWND top, int x, int y) {
   return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
 }
 
+// A red top-level class and the SolidChild class.
+void RegisterRedTopAndSolidChild() {
+  WNDCLASS top{};
+  top.lpfnWndProc = DefWindowProc;
+  top.lpszClassName = L"RedTop";
+  top.hbrBackground = CreateSolidBrush(kRed);
+  ASSERT_TRUE(RegisterClass(&top));
+  WNDCLASS child{};
+  child.lpfnWndProc = SolidChild;
+  child.lpszClassName = L"SolidChild";
+  ASSERT_TRUE(RegisterClass(&child));
+}
+
 class Paint : public SessionTest {};
 
 TEST_F(Paint, ChildrenAndSiblingsClipEachOtherAndTheParentErasesWithItsBrush) {
   InChild([] {
-    WNDCLASS top{};
-    top.lpfnWndProc = DefWindowProc;
-    top.lpszClassName = L"RedTop";
-    top.hbrBackground = CreateSolidBrush(kRed);
-    ASSERT_TRUE(RegisterClass(&top));
-    WNDCLASS child{};
-    child.lpfnWndProc = SolidChild;
-    child.lpszClassName = L"SolidChild";
-    ASSERT_TRUE(RegisterClass(&child));
-
+    RegisterRedTopAndSolidChild();
     HWND window = CreateWindowEx(0, L"RedTop", L"Top", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
                                  nullptr, nullptr);
     ASSERT_NE(window, nullptr);
@@ -116,19 +120,6 @@ TEST_F(Paint, GetDcDrawsOutsidePaintingAndShowsOnRelease) {
     EXPECT_NE(memory, nullptr);
     ReleaseDC(nullptr, memory);
   });
-}
-
-// A red top-level class and the SolidChild class, for tests that show and hide them.
-void RegisterRedTopAndSolidChild() {
-  WNDCLASS top{};
-  top.lpfnWndProc = DefWindowProc;
-  top.lpszClassName = L"RedTop";
-  top.hbrBackground = CreateSolidBrush(kRed);
-  ASSERT_TRUE(RegisterClass(&top));
-  WNDCLASS child{};
-  child.lpfnWndProc = SolidChild;
-  child.lpszClassName = L"SolidChild";
-  ASSERT_TRUE(RegisterClass(&child));
 }
 
 HWND HiddenChild(HWND parent, RECT r, COLORREF colour) {
