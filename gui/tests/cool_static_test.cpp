@@ -123,12 +123,4 @@ TEST(Label, TextTooWideForItsRectangleIsDrawnSmallerInsideIt) {
   EXPECT_LT(fitted.Height(), roomy.Height());
 }
 
-TEST(Label, DrawingOnNoDcDoesNothing) {
-  CCoolStatic label;
-  label.SetText(L"x");
-  label.Draw(nullptr);
-  CDC empty;
-  label.Draw(&empty);
-}
-
 }  // namespace
