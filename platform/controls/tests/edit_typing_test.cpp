@@ -77,9 +77,7 @@ TEST_F(EditTest, CharactersPostedFromAnotherProcessAreTyped) {
       for (wchar_t c : std::wstring_view(L"Tel Aviv תל אביב 北京")) {
         refused += !PostMessage(edit, WM_CHAR, static_cast<WPARAM>(c), 1);
       }
-      // Stays until the edit has everything, as a keyboard program would.
-      char done = 0;
-      if (::read(pipe_fds[0], &done, 1) != 1) std::exit(101);
+      // Ends at once: what it posted must arrive all the same.
       std::exit(refused);
     }
     const EditWindow w = MakeEdit(0, L"");
@@ -93,8 +91,6 @@ TEST_F(EditTest, CharactersPostedFromAnotherProcessAreTyped) {
       DispatchMessage(&msg);
     }
     EXPECT_EQ(TextOf(w.edit), L"Tel Aviv תל אביב 北京");
-    const char done = 1;
-    ASSERT_EQ(::write(pipe_fds[1], &done, 1), 1);
     int status = -1;
     ASSERT_EQ(::waitpid(typist, &status, 0), typist);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
