@@ -12,12 +12,12 @@ namespace vemo::core {
 
 struct AppEntry {
   std::uint32_t status;
-  std::uint32_t mainWindow;      // session-wide window number
-  std::uint64_t processHandle;   // HANDLE value, meaningful only in the owner process
+  std::uint32_t mainWindow;     // session-wide window number
+  std::uint64_t processHandle;  // HANDLE value, meaningful only in the owner process
   std::uint64_t threadHandle;
   std::uint32_t processId;
   std::uint32_t watch;
-  std::uint64_t ownerToken;      // which process holds the handles (ProcessToken of that process)
+  std::uint64_t ownerToken;  // which process holds the handles (ProcessToken of that process)
 };
 
 struct PARAM_INFO {

@@ -30,7 +30,7 @@ ParamTable Table() { return ParamTable(Shared().params); }
 // An exclusive lock on "<file>.lock" beside the parameter file, held by one saver of any process
 // at a time, so that the snapshot taken and the file written belong together.
 class SaveLock {
-public:
+ public:
   explicit SaveLock(const std::filesystem::path& target) {
     std::filesystem::path lockPath = target;
     lockPath += ".lock";
@@ -48,7 +48,7 @@ public:
   SaveLock& operator=(const SaveLock&) = delete;
   bool Locked() const { return locked_; }
 
-private:
+ private:
   vemo::UniqueFd fd_;
   bool locked_ = false;
 };

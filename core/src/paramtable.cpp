@@ -117,9 +117,8 @@ int GetParam(ParamTable table, const wchar_t* name, void* out, int outBytes) {
 int SetParam(ParamTable table, const wchar_t* name, PARAM_TYPE type, const void* data, int length) {
   if (name == nullptr || data == nullptr || length < 1 || length > PARAM_VALUE_BYTES) return 0;
   const std::wstring_view fullName(name);
-  if (fullName.empty() || std::any_of(fullName.begin(), fullName.end(), [](wchar_t c) {
-        return IsControl(static_cast<char32_t>(c)) || c == L'=';
-      })) {
+  if (fullName.empty() || std::any_of(fullName.begin(), fullName.end(),
+                                      [](wchar_t c) { return IsControl(static_cast<char32_t>(c)) || c == L'='; })) {
     return 0;
   }
 

@@ -17,7 +17,7 @@
 namespace vemo::core {
 
 class ProcessState {
-public:
+ public:
   static ProcessState& Get();
 
   // The section of the current session (VEMO_SESSION). A process that changes its session (tests
@@ -44,7 +44,7 @@ public:
   ProcessState& operator=(const ProcessState&) = delete;
   ~ProcessState();
 
-private:
+ private:
   ProcessState();
   void WaitForProcEnd(CoreData& data);
   // An entry whose process this process started with watch set and still holds.

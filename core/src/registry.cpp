@@ -16,8 +16,7 @@ int SendAppMsgIn(CoreData& data, int id, int lParam, unsigned long code) {
   if (Load(entry.status) == 0) return 0;
   const std::uint32_t window = Load(entry.mainWindow);
   if (window == 0) return 0;
-  return PostMessage(WindowFromNumber(window), WM_CORE_COMMAND, static_cast<WPARAM>(code),
-                     static_cast<LPARAM>(lParam))
+  return PostMessage(WindowFromNumber(window), WM_CORE_COMMAND, static_cast<WPARAM>(code), static_cast<LPARAM>(lParam))
              ? 1
              : 0;
 }
@@ -44,9 +43,7 @@ void SetAppStatusIn(CoreData& data, int id, unsigned long status) {
 
 using namespace vemo::core;
 
-unsigned long CVemoCore::GetAppStatus(int id) {
-  return IsAppId(id) ? Load(Shared().apps[id].status) : 0;
-}
+unsigned long CVemoCore::GetAppStatus(int id) { return IsAppId(id) ? Load(Shared().apps[id].status) : 0; }
 
 void CVemoCore::SetAppStatus(int id, unsigned long status) { SetAppStatusIn(Shared(), id, status); }
 
@@ -69,9 +66,7 @@ HANDLE CVemoCore::GetAppProcessHandle(int id) {
   return HandleFromValue(Load(entry.processHandle));
 }
 
-unsigned long CVemoCore::GetAppProcessID(int id) {
-  return IsAppId(id) ? Load(Shared().apps[id].processId) : 0;
-}
+unsigned long CVemoCore::GetAppProcessID(int id) { return IsAppId(id) ? Load(Shared().apps[id].processId) : 0; }
 
 int CVemoCore::IsAppRunning(int id) {
   if (!IsAppId(id)) return 0;

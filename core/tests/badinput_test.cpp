@@ -19,7 +19,7 @@ namespace {
 // A buffer of `usable` elements followed by a guard zone that must stay untouched.
 template <typename T>
 class Guarded {
-public:
+ public:
   explicit Guarded(std::size_t usable, T fill = T('#')) : usable_(usable), data_(usable + kGuard, fill) {
     for (std::size_t i = usable_; i < data_.size(); ++i) data_[i] = kCanary;
   }
@@ -38,7 +38,7 @@ public:
     return std::basic_string<T>(data_.data(), n);
   }
 
-private:
+ private:
   static constexpr std::size_t kGuard = 64;
   static constexpr T kCanary = T(0x5A);
   std::size_t usable_;
@@ -197,19 +197,25 @@ TEST_F(BadInputTest, EveryOperationStaysNeutral) {
          [] {
            Guarded<wchar_t> out(1);
            return CCharsetUtil::DecodeFromUTF8(nullptr, 5, out.get()) == out.get() && out.Text().empty() &&
-                  CCharsetUtil::DecodeFromUTF8(reinterpret_cast<const unsigned char*>("a"), -1, out.get()) == out.get() &&
+                  CCharsetUtil::DecodeFromUTF8(reinterpret_cast<const unsigned char*>("a"), -1, out.get()) ==
+                      out.get() &&
                   out.Intact();
          }},
         {"DecodeFromUTF8(null out)",
-         [] { return CCharsetUtil::DecodeFromUTF8(reinterpret_cast<const unsigned char*>("a"), 1, nullptr) == nullptr; }},
+         [] {
+           return CCharsetUtil::DecodeFromUTF8(reinterpret_cast<const unsigned char*>("a"), 1, nullptr) == nullptr;
+         }},
         {"DecodeFromUTF8(cut sequence fills at most length + 1)",
          [] {
            const unsigned char cut[] = {0xE8, 0x93};
            Guarded<wchar_t> out(3);
-           return CCharsetUtil::DecodeFromUTF8(cut, 2, out.get()) == out.get() && out.Text() == L"\ufffd" && out.Intact();
+           return CCharsetUtil::DecodeFromUTF8(cut, 2, out.get()) == out.get() && out.Text() == L"\ufffd" &&
+                  out.Intact();
          }},
         {"ChineseUnicodeToAscii(outside the ideographs)",
-         [] { return CCharsetUtil::ChineseUnicodeToAscii(L'x') == L'x' && CCharsetUtil::ChineseUnicodeToAscii(0) == 0; }},
+         [] {
+           return CCharsetUtil::ChineseUnicodeToAscii(L'x') == L'x' && CCharsetUtil::ChineseUnicodeToAscii(0) == 0;
+         }},
         {"CRegister::GetString(null / unknown root)",
          [] {
            Guarded<wchar_t> out(CRegister::kMaxValue);

@@ -59,11 +59,14 @@ const LoadCase kCases[] = {
      "a=\t\t012345678901234567int,5\r\nb=\t\tint,6\r\n",
      {{u"a", PARAM_INT, 0}, {u"b", PARAM_INT, 6}}},
     {"over-long name is cut to 31", Repeat('n', 40) + "=\t\tint,3\r\n", {{Repeat16(u'n', 31), PARAM_INT, 3}}},
-    {"over-long value is cut to 126", "s=\t\tstring,\"" + Repeat('v', 200) + "\"\r\n",
+    {"over-long value is cut to 126",
+     "s=\t\tstring,\"" + Repeat('v', 200) + "\"\r\n",
      {{u"s", PARAM_STRING, Repeat16(u'v', 126)}}},
-    {"integer forms", "a=\t\tint,  -12abc\r\nb=\t\tint,\r\nc=\t\tint,+7\r\nd=\t\tint,x9\r\n",
+    {"integer forms",
+     "a=\t\tint,  -12abc\r\nb=\t\tint,\r\nc=\t\tint,+7\r\nd=\t\tint,x9\r\n",
      {{u"a", PARAM_INT, -12}, {u"b", PARAM_INT, 0}, {u"c", PARAM_INT, 7}, {u"d", PARAM_INT, 0}}},
-    {"integers beyond 32 bits stop at the limits", "a=\t\tint,99999999999\r\nb=\t\tint,-99999999999\r\n",
+    {"integers beyond 32 bits stop at the limits",
+     "a=\t\tint,99999999999\r\nb=\t\tint,-99999999999\r\n",
      {{u"a", PARAM_INT, INT_MAX}, {u"b", PARAM_INT, INT_MIN}}},
     {"entry without a name takes no slot", "=\t\tint,1\r\nb=\t\tint,2\r\n", {{u"b", PARAM_INT, 2}}},
     {"the text ends at a zero byte", std::string("a=\t\tint,1\r\n\0b=\t\tint,2\r\n", 23), {{u"a", PARAM_INT, 1}}},
@@ -99,7 +102,9 @@ TEST_P(LoadCaseTest, LoadsWhatTheEntriesSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoadCaseTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<LoadCase>& info) { return "Case" + std::to_string(info.index); });
+                         [](const testing::TestParamInfo<LoadCase>& info) {
+                           return "Case" + std::to_string(info.index);
+                         });
 
 TEST(ConfigText, AtMostSixtyFourEntriesAreLoaded) {
   PARAM_INFO table[PARAM_SLOT_COUNT]{};

@@ -73,8 +73,7 @@ HANDLE CoreSessionTest::StartTestApp(const std::wstring& arguments) {
   STARTUPINFOW startup{};
   PROCESS_INFORMATION info{};
   const std::wstring path = TestAppPath();
-  if (!CreateProcess(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                     &info)) {
+  if (!CreateProcess(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
     return nullptr;
   }
   if (info.hThread != nullptr) CloseHandle(info.hThread);
@@ -119,8 +118,8 @@ void CoreTest::SetUpManager() {
   wc.lpfnWndProc = ManagerWndProc;
   wc.lpszClassName = L"CoreTestManager";
   RegisterClass(&wc);
-  managerWindow_ = CreateWindowEx(0, L"CoreTestManager", L"CoreTestManager", WS_POPUP, 0, 0, 10, 10, nullptr,
-                                  nullptr, nullptr, nullptr);
+  managerWindow_ = CreateWindowEx(0, L"CoreTestManager", L"CoreTestManager", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  nullptr, nullptr);
   ASSERT_NE(managerWindow_, nullptr);
   CVemoCore::SetAppStatus(APP_ID_MANAGER, APP_STATUS_RUNNING);
   CVemoCore::SetAppMainWnd(APP_ID_MANAGER, managerWindow_);

@@ -27,7 +27,7 @@ struct Command {
 std::ostream& operator<<(std::ostream& out, const Command& command);
 
 class CoreSessionTest : public vemo::test::SessionTest {
-protected:
+ protected:
   void TearDown() override;
 
   // Pumps messages (when a Manager window exists) until `done` holds or `timeout` passes.
@@ -47,12 +47,12 @@ protected:
   HWND managerWindow_ = nullptr;
   std::vector<HANDLE> started_;
 
-private:
+ private:
   virtual void Pump() {}
 };
 
 class CoreTest : public CoreSessionTest {
-protected:
+ protected:
   // Runs `body` in a forked child with the Manager window set up, and expects it to pass.
   void InManager(const std::function<void()>& body);
 
@@ -61,7 +61,7 @@ protected:
   // Starts the test program as app `id` and waits until it has registered its window.
   HANDLE StartRegisteredApp(int id, const std::wstring& extra = L"");
 
-private:
+ private:
   void SetUpManager();
   void TearDownManager();
   void Pump() override;

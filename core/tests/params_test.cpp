@@ -25,7 +25,7 @@ std::string ReadBytes(const std::filesystem::path& path) {
 }
 
 class ConfigFileTest : public ParamsTest {
-protected:
+ protected:
   void SetUp() override {
     session_.WriteFile("Vemo/Config.ini", "");
     ASSERT_EQ(CVemoCore::LoadParams(kConfig), 1);

@@ -21,16 +21,16 @@ struct Transition {
 TEST_F(RegistryTest, StatusChangesPostTheirCodeToManager) {
   InManager([&] {
     const Transition transitions[] = {
-        {0, 0, std::nullopt},                        // unchanged
-        {0, 1, std::nullopt},                        // a program starts
-        {1, 1, std::nullopt},                        // unchanged
-        {1, 3, CORE_CMD_APP_STATUS_CHANGED},         // starts playing
-        {3, 1, CORE_CMD_APP_STATUS_CHANGED},         // stops playing
-        {3, 0, CORE_CMD_APP_EXITED},                 // ends while playing
-        {1, 0, CORE_CMD_APP_EXITED},                 // ends
-        {2, 0, CORE_CMD_APP_EXITED},                 // any non-zero value to 0
-        {2, 3, std::nullopt},                        // bit 0 was clear: no change reported
-        {0, 2, std::nullopt},                        // from 0: nothing
+        {0, 0, std::nullopt},                 // unchanged
+        {0, 1, std::nullopt},                 // a program starts
+        {1, 1, std::nullopt},                 // unchanged
+        {1, 3, CORE_CMD_APP_STATUS_CHANGED},  // starts playing
+        {3, 1, CORE_CMD_APP_STATUS_CHANGED},  // stops playing
+        {3, 0, CORE_CMD_APP_EXITED},          // ends while playing
+        {1, 0, CORE_CMD_APP_EXITED},          // ends
+        {2, 0, CORE_CMD_APP_EXITED},          // any non-zero value to 0
+        {2, 3, std::nullopt},                 // bit 0 was clear: no change reported
+        {0, 2, std::nullopt},                 // from 0: nothing
     };
     constexpr int id = APP_ID_RADIO;
     for (const Transition& t : transitions) {

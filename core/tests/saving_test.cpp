@@ -20,7 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class SavingTest : public CoreSessionTest {
-protected:
+ protected:
   void SetUp() override {
     session_.WriteFile("Vemo/Config.ini", "");
     ASSERT_EQ(CVemoCore::LoadParams(L"\\Vemo\\Config.ini"), 1);

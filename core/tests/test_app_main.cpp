@@ -7,8 +7,8 @@
 //   core_test_app outside <ms> [--touch FILE]
 //       A program that knows nothing of Core: creates FILE if given, sleeps, exits 0.
 //   core_test_app save <config> <prefix> <count> [--forever]
-//       Loads <config> (unless it is "-"), then <count> times sets "<prefix><i>" to i and saves; with --forever it keeps
-//       saving until killed.
+//       Loads <config> (unless it is "-"), then <count> times sets "<prefix><i>" to i and saves; with --forever it
+//       keeps saving until killed.
 #include <core/vemocore.h>
 
 #include <win/queue.h>
@@ -60,8 +60,8 @@ int RunApp(int argc, char** argv) {
   wc.lpszClassName = L"CoreTestApp";
   RegisterClass(&wc);
   const std::wstring title = L"CoreTestApp" + std::to_wstring(id);
-  HWND window = CreateWindowEx(0, L"CoreTestApp", title.c_str(), WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                               nullptr, nullptr);
+  HWND window =
+      CreateWindowEx(0, L"CoreTestApp", title.c_str(), WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   if (window == nullptr) return 4;
   CVemoCore::SetAppMainWnd(id, window);
 

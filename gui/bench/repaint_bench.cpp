@@ -43,13 +43,16 @@ void BM_Repaint800x480(benchmark::State& state) {
   wcscpy(lf.lfFaceName, L"Arial");
   font.CreateFontIndirect(&lf);
   std::vector<std::wstring> captions;
-  for (int i = 0; i < 40; ++i) captions.push_back(i % 3 ? L"Track " + std::to_wstring(i) : L"A much longer caption that must shrink " + std::to_wstring(i));
+  for (int i = 0; i < 40; ++i)
+    captions.push_back(i % 3 ? L"Track " + std::to_wstring(i)
+                             : L"A much longer caption that must shrink " + std::to_wstring(i));
 
   CDC* dc = back.GetDC();
   for (auto _ : state) {
     dc->FillSolidRect(0, 0, 800, 480, RGB(16, 24, 40));
     for (int i = 0; i < 10; ++i) {
-      dc->TransparentBlt((i % 5) * 160 + 20, (i / 5) * 120 + 20, 120, 80, images[i]->GetDC(), 0, 0, 120, 80, RGB(255, 0, 255));
+      dc->TransparentBlt((i % 5) * 160 + 20, (i / 5) * 120 + 20, 120, 80, images[i]->GetDC(), 0, 0, 120, 80,
+                         RGB(255, 0, 255));
     }
     CFont* old = dc->SelectObject(&font);
     dc->SetBkMode(TRANSPARENT);

@@ -53,7 +53,8 @@ void DrawCheckButton(CDC* dc, CRect& rect, const wchar_t* text, CFont* font, int
   CBrush* oldBrush = nullptr;
   if (check) {
     const int s = box.Width() / 5;
-    const POINT tick[7] = {{s, 2 * s}, {s, 3 * s}, {2 * s, 4 * s}, {4 * s, 2 * s}, {4 * s, s}, {2 * s, 3 * s}, {s, 2 * s}};
+    const POINT tick[7] = {{s, 2 * s}, {s, 3 * s},     {2 * s, 4 * s}, {4 * s, 2 * s},
+                           {4 * s, s}, {2 * s, 3 * s}, {s, 2 * s}};
     POINT points[7];
     for (int i = 0; i < 7; ++i) points[i] = {box.left + tick[i].x, box.top + tick[i].y};
     dc->SelectObject(&tickPen);

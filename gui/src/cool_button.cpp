@@ -6,15 +6,16 @@
 #include "program_bitmap.h"
 
 const CMessageMap& CCoolButton::GetThisMessageMap() {
-  static const CMessageMap map{&CButton::GetThisMessageMap(), {
-      On::EraseBkgnd<&CCoolButton::OnEraseBkgnd>(),
-      On::LButtonDown<&CCoolButton::OnLButtonDown>(),
-      On::GetDlgCode<&CCoolButton::OnGetDlgCode>(),
-      On::Timer<&CCoolButton::OnTimer>(),
-      On::LButtonUp<&CCoolButton::OnLButtonUp>(),
-      On::CaptureChanged<&CCoolButton::OnCaptureChanged>(),
-      On::Plain<&CCoolButton::OnCancelMode>(WM_CANCELMODE),
-  }};
+  static const CMessageMap map{&CButton::GetThisMessageMap(),
+                               {
+                                   On::EraseBkgnd<&CCoolButton::OnEraseBkgnd>(),
+                                   On::LButtonDown<&CCoolButton::OnLButtonDown>(),
+                                   On::GetDlgCode<&CCoolButton::OnGetDlgCode>(),
+                                   On::Timer<&CCoolButton::OnTimer>(),
+                                   On::LButtonUp<&CCoolButton::OnLButtonUp>(),
+                                   On::CaptureChanged<&CCoolButton::OnCaptureChanged>(),
+                                   On::Plain<&CCoolButton::OnCancelMode>(WM_CANCELMODE),
+                               }};
   return map;
 }
 
@@ -44,8 +45,9 @@ void CCoolButton::SetButtonSize(int width, int height) {
     known = ::GetObject(::GetStockObject(SYSTEM_FONT), sizeof font, &font) != 0;
   }
   int f = 0;
-  if (known) f = font.lfHeight != 0 ? (font.lfHeight < 0 ? -font.lfHeight : font.lfHeight)
-                                    : (font.lfWidth < 0 ? -font.lfWidth : font.lfWidth);
+  if (known)
+    f = font.lfHeight != 0 ? (font.lfHeight < 0 ? -font.lfHeight : font.lfHeight)
+                           : (font.lfWidth < 0 ? -font.lfWidth : font.lfWidth);
   m_nTextBandHeight = f + f / 2;
 }
 

@@ -8,15 +8,13 @@
 namespace {
 
 constexpr COLORREF kHighlight = RGB(0xFF, 0xB4, 0x00);  // 0x00B4FF, orange
-constexpr COLORREF kHighlightText = 0xFFFF4B00;          // the 32-bit complement of the highlight
+constexpr COLORREF kHighlightText = 0xFFFF4B00;         // the 32-bit complement of the highlight
 constexpr COLORREF kDisabledText = RGB(0x7F, 0x7F, 0x7F);
 constexpr UINT kCaptionFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS;
 constexpr int kMaxCaption = 49;
 constexpr POINT kOutlineOffsets[8] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}};
 
-COLORREF Channels(int r, int g, int b) {
-  return RGB(static_cast<BYTE>(r), static_cast<BYTE>(g), static_cast<BYTE>(b));
-}
+COLORREF Channels(int r, int g, int b) { return RGB(static_cast<BYTE>(r), static_cast<BYTE>(g), static_cast<BYTE>(b)); }
 
 // Frame colour of a ramp step: every channel of the base scaled down to step i of b.
 COLORREF RampColour(COLORREF base, int b, int i) {

@@ -17,19 +17,19 @@ void CopyText(wchar_t (&target)[50], const wchar_t* text) {
 }  // namespace
 
 const CMessageMap& CCoolMenu::GetThisMessageMap() {
-  static const CMessageMap map{&CDialog::GetThisMessageMap(), {
-      On::LButtonDown<&CCoolMenu::OnLButtonDown>(),
-      On::Destroy<&CCoolMenu::OnDestroy>(),
-      On::Paint<&CCoolMenu::OnPaint>(),
-      On::EraseBkgnd<&CCoolMenu::OnEraseBkgnd>(),
-      On::Timer<&CCoolMenu::OnTimer>(),
-  }};
+  static const CMessageMap map{&CDialog::GetThisMessageMap(),
+                               {
+                                   On::LButtonDown<&CCoolMenu::OnLButtonDown>(),
+                                   On::Destroy<&CCoolMenu::OnDestroy>(),
+                                   On::Paint<&CCoolMenu::OnPaint>(),
+                                   On::EraseBkgnd<&CCoolMenu::OnEraseBkgnd>(),
+                                   On::Timer<&CCoolMenu::OnTimer>(),
+                               }};
   return map;
 }
 
 CCoolMenu::CCoolMenu(CWnd* owner) : CDialog(IDD_COOLMENU, owner) {
-  m_font.CreateFont(32, 0, 0, 0, 600, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, CLEARTYPE_QUALITY, FF_SWISS,
-                    L"Arial");
+  m_font.CreateFont(32, 0, 0, 0, 600, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, CLEARTYPE_QUALITY, FF_SWISS, L"Arial");
 }
 
 CCoolMenu::~CCoolMenu() {
@@ -217,17 +217,10 @@ void CCoolMenu::SelectDown() {
 BOOL CCoolMenu::PreTranslateMessage(MSG* msg) {
   if (msg && m_hWnd && msg->message == WM_KEYDOWN) {
     switch (msg->wParam) {
-      case VK_RETURN:
-        ChooseHighlighted();
-        return TRUE;
-      case VK_UP:
-        SelectUp();
-        return TRUE;
-      case VK_DOWN:
-        SelectDown();
-        return TRUE;
-      default:
-        break;
+      case VK_RETURN: ChooseHighlighted(); return TRUE;
+      case VK_UP: SelectUp(); return TRUE;
+      case VK_DOWN: SelectDown(); return TRUE;
+      default: break;
     }
   }
   return CDialog::PreTranslateMessage(msg);

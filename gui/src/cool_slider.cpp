@@ -13,12 +13,13 @@ constexpr COLORREF kWhite = 0xFFFFFF;
 }  // namespace
 
 const CMessageMap& CCoolSlider::GetThisMessageMap() {
-  static const CMessageMap map{&CStatic::GetThisMessageMap(), {
-      On::Paint<&CCoolSlider::OnPaint>(),
-      On::LButtonDown<&CCoolSlider::OnLButtonDown>(),
-      On::LButtonUp<&CCoolSlider::OnLButtonUp>(),
-      On::MouseMove<&CCoolSlider::OnMouseMove>(),
-  }};
+  static const CMessageMap map{&CStatic::GetThisMessageMap(),
+                               {
+                                   On::Paint<&CCoolSlider::OnPaint>(),
+                                   On::LButtonDown<&CCoolSlider::OnLButtonDown>(),
+                                   On::LButtonUp<&CCoolSlider::OnLButtonUp>(),
+                                   On::MouseMove<&CCoolSlider::OnMouseMove>(),
+                               }};
   return map;
 }
 

@@ -158,8 +158,18 @@ struct HoldEnd {
 TEST_F(CoolButtonTest, RepeatStopsWhenThePressEnds) {
   const HoldEnd cases[] = {
       {"released", CBSTYLE_HOLDREPEAT, [](Scene&) { ParentMouse(WM_LBUTTONUP, 50, 30); }, 1},
-      {"capture taken", CBSTYLE_HOLDREPEAT, [](Scene& s) { s.parent.SetCapture(); Pump(); }, 0},
-      {"focus taken", CBSTYLE_HOLDREPEAT, [](Scene& s) { s.parent.SetFocus(); Pump(); }, 0},
+      {"capture taken", CBSTYLE_HOLDREPEAT,
+       [](Scene& s) {
+         s.parent.SetCapture();
+         Pump();
+       },
+       0},
+      {"focus taken", CBSTYLE_HOLDREPEAT,
+       [](Scene& s) {
+         s.parent.SetFocus();
+         Pump();
+       },
+       0},
       {"slid off with press notifications", CBSTYLE_HOLDREPEAT | CBSTYLE_NOTIFYPRESS,
        [](Scene&) { ParentMouse(WM_MOUSEMOVE, 300, 200); }, 0},
   };

@@ -41,9 +41,9 @@ TEST(CoolMenuRows, PointsFindTheRowStackedFromTheTop) {
     CPoint point;
     int row;
   };
-  for (const Case& c : {Case{{0, 0}, 0}, Case{{299, 39}, 0}, Case{{10, 40}, 1}, Case{{10, 41}, 1}, Case{{10, 42}, 2},
-                        Case{{10, 81}, 2}, Case{{10, 82}, -1}, Case{{300, 10}, -1}, Case{{-1, 10}, -1},
-                        Case{{10, -1}, -1}}) {
+  for (const Case& c :
+       {Case{{0, 0}, 0}, Case{{299, 39}, 0}, Case{{10, 40}, 1}, Case{{10, 41}, 1}, Case{{10, 42}, 2}, Case{{10, 81}, 2},
+        Case{{10, 82}, -1}, Case{{300, 10}, -1}, Case{{-1, 10}, -1}, Case{{10, -1}, -1}}) {
     EXPECT_EQ(menu.GetItemFromPoint(c.point), c.row) << c.point.x << "," << c.point.y;
   }
   menu.SetMenuWidth(400);

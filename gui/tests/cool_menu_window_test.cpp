@@ -105,10 +105,10 @@ TEST_F(CoolMenuTest, ATapOffTheRowsClosesTheMenuWithoutAChoice) {
     bool rowFirst;  // a row was tapped just before, its timer still running
     POINT where;
   };
-  for (const Case& c : {Case{"left of the menu", false, {kMenuX - 10, kMenuY + 20}},
-                        Case{"below the rows, inside the frame", false, {kMenuX + 150, kMenuY + 163}},
-                        Case{"far away on the owner", false, {50, 400}},
-                        Case{"during the choice delay", true, {50, 400}}}) {
+  for (const Case& c :
+       {Case{"left of the menu", false, {kMenuX - 10, kMenuY + 20}},
+        Case{"below the rows, inside the frame", false, {kMenuX + 150, kMenuY + 163}},
+        Case{"far away on the owner", false, {50, 400}}, Case{"during the choice delay", true, {50, 400}}}) {
     SCOPED_TRACE(c.name);
     InClockedChild([c](FakeClock& clock) {
       OpenMenu m;
@@ -282,8 +282,7 @@ TEST_F(CoolMenuTest, WhileItsFirstImageIsLoadedTheRowsAreNotFilled) {
   InClockedChild([](FakeClock&) {
     // An image shipped beside the program, found by its name without the ending.
     const std::string name = "coolmenu-probe-" + std::to_string(::getpid());
-    const std::filesystem::path file =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path() / (name + ".bmp");
+    const std::filesystem::path file = std::filesystem::read_symlink("/proc/self/exe").parent_path() / (name + ".bmp");
     {
       CMemSurface image;
       CDC screen;
@@ -299,7 +298,9 @@ TEST_F(CoolMenuTest, WhileItsFirstImageIsLoadedTheRowsAreNotFilled) {
       Key(VK_UP);
       EXPECT_NE(m.RowColour(RowTops::k104), kHighlight);
       // Names that find nothing leave no image: the rows are filled again.
-      m.menu.LoadBitmaps(L"no-such-image", L"../" L"escape");
+      m.menu.LoadBitmaps(L"no-such-image",
+                         L"../"
+                         L"escape");
       m.Track();
       EXPECT_EQ(m.RowColour(RowTops::k104), kBackground);
     }

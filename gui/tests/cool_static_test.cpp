@@ -33,8 +33,8 @@ HWND MakeOwner() {
   wc.lpfnWndProc = OwnerProc;
   wc.lpszClassName = L"LabelOwner";
   RegisterClass(&wc);
-  const HWND owner = CreateWindowEx(0, L"LabelOwner", L"owner", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr,
-                                    nullptr, nullptr, nullptr);
+  const HWND owner = CreateWindowEx(0, L"LabelOwner", L"owner", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
+                                    nullptr, nullptr);
   UpdateWindow(owner);
   return owner;
 }

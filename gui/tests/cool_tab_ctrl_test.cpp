@@ -43,8 +43,8 @@ struct Screen {
     background.Create(&screen, 800, 480);
     EXPECT_EQ(tabs.Init(background.GetDC(), &area, owner), 1);
     for (int i = 0; i < count; ++i) {
-      pages.push_back(CreateWindowEx(0, L"TabTestWindow", L"page", WS_CHILD, 20, 70, 760, 380, owner, nullptr,
-                                     nullptr, nullptr));
+      pages.push_back(
+          CreateWindowEx(0, L"TabTestWindow", L"page", WS_CHILD, 20, 70, 760, 380, owner, nullptr, nullptr, nullptr));
       EXPECT_EQ(tabs.InsertPage(L"Page", widths[static_cast<std::size_t>(i)], pages.back()), 1);
     }
   }
@@ -110,7 +110,12 @@ TEST_F(TabTest, SelectionShowsOnePageAndTellsThePagesThatChange) {
     Screen s(3);
     s.tabs.SelectPage(0);
     EXPECT_EQ(s.TakeTold(), (std::vector<Told>{{0, 1}}));
-    const auto select = [](int i) { return [i](CCoolTabCtrl& t) { t.SelectPage(i); return 0; }; };
+    const auto select = [](int i) {
+      return [i](CCoolTabCtrl& t) {
+        t.SelectPage(i);
+        return 0;
+      };
+    };
     const auto key = [](BYTE k) { return [k](CCoolTabCtrl& t) { return t.OnKeyPress(k); }; };
     const auto tap = [](int x, int y) { return [x, y](CCoolTabCtrl& t) { return t.OnMouseClick(POINT{x, y}); }; };
     const std::vector<Step> steps = {

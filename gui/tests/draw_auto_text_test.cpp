@@ -36,8 +36,10 @@ class AutoText : public ::testing::Test {
     CFont* old = dc->SelectObject(&font_);
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(RGB(0, 0, 0));
-    if (autoFit) DrawAutoText(dc->GetSafeHdc(), text, &rect, format);
-    else dc->DrawText(text, &rect, format);
+    if (autoFit)
+      DrawAutoText(dc->GetSafeHdc(), text, &rect, format);
+    else
+      dc->DrawText(text, &rect, format);
     // The DC's font is left as it was.
     EXPECT_EQ(dc->GetCurrentFont()->m_hObject, font_.m_hObject);
     dc->SelectObject(old);
@@ -47,8 +49,9 @@ class AutoText : public ::testing::Test {
       for (int x = 0; x < kW; ++x) {
         const COLORREF c = dc->GetPixel(x, y);
         d.pixels.push_back(c);
-        if (c != kPaper) d.ink.SetRect(std::min<int>(d.ink.left, x), std::min<int>(d.ink.top, y),
-                                      std::max<int>(d.ink.right, x + 1), std::max<int>(d.ink.bottom, y + 1));
+        if (c != kPaper)
+          d.ink.SetRect(std::min<int>(d.ink.left, x), std::min<int>(d.ink.top, y), std::max<int>(d.ink.right, x + 1),
+                        std::max<int>(d.ink.bottom, y + 1));
       }
     }
     return d;

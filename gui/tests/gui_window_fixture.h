@@ -23,9 +23,7 @@ class COwnerWnd : public CWnd {
   std::vector<std::pair<WPARAM, LPARAM>> watched;
   UINT watch = 0;
 
-  BOOL Make() {
-    return CreateEx(0, nullptr, L"owner", WS_POPUP | WS_VISIBLE, 0, 0, 800, 480, nullptr, nullptr);
-  }
+  BOOL Make() { return CreateEx(0, nullptr, L"owner", WS_POPUP | WS_VISIBLE, 0, 0, 800, 480, nullptr, nullptr); }
 
   BOOL OnCommand(WPARAM wparam, LPARAM lparam) override {
     commands.emplace_back(wparam, lparam);

@@ -85,10 +85,10 @@ TEST_F(SaveToBmp, TwoByOneSurfaceGivesTheGoldenBytes) {
   const auto path = dir_ / "two.bmp";
   surface.SaveToBmp(CString(path.wstring()));
   const std::vector<unsigned char> expected = {
-      'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                 // file header
-      40, 0, 0, 0, 2, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 32, 0,  // width 2, height -1
-      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-      0x33, 0x22, 0x11, 0, 0xCC, 0xBB, 0xAA, 0};
+      'B', 'M', 62, 0, 0, 0, 0, 0, 0,    0,    54,   0,    0,    0,              // file header
+      40,  0,   0,  0, 2, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1,    0,    32,   0,  // width 2, height -1
+      0,   0,   0,  0, 0, 0, 0, 0, 0,    0,    0,    0,    0,    0,    0,    0,
+      0,   0,   0,  0, 0, 0, 0, 0, 0x33, 0x22, 0x11, 0,    0xCC, 0xBB, 0xAA, 0};
   EXPECT_EQ(Read(path), expected);
 }
 

@@ -30,10 +30,11 @@ class CRecordingParent : public CWnd {
     return TRUE;
   }
   static const CMessageMap& GetThisMessageMap() {
-    static const CMessageMap map{&CWnd::GetThisMessageMap(), {
-        On::Message<&CRecordingParent::OnPress>(0x592),
-        On::Message<&CRecordingParent::OnRelease>(0x593),
-    }};
+    static const CMessageMap map{&CWnd::GetThisMessageMap(),
+                                 {
+                                     On::Message<&CRecordingParent::OnPress>(0x592),
+                                     On::Message<&CRecordingParent::OnRelease>(0x593),
+                                 }};
     return map;
   }
   const CMessageMap& GetMessageMap() const override { return GetThisMessageMap(); }
@@ -71,8 +72,8 @@ class CRecordingParent : public CWnd {
 constexpr int kParentX = 100, kParentY = 50;
 
 inline bool MakeParent(CRecordingParent& parent) {
-  const bool made = parent.CreateEx(0, nullptr, L"parent", WS_POPUP | WS_VISIBLE, kParentX, kParentY, 400, 300,
-                                    nullptr, nullptr) != FALSE;
+  const bool made = parent.CreateEx(0, nullptr, L"parent", WS_POPUP | WS_VISIBLE, kParentX, kParentY, 400, 300, nullptr,
+                                    nullptr) != FALSE;
   ::SetForegroundWindow(parent.m_hWnd);
   return made;
 }

@@ -39,11 +39,12 @@ class CFramedDlg : public CDialog {
     return TRUE;
   }
   static const CMessageMap& GetThisMessageMap() {
-    static const CMessageMap map{&CDialog::GetThisMessageMap(), {
-        On::Paint<&CFramedDlg::OnPaint>(),
-        On::Message<&CFramedDlg::OnTap>(WM_TAP),
-        On::Message<&CFramedDlg::OnGiveUp>(WM_GIVE_UP),
-    }};
+    static const CMessageMap map{&CDialog::GetThisMessageMap(),
+                                 {
+                                     On::Paint<&CFramedDlg::OnPaint>(),
+                                     On::Message<&CFramedDlg::OnTap>(WM_TAP),
+                                     On::Message<&CFramedDlg::OnGiveUp>(WM_GIVE_UP),
+                                 }};
     return map;
   }
   const CMessageMap& GetMessageMap() const override { return GetThisMessageMap(); }

@@ -1,17 +1,17 @@
 // Lines parsed per second, and the round trip of one command through a pseudo-terminal to a simulated
 // MCU that answers at once.
 #include <core/core_cmd.h>
+#include "../tests/null_parts.h"
 #include "manager/mcu_frames.h"
 #include "manager/mcu_link.h"
 #include "manager/mcu_parser.h"
-#include "../tests/null_parts.h"
 #include "mcusim/mcu_simulator.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
-#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -57,7 +57,9 @@ BENCHMARK(BM_SplitAndParseLines);
 void BM_CommandRoundTripThroughPty(benchmark::State& state) {
   vemo::mcusim::McuSimulator sim;
   vemo::mcu::McuLinkParts parts;
-  parts.soundEvents = [] { return std::unique_ptr<vemo::mcu::ISoundEventSource>(); };  // leave the session's events alone
+  parts.soundEvents = [] {
+    return std::unique_ptr<vemo::mcu::ISoundEventSource>();
+  };  // leave the session's events alone
   vemo::mcu::CMcuLink link(parts);
   if (!sim.IsReady() || link.OpenMcuPort(sim.DevicePath()) != 0) {
     state.SkipWithError("no pseudo-terminal");

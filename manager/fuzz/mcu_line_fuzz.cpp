@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes through the reader's line collector and the line parser.
+#include "../tests/null_parts.h"
 #include "manager/mcu_frames.h"
 #include "manager/mcu_interfaces.h"
 #include "manager/mcu_keywords.h"
 #include "manager/mcu_parser.h"
-#include "../tests/null_parts.h"
 
 #include <algorithm>
 #include <cstddef>

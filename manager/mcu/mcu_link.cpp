@@ -114,9 +114,7 @@ int CMcuLink::SendMcuCode(DWORD code, int ackTimeoutMs) {
       naviMix_.store(true);
       if (outsideCall_.load()) return 0;
       break;
-    case CORE_CMD_AUDIO_GA0:
-      naviMix_.store(false);
-      break;
+    case CORE_CMD_AUDIO_GA0: naviMix_.store(false); break;
     default:
       if (code >= CORE_CMD_D_TRIPLE_BASE && code <= CORE_CMD_D_TRIPLE_LAST && digit <= '0') return 0;
       break;
@@ -177,8 +175,7 @@ void CMcuLink::McuReaderThread() {
       collector_.Commit(static_cast<std::size_t>(count), onLine);
       continue;
     }
-    const serial::WaitResult waited =
-        count < 0 ? serial::WaitResult::Failed : port_.WaitReadable(kReaderIdleMs);
+    const serial::WaitResult waited = count < 0 ? serial::WaitResult::Failed : port_.WaitReadable(kReaderIdleMs);
     if (waited == serial::WaitResult::Woken) return;
     if (waited == serial::WaitResult::Failed &&
         readerStop_.WaitFor(std::chrono::milliseconds(kReaderIdleMs)) == CClosableEvent::Wait::Closed) {

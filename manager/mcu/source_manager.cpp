@@ -106,11 +106,8 @@ int CSourceManager::SelectMediaSource(int id) {
         StopOtherSources(id, CORE_CMD_TAPE);
       }
       break;
-    case APP_ID_SATELLITE_TUNER:
-      StopOtherSources(id, 0);
-      break;
-    default:
-      return 0;
+    case APP_ID_SATELLITE_TUNER: StopOtherSources(id, 0); break;
+    default: return 0;
   }
   host_.RunApplication(id);
   return 1;

@@ -236,16 +236,15 @@ TEST(McuLinkRateLimit, ModeAndFrequencyKeysAreThinnedTo200Ms) {
   const struct {
     std::uint32_t at;
     const char* line;
-  } lines[] = {{1000, "$F+"}, {1050, "$F+"}, {1100, "$F+"},  {1250, "$F-"},
+  } lines[] = {{1000, "$F+"},   {1050, "$F+"}, {1100, "$F+"}, {1250, "$F-"},
                {1500, "$MODE"}, {1750, "$F-"}, {1800, "$F+"}, {1800, "$NEXT"}};
   for (const auto& l : lines) {
     clock.now = l.at;
     link.HandleMcuLine(l.line);
   }
   // F+ 50 ms apart: one post; 250 ms apart: each posted; MODE, F+ and F- share one limit; NEXT has none.
-  EXPECT_EQ(window.WaitForCodes(5, 0ms),
-            (std::vector<DWORD>{CORE_CMD_FREQ_UP, CORE_CMD_FREQ_DOWN, CORE_CMD_MODE, CORE_CMD_FREQ_DOWN,
-                                CORE_CMD_NEXT}));
+  EXPECT_EQ(window.WaitForCodes(5, 0ms), (std::vector<DWORD>{CORE_CMD_FREQ_UP, CORE_CMD_FREQ_DOWN, CORE_CMD_MODE,
+                                                             CORE_CMD_FREQ_DOWN, CORE_CMD_NEXT}));
 }
 
 // Runs the helper that sets a named event from a process of its own.

@@ -80,9 +80,9 @@ TEST_F(ParserFixture, FrequencyAndStateLines) {
       {"$F09810i", CORE_CMD_FM_SEEK_BASE + 9810},
       {"$A1", CORE_CMD_AM_FREQ_BASE + 1},
       {"$F20000", CORE_CMD_FM_FREQ_BASE + 20000},
-      {"$F20001", 0},             // outside the range
-      {"$A99999999999999", 0},    // would overflow
-      {"$AM", CORE_CMD_AM},       // a letter at position 2: the keyword
+      {"$F20001", 0},           // outside the range
+      {"$A99999999999999", 0},  // would overflow
+      {"$AM", CORE_CMD_AM},     // a letter at position 2: the keyword
       {"$A", 0},
       {"$F", 0},
       {"$T:A", CORE_CMD_T_STATE_BASE + 10},
@@ -110,17 +110,12 @@ TEST_F(ParserFixture, DataLinesGoToTheirPrograms) {
     const char* line;
     const char* sent;  // the log line of SendAppMsg
   } cases[] = {
-      {"$r:1A2B", "msg 6 500 6699"},
-      {"$C:06", "msg 29 403 6"},
-      {"$C:0006", "msg 29 403 6"},
-      {"$C:12345678", "msg 29 402 305419896"},
+      {"$r:1A2B", "msg 6 500 6699"},   {"$C:06", "msg 29 403 6"},
+      {"$C:0006", "msg 29 403 6"},     {"$C:12345678", "msg 29 402 305419896"},
       {"$C:1234G", "msg 29 403 4660"},  // the fifth character is no hexadecimal digit
-      {"$t:3", "msg 30 702 3"},
-      {"$L:0102", "msg 0 802 258"},
-      {"$O:19", "msg 0 803 25"},
-      {"$O:", "msg 0 803 0"},
-      {"$r:xyz", "msg 6 500 0"},
-      {"$i0A0B0C", "msg 3 13 723468"},  // second << 16 | first << 8 | third
+      {"$t:3", "msg 30 702 3"},        {"$L:0102", "msg 0 802 258"},
+      {"$O:19", "msg 0 803 25"},       {"$O:", "msg 0 803 0"},
+      {"$r:xyz", "msg 6 500 0"},       {"$i0A0B0C", "msg 3 13 723468"},  // second << 16 | first << 8 | third
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Parse(c.line), 0u) << c.line;
@@ -141,8 +136,11 @@ TEST_F(ParserFixture, AudioValuesAreStoredAndPassedOn) {
   const struct {
     const char* line;
     const char* key;
-  } kinds[] = {{"$s:020305", "audio_middle"}, {"$s:030305", "audio_treble"}, {"$s:040305", "audio_balance"},
-               {"$s:050305", "audio_fade"}, {"$s:070305", "audio_loudness"}};
+  } kinds[] = {{"$s:020305", "audio_middle"},
+               {"$s:030305", "audio_treble"},
+               {"$s:040305", "audio_balance"},
+               {"$s:050305", "audio_fade"},
+               {"$s:070305", "audio_loudness"}};
   for (const auto& k : kinds) {
     Parse(k.line);
     EXPECT_EQ(params.ints.at(k.key).first, 3) << k.line;

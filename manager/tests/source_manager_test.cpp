@@ -222,8 +222,8 @@ TEST_F(SourceManagerTest, ModeCyclesThroughTheSources) {
     std::set<int> running;
     DWORD next;
   } cases[] = {
-      {{6, 1}, CORE_CMD_MP3},  {{6}, CORE_CMD_MP3},           {{1}, CORE_CMD_PLAYER_DOCK},
-      {{27}, CORE_CMD_DVD},    {{}, CORE_CMD_RADIO},          {{29}, CORE_CMD_RADIO},
+      {{6, 1}, CORE_CMD_MP3}, {{6}, CORE_CMD_MP3},  {{1}, CORE_CMD_PLAYER_DOCK},
+      {{27}, CORE_CMD_DVD},   {{}, CORE_CMD_RADIO}, {{29}, CORE_CMD_RADIO},
   };
   for (const auto& c : cases) {
     core.running = c.running;

@@ -31,134 +31,124 @@ const char kChessHelp[] =
     "Piece ids (which decide the search order) go to the pieces of one kind by file, then by rank.\n";
 
 struct Options {
-    int level = 2;
-    int moves = 20;
-    const char* position = nullptr;
+  int level = 2;
+  int moves = 20;
+  const char* position = nullptr;
 };
 
-bool ParseNumber(const char* text, int low, int high, int& value)
-{
-    char* end = nullptr;
-    const long parsed = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || parsed < low || parsed > high)
+bool ParseNumber(const char* text, int low, int high, int& value) {
+  char* end = nullptr;
+  const long parsed = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || parsed < low || parsed > high) return false;
+  value = static_cast<int>(parsed);
+  return true;
+}
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+  for (int i = 2; i < argc; ++i) {
+    const bool hasValue = i + 1 < argc;
+    if (std::strcmp(argv[i], "--level") == 0 && hasValue) {
+      if (!ParseNumber(argv[++i], 1, 3, options.level)) {
+        std::fprintf(stderr, "vemo-engine chess: the level is 1, 2 or 3\n");
         return false;
-    value = static_cast<int>(parsed);
-    return true;
+      }
+    } else if (std::strcmp(argv[i], "--moves") == 0 && hasValue) {
+      if (!ParseNumber(argv[++i], 1, 1000, options.moves)) {
+        std::fprintf(stderr, "vemo-engine chess: the number of moves is 1..1000\n");
+        return false;
+      }
+    } else if (argv[i][0] != '-' && options.position == nullptr) {
+      options.position = argv[i];
+    } else {
+      std::fprintf(stderr, "vemo-engine chess: unexpected argument '%s'\n", argv[i]);
+      return false;
+    }
+  }
+  return true;
 }
 
-bool ParseOptions(int argc, char** argv, Options& options)
-{
-    for (int i = 2; i < argc; ++i) {
-        const bool hasValue = i + 1 < argc;
-        if (std::strcmp(argv[i], "--level") == 0 && hasValue) {
-            if (!ParseNumber(argv[++i], 1, 3, options.level)) {
-                std::fprintf(stderr, "vemo-engine chess: the level is 1, 2 or 3\n");
-                return false;
-            }
-        } else if (std::strcmp(argv[i], "--moves") == 0 && hasValue) {
-            if (!ParseNumber(argv[++i], 1, 1000, options.moves)) {
-                std::fprintf(stderr, "vemo-engine chess: the number of moves is 1..1000\n");
-                return false;
-            }
-        } else if (argv[i][0] != '-' && options.position == nullptr) {
-            options.position = argv[i];
-        } else {
-            std::fprintf(stderr, "vemo-engine chess: unexpected argument '%s'\n", argv[i]);
-            return false;
-        }
-    }
-    return true;
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-double MillisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-int RunSelfPlay(const Options& options)
-{
-    CChessGame game;
-    CChessEngine engine;
-    engine.SetLevel(options.level);
-    for (int n = 1; n <= options.moves && !game.IsGameOver(); ++n) {
-        const int side = game.GetSideToMove();
-        int piece = CHESS_NO_PIECE;
-        CHESS_SQUARE to;
-        const auto start = std::chrono::steady_clock::now();
-        const int found = engine.FindBestMove(game.GetBoard(), game.GetPieces(), side, piece, to);
-        const double ms = MillisecondsSince(start);
-        if (!found) {
-            std::printf("%3d %s: no move\n", n, side == CHESS_SIDE_RED ? "red  " : "black");
-            break;
-        }
-        const CHESS_SQUARE from = game.GetPieces()[piece];
-        game.MakeMove(piece, to.x, to.y);
-        std::printf("%3d %s: %-14s nodes %10llu  %8.1f ms\n", n, side == CHESS_SIDE_RED ? "red  " : "black",
-                    FormatChessMove(piece, from, to).c_str(), static_cast<unsigned long long>(engine.GetNodeCount()),
-                    ms);
-    }
-    if (game.GetLastOutcome() == CHESS_OUTCOME_HUMAN_WINS)
-        std::printf("red took the black king\n");
-    else if (game.GetLastOutcome() == CHESS_OUTCOME_COMPUTER_WINS)
-        std::printf("black took the red king\n");
-    CHESS_POSITION position;
-    position.pieces = game.GetPieces();
-    position.side = game.GetSideToMove();
-    std::printf("position: %s\n", FormatChessPosition(position).c_str());
-    return 0;
-}
-
-int RunBestMove(const Options& options)
-{
-    if (options.position == nullptr) {
-        std::fprintf(stderr, "vemo-engine chess best: give a POSITION (see --help)\n");
-        return 2;
-    }
-    CHESS_POSITION position;
-    std::string error;
-    if (!ParseChessPosition(options.position, position, &error)) {
-        std::fprintf(stderr, "vemo-engine chess best: %s\n", error.c_str());
-        return 2;
-    }
-    CHESS_BOARD board;
-    RebuildChessBoard(position.pieces, board);
-    CChessEngine engine;
-    engine.SetLevel(options.level);
+int RunSelfPlay(const Options& options) {
+  CChessGame game;
+  CChessEngine engine;
+  engine.SetLevel(options.level);
+  for (int n = 1; n <= options.moves && !game.IsGameOver(); ++n) {
+    const int side = game.GetSideToMove();
     int piece = CHESS_NO_PIECE;
     CHESS_SQUARE to;
     const auto start = std::chrono::steady_clock::now();
-    const int found = engine.FindBestMove(board, position.pieces, position.side, piece, to);
+    const int found = engine.FindBestMove(game.GetBoard(), game.GetPieces(), side, piece, to);
     const double ms = MillisecondsSince(start);
     if (!found) {
-        std::printf("move: none\nnodes: %llu\n", static_cast<unsigned long long>(engine.GetNodeCount()));
-        return 1;
+      std::printf("%3d %s: no move\n", n, side == CHESS_SIDE_RED ? "red  " : "black");
+      break;
     }
-    std::printf("move: %s (piece %d)\nnodes: %llu\ntime: %.1f ms\n",
-                FormatChessMove(piece, position.pieces[piece], to).c_str(), piece,
-                static_cast<unsigned long long>(engine.GetNodeCount()), ms);
-    return 0;
+    const CHESS_SQUARE from = game.GetPieces()[piece];
+    game.MakeMove(piece, to.x, to.y);
+    std::printf("%3d %s: %-14s nodes %10llu  %8.1f ms\n", n, side == CHESS_SIDE_RED ? "red  " : "black",
+                FormatChessMove(piece, from, to).c_str(), static_cast<unsigned long long>(engine.GetNodeCount()), ms);
+  }
+  if (game.GetLastOutcome() == CHESS_OUTCOME_HUMAN_WINS)
+    std::printf("red took the black king\n");
+  else if (game.GetLastOutcome() == CHESS_OUTCOME_COMPUTER_WINS)
+    std::printf("black took the red king\n");
+  CHESS_POSITION position;
+  position.pieces = game.GetPieces();
+  position.side = game.GetSideToMove();
+  std::printf("position: %s\n", FormatChessPosition(position).c_str());
+  return 0;
 }
 
-} // namespace
-
-int RunChessCommand(int argc, char** argv)
-{
-    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-        std::fputs(kChessHelp, argc < 2 ? stderr : stdout);
-        return argc < 2 ? 2 : 0;
-    }
-    Options options;
-    if (!ParseOptions(argc, argv, options))
-        return 2;
-    if (std::strcmp(argv[1], "selfplay") == 0) {
-        if (options.position != nullptr) {
-            std::fprintf(stderr, "vemo-engine chess selfplay: takes no position\n");
-            return 2;
-        }
-        return RunSelfPlay(options);
-    }
-    if (std::strcmp(argv[1], "best") == 0)
-        return RunBestMove(options);
-    std::fprintf(stderr, "vemo-engine chess: unknown command '%s' (see --help)\n", argv[1]);
+int RunBestMove(const Options& options) {
+  if (options.position == nullptr) {
+    std::fprintf(stderr, "vemo-engine chess best: give a POSITION (see --help)\n");
     return 2;
+  }
+  CHESS_POSITION position;
+  std::string error;
+  if (!ParseChessPosition(options.position, position, &error)) {
+    std::fprintf(stderr, "vemo-engine chess best: %s\n", error.c_str());
+    return 2;
+  }
+  CHESS_BOARD board;
+  RebuildChessBoard(position.pieces, board);
+  CChessEngine engine;
+  engine.SetLevel(options.level);
+  int piece = CHESS_NO_PIECE;
+  CHESS_SQUARE to;
+  const auto start = std::chrono::steady_clock::now();
+  const int found = engine.FindBestMove(board, position.pieces, position.side, piece, to);
+  const double ms = MillisecondsSince(start);
+  if (!found) {
+    std::printf("move: none\nnodes: %llu\n", static_cast<unsigned long long>(engine.GetNodeCount()));
+    return 1;
+  }
+  std::printf("move: %s (piece %d)\nnodes: %llu\ntime: %.1f ms\n",
+              FormatChessMove(piece, position.pieces[piece], to).c_str(), piece,
+              static_cast<unsigned long long>(engine.GetNodeCount()), ms);
+  return 0;
+}
+
+}  // namespace
+
+int RunChessCommand(int argc, char** argv) {
+  if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+    std::fputs(kChessHelp, argc < 2 ? stderr : stdout);
+    return argc < 2 ? 2 : 0;
+  }
+  Options options;
+  if (!ParseOptions(argc, argv, options)) return 2;
+  if (std::strcmp(argv[1], "selfplay") == 0) {
+    if (options.position != nullptr) {
+      std::fprintf(stderr, "vemo-engine chess selfplay: takes no position\n");
+      return 2;
+    }
+    return RunSelfPlay(options);
+  }
+  if (std::strcmp(argv[1], "best") == 0) return RunBestMove(options);
+  std::fprintf(stderr, "vemo-engine chess: unknown command '%s' (see --help)\n", argv[1]);
+  return 2;
 }

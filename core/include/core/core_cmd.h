@@ -10,13 +10,13 @@ inline constexpr UINT WM_MCU_EVENT = 0x425;  // WM_USER + 0x25
 inline constexpr UINT WM_RDS_GROUP = 0x591;  // WM_USER + 0x191
 
 // Numeric ranges: the value travels inside the code.
-inline constexpr DWORD CORE_CMD_AM_FREQ_BASE = 100000;   // + kHz, "A%05d"
-inline constexpr DWORD CORE_CMD_AM_SEEK_BASE = 120000;   // + kHz while seeking or scanning
-inline constexpr DWORD CORE_CMD_FM_FREQ_BASE = 200000;   // + 10 kHz units, "F%05d"
-inline constexpr DWORD CORE_CMD_FM_SEEK_BASE = 220000;   // + 10 kHz units while seeking or scanning
-inline constexpr DWORD CORE_CMD_PTY_BASE = 240000;       // + programme type 0..32, "ry%02d"
-inline constexpr DWORD CORE_CMD_T_STATE_BASE = 400000;   // + one hexadecimal digit
-inline constexpr DWORD CORE_CMD_P_BASE = 500000;         // + 0..20, "p%02d"
+inline constexpr DWORD CORE_CMD_AM_FREQ_BASE = 100000;      // + kHz, "A%05d"
+inline constexpr DWORD CORE_CMD_AM_SEEK_BASE = 120000;      // + kHz while seeking or scanning
+inline constexpr DWORD CORE_CMD_FM_FREQ_BASE = 200000;      // + 10 kHz units, "F%05d"
+inline constexpr DWORD CORE_CMD_FM_SEEK_BASE = 220000;      // + 10 kHz units while seeking or scanning
+inline constexpr DWORD CORE_CMD_PTY_BASE = 240000;          // + programme type 0..32, "ry%02d"
+inline constexpr DWORD CORE_CMD_T_STATE_BASE = 400000;      // + one hexadecimal digit
+inline constexpr DWORD CORE_CMD_P_BASE = 500000;            // + 0..20, "p%02d"
 inline constexpr DWORD CORE_CMD_D_TRIPLE_BASE = 0x3000000;  // three byte fields, "d%02d%02X%02X"
 inline constexpr DWORD CORE_CMD_D_TRIPLE_LAST = 0x318FFFF;
 

@@ -61,8 +61,8 @@ enum PARAM_TYPE : int {
 
 // Limits of the parameter store.
 constexpr int PARAM_SLOT_COUNT = 64;
-constexpr int PARAM_NAME_CHARS = 32;     // UTF-16 units of a name, terminator included
-constexpr int PARAM_VALUE_BYTES = 256;   // bytes of a value
+constexpr int PARAM_NAME_CHARS = 32;                     // UTF-16 units of a name, terminator included
+constexpr int PARAM_VALUE_BYTES = 256;                   // bytes of a value
 constexpr int PARAM_TEXT_CHARS = PARAM_VALUE_BYTES / 2;  // UTF-16 units of a text value, terminator included
 
 // Sizes of the other shared fields.

@@ -6,7 +6,7 @@
 #include <core/coretypes.h>
 
 class CVemoCore {
-public:
+ public:
   CVemoCore() {}
   CVemoCore& operator=(const CVemoCore&) { return *this; }
 

@@ -16,15 +16,15 @@ namespace flipora {
 namespace {
 
 struct Expected {
-    int square;
-    int score;
-    uint64_t nodes;
+  int square;
+  int score;
+  uint64_t nodes;
 };
 
 struct GoldenCase {
-    const char* name;
-    const char* board;
-    Expected byLevel[3];
+  const char* name;
+  const char* board;
+  Expected byLevel[3];
 };
 
 const GoldenCase kGolden[] = {
@@ -32,86 +32,81 @@ const GoldenCase kGolden[] = {
 };
 
 struct Fixture {
-    std::string name;
-    Board board;
-    int movesPlayed;
+  std::string name;
+  Board board;
+  int movesPlayed;
 };
 
 // The heavy positions are the two largest searches met in 300 games of Hard against random play; they
 // are kept apart so that the ordinary figures stay readable.
 enum class Phase { Opening, Middle, End, Heavy };
 
-std::vector<Fixture> Fixtures(Phase phase)
-{
-    std::vector<Fixture> fixtures;
-    for (const GoldenCase& c : kGolden) {
-        Fixture f{c.name, {}, 0};
-        ParseBoardText(c.board, f.board);
-        uint16_t white = 0;
-        uint16_t black = 0;
-        CountDiscs(f.board, white, black);
-        f.movesPlayed = white + black - 4;
-        Phase p = Phase::Middle;
-        if (f.name.rfind("heavy", 0) == 0)
-            p = Phase::Heavy;
-        else if (f.movesPlayed <= 10)
-            p = Phase::Opening;
-        else if (f.movesPlayed >= kEndgameFromMove)
-            p = Phase::End;
-        if (p == phase)
-            fixtures.push_back(f);
-    }
-    return fixtures;
+std::vector<Fixture> Fixtures(Phase phase) {
+  std::vector<Fixture> fixtures;
+  for (const GoldenCase& c : kGolden) {
+    Fixture f{c.name, {}, 0};
+    ParseBoardText(c.board, f.board);
+    uint16_t white = 0;
+    uint16_t black = 0;
+    CountDiscs(f.board, white, black);
+    f.movesPlayed = white + black - 4;
+    Phase p = Phase::Middle;
+    if (f.name.rfind("heavy", 0) == 0)
+      p = Phase::Heavy;
+    else if (f.movesPlayed <= 10)
+      p = Phase::Opening;
+    else if (f.movesPlayed >= kEndgameFromMove)
+      p = Phase::End;
+    if (p == phase) fixtures.push_back(f);
+  }
+  return fixtures;
 }
 
 using SearchFn = void (*)(SearchState&, SearchNode&, const SearchNode*, uint8_t);
 
 // One iteration searches every fixture of the phase once, as the computer (white) to move.
-void SearchFixtures(benchmark::State& state, Phase phase, SearchFn midgame, SearchFn endgame)
-{
-    const int level = static_cast<int>(state.range(0));
-    const std::vector<Fixture> fixtures = Fixtures(phase);
-    uint64_t nodes = 0;
-    double totalMs = 0;
-    double slowestMs = 0;
-    for (auto _ : state) {
-        for (const Fixture& f : fixtures) {
-            const auto begin = std::chrono::steady_clock::now();
-            SearchState search;
-            search.computerColour = kWhite;
-            SearchNode root;
-            root.board = f.board;
-            if (phase == Phase::End) {
-                endgame(search, root, nullptr, kWhite);
-            } else {
-                search.depthLimit = DepthLimit(level, f.movesPlayed);
-                midgame(search, root, nullptr, kWhite);
-            }
-            benchmark::DoNotOptimize(root.bestSquare);
-            nodes += search.nodes;
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-            totalMs += ms;
-            slowestMs = std::max(slowestMs, ms);
-        }
+void SearchFixtures(benchmark::State& state, Phase phase, SearchFn midgame, SearchFn endgame) {
+  const int level = static_cast<int>(state.range(0));
+  const std::vector<Fixture> fixtures = Fixtures(phase);
+  uint64_t nodes = 0;
+  double totalMs = 0;
+  double slowestMs = 0;
+  for (auto _ : state) {
+    for (const Fixture& f : fixtures) {
+      const auto begin = std::chrono::steady_clock::now();
+      SearchState search;
+      search.computerColour = kWhite;
+      SearchNode root;
+      root.board = f.board;
+      if (phase == Phase::End) {
+        endgame(search, root, nullptr, kWhite);
+      } else {
+        search.depthLimit = DepthLimit(level, f.movesPlayed);
+        midgame(search, root, nullptr, kWhite);
+      }
+      benchmark::DoNotOptimize(root.bestSquare);
+      nodes += search.nodes;
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+      totalMs += ms;
+      slowestMs = std::max(slowestMs, ms);
     }
-    const double moves = static_cast<double>(state.iterations() * fixtures.size());
-    state.counters["nodes_per_s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
-    state.counters["nodes_per_move"] = static_cast<double>(nodes) / moves;
-    state.counters["ms_per_move"] = totalMs / moves;
-    state.counters["slowest_ms"] = slowestMs;
+  }
+  const double moves = static_cast<double>(state.iterations() * fixtures.size());
+  state.counters["nodes_per_s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+  state.counters["nodes_per_move"] = static_cast<double>(nodes) / moves;
+  state.counters["ms_per_move"] = totalMs / moves;
+  state.counters["slowest_ms"] = slowestMs;
 }
 
 void BM_OpeningSearch(benchmark::State& state) { SearchFixtures(state, Phase::Opening, SearchMidgame, SearchEndgame); }
 void BM_MidgameSearch(benchmark::State& state) { SearchFixtures(state, Phase::Middle, SearchMidgame, SearchEndgame); }
 void BM_EndgameSearch(benchmark::State& state) { SearchFixtures(state, Phase::End, SearchMidgame, SearchEndgame); }
 void BM_HeavySearch(benchmark::State& state) { SearchFixtures(state, Phase::Heavy, SearchMidgame, SearchEndgame); }
-void BM_PlainMidgameSearch(benchmark::State& state)
-{
-    SearchFixtures(state, Phase::Middle, reference::ReferenceMidgame, reference::ReferenceEndgame);
+void BM_PlainMidgameSearch(benchmark::State& state) {
+  SearchFixtures(state, Phase::Middle, reference::ReferenceMidgame, reference::ReferenceEndgame);
 }
-void BM_PlainEndgameSearch(benchmark::State& state)
-{
-    SearchFixtures(state, Phase::End, reference::ReferenceMidgame, reference::ReferenceEndgame);
+void BM_PlainEndgameSearch(benchmark::State& state) {
+  SearchFixtures(state, Phase::End, reference::ReferenceMidgame, reference::ReferenceEndgame);
 }
 
 // On a shared machine the best of several repetitions (--benchmark_repetitions=N) is the figure to
@@ -119,55 +114,81 @@ void BM_PlainEndgameSearch(benchmark::State& state)
 double Least(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 double Most(const std::vector<double>& values) { return *std::max_element(values.begin(), values.end()); }
 
-BENCHMARK(BM_OpeningSearch)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least)->ComputeStatistics("max", Most);
-BENCHMARK(BM_MidgameSearch)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least)->ComputeStatistics("max", Most);
-BENCHMARK(BM_EndgameSearch)->Arg(2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least)->ComputeStatistics("max", Most);
-BENCHMARK(BM_HeavySearch)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least)->ComputeStatistics("max", Most);
-BENCHMARK(BM_PlainMidgameSearch)->Arg(2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least)->ComputeStatistics("max", Most);
-BENCHMARK(BM_PlainEndgameSearch)->Arg(2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least)->ComputeStatistics("max", Most);
+BENCHMARK(BM_OpeningSearch)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least)
+    ->ComputeStatistics("max", Most);
+BENCHMARK(BM_MidgameSearch)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least)
+    ->ComputeStatistics("max", Most);
+BENCHMARK(BM_EndgameSearch)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least)
+    ->ComputeStatistics("max", Most);
+BENCHMARK(BM_HeavySearch)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least)
+    ->ComputeStatistics("max", Most);
+BENCHMARK(BM_PlainMidgameSearch)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least)
+    ->ComputeStatistics("max", Most);
+BENCHMARK(BM_PlainEndgameSearch)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least)
+    ->ComputeStatistics("max", Most);
 
 // The engine plays both sides of a whole game; every move before the end-game search counts as a
 // mid-game move.
-void BM_SelfPlay(benchmark::State& state)
-{
-    const uint8_t level = static_cast<uint8_t>(state.range(0));
-    uint64_t nodes = 0;
-    int midgameMoves = 0;
-    int endgameMoves = 0;
-    double midgameMs = 0;
-    double endgameMs = 0;
-    double slowestMidgameMs = 0;
-    for (auto _ : state) {
-        ReversiGame game;
-        InitBoard(game);
-        game.level = level;
-        uint8_t side = kBlack;
-        for (int result = kHumanToMove; result < kResultComputerWins;) {
-            game.computerColour = side;
-            const bool endgame = game.movesPlayed >= kEndgameFromMove;
-            const auto begin = std::chrono::steady_clock::now();
-            result = PlayComputerMove(game);
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-            nodes += game.search.nodes;
-            if (endgame) {
-                ++endgameMoves;
-                endgameMs += ms;
-            } else {
-                ++midgameMoves;
-                midgameMs += ms;
-                slowestMidgameMs = std::max(slowestMidgameMs, ms);
-            }
-            if (result == kHumanToMove || result == kComputerPassed)
-                side = Opponent(side);
-        }
+void BM_SelfPlay(benchmark::State& state) {
+  const uint8_t level = static_cast<uint8_t>(state.range(0));
+  uint64_t nodes = 0;
+  int midgameMoves = 0;
+  int endgameMoves = 0;
+  double midgameMs = 0;
+  double endgameMs = 0;
+  double slowestMidgameMs = 0;
+  for (auto _ : state) {
+    ReversiGame game;
+    InitBoard(game);
+    game.level = level;
+    uint8_t side = kBlack;
+    for (int result = kHumanToMove; result < kResultComputerWins;) {
+      game.computerColour = side;
+      const bool endgame = game.movesPlayed >= kEndgameFromMove;
+      const auto begin = std::chrono::steady_clock::now();
+      result = PlayComputerMove(game);
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+      nodes += game.search.nodes;
+      if (endgame) {
+        ++endgameMoves;
+        endgameMs += ms;
+      } else {
+        ++midgameMoves;
+        midgameMs += ms;
+        slowestMidgameMs = std::max(slowestMidgameMs, ms);
+      }
+      if (result == kHumanToMove || result == kComputerPassed) side = Opponent(side);
     }
-    state.counters["nodes_per_s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
-    state.counters["midgame_ms_per_move"] = midgameMs / std::max(midgameMoves, 1);
-    state.counters["midgame_slowest_ms"] = slowestMidgameMs;
-    state.counters["endgame_ms_per_move"] = endgameMs / std::max(endgameMoves, 1);
+  }
+  state.counters["nodes_per_s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+  state.counters["midgame_ms_per_move"] = midgameMs / std::max(midgameMoves, 1);
+  state.counters["midgame_slowest_ms"] = slowestMidgameMs;
+  state.counters["endgame_ms_per_move"] = endgameMs / std::max(endgameMoves, 1);
 }
 
-BENCHMARK(BM_SelfPlay)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least)->ComputeStatistics("max", Most);
+BENCHMARK(BM_SelfPlay)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least)
+    ->ComputeStatistics("max", Most);
 
 }  // namespace
 }  // namespace flipora

@@ -18,31 +18,29 @@ constexpr int BitOfSquare(int square) { return (square / 10 - 1) * 8 + square % 
 inline int LowestBit(uint64_t x) { return __builtin_ctzll(x); }
 
 // Population count without relying on a popcount instruction being enabled.
-constexpr int CountBits(uint64_t x)
-{
-    x = x - ((x >> 1) & 0x5555555555555555ull);
-    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+constexpr int CountBits(uint64_t x) {
+  x = x - ((x >> 1) & 0x5555555555555555ull);
+  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int>((x * 0x0101010101010101ull) >> 56);
 }
 
 struct Discs {
-    uint64_t own = 0;
-    uint64_t other = 0;
+  uint64_t own = 0;
+  uint64_t other = 0;
 };
 
-inline Discs FromBoard(const Board& board, uint8_t colour)
-{
-    Discs discs;
-    const uint8_t opponent = Opponent(colour);
-    for (int bit = 0; bit < 64; ++bit) {
-        const uint8_t disc = board[SquareOfBit(bit)];
-        if (disc == colour)
-            discs.own |= 1ull << bit;
-        else if (disc == opponent)
-            discs.other |= 1ull << bit;
-    }
-    return discs;
+inline Discs FromBoard(const Board& board, uint8_t colour) {
+  Discs discs;
+  const uint8_t opponent = Opponent(colour);
+  for (int bit = 0; bit < 64; ++bit) {
+    const uint8_t disc = board[SquareOfBit(bit)];
+    if (disc == colour)
+      discs.own |= 1ull << bit;
+    else if (disc == opponent)
+      discs.other |= 1ull << bit;
+  }
+  return discs;
 }
 
 // Moves in two opposite directions at once: the second lane holds the board turned round (bit i moved
@@ -50,100 +48,91 @@ inline Discs FromBoard(const Board& board, uint8_t colour)
 // mask is the same either way round.
 using Lanes = uint64_t __attribute__((vector_size(16)));
 
-constexpr uint64_t ReverseBits(uint64_t x)
-{
-    x = __builtin_bswap64(x);
-    x = ((x >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((x & 0x0F0F0F0F0F0F0F0Full) << 4);
-    x = ((x >> 2) & 0x3333333333333333ull) | ((x & 0x3333333333333333ull) << 2);
-    x = ((x >> 1) & 0x5555555555555555ull) | ((x & 0x5555555555555555ull) << 1);
-    return x;
+constexpr uint64_t ReverseBits(uint64_t x) {
+  x = __builtin_bswap64(x);
+  x = ((x >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((x & 0x0F0F0F0F0F0F0F0Full) << 4);
+  x = ((x >> 2) & 0x3333333333333333ull) | ((x & 0x3333333333333333ull) << 2);
+  x = ((x >> 1) & 0x5555555555555555ull) | ((x & 0x5555555555555555ull) << 1);
+  return x;
 }
 
 template <int Step>
-inline Lanes MovesBothWays(Lanes own, Lanes other, Lanes empty)
-{
-    Lanes pass = (Step == 8) ? other : other & kInnerFiles;
-    Lanes run = pass & (own << Step);
-    run |= pass & (run << Step);
-    pass &= pass << Step;
-    run |= pass & (run << (2 * Step));
-    pass &= pass << (2 * Step);
-    run |= pass & (run << (4 * Step));
-    return empty & (run << Step);
+inline Lanes MovesBothWays(Lanes own, Lanes other, Lanes empty) {
+  Lanes pass = (Step == 8) ? other : other & kInnerFiles;
+  Lanes run = pass & (own << Step);
+  run |= pass & (run << Step);
+  pass &= pass << Step;
+  run |= pass & (run << (2 * Step));
+  pass &= pass << (2 * Step);
+  run |= pass & (run << (4 * Step));
+  return empty & (run << Step);
 }
 
 // Moves of the real board in lane 0 and of the turned board in lane 1.
-inline Lanes MoveLanes(uint64_t own, uint64_t other)
-{
-    const Lanes o = {own, ReverseBits(own)};
-    const Lanes t = {other, ReverseBits(other)};
-    const Lanes empty = ~(o | t);
-    return MovesBothWays<1>(o, t, empty) | MovesBothWays<7>(o, t, empty) | MovesBothWays<8>(o, t, empty) |
-           MovesBothWays<9>(o, t, empty);
+inline Lanes MoveLanes(uint64_t own, uint64_t other) {
+  const Lanes o = {own, ReverseBits(own)};
+  const Lanes t = {other, ReverseBits(other)};
+  const Lanes empty = ~(o | t);
+  return MovesBothWays<1>(o, t, empty) | MovesBothWays<7>(o, t, empty) | MovesBothWays<8>(o, t, empty) |
+         MovesBothWays<9>(o, t, empty);
 }
 
 // Every square where `own` may play.
-inline uint64_t Moves(uint64_t own, uint64_t other)
-{
-    const Lanes moves = MoveLanes(own, other);
-    return moves[0] | ReverseBits(moves[1]);
+inline uint64_t Moves(uint64_t own, uint64_t other) {
+  const Lanes moves = MoveLanes(own, other);
+  return moves[0] | ReverseBits(moves[1]);
 }
 
 // Whether `own` has any move.
-inline bool HasMoves(uint64_t own, uint64_t other)
-{
-    const Lanes moves = MoveLanes(own, other);
-    return (moves[0] | moves[1]) != 0;
+inline bool HasMoves(uint64_t own, uint64_t other) {
+  const Lanes moves = MoveLanes(own, other);
+  return (moves[0] | moves[1]) != 0;
 }
 
 // The squares beyond `bit` in each direction up to the edge, nearest first in walking order.
 struct Rays {
-    // Directions 0..3 walk to higher bits (+1, +7, +8, +9), 4..7 to lower bits (-1, -7, -8, -9).
-    uint64_t toward[8][64] = {};
+  // Directions 0..3 walk to higher bits (+1, +7, +8, +9), 4..7 to lower bits (-1, -7, -8, -9).
+  uint64_t toward[8][64] = {};
 
-    constexpr Rays()
-    {
-        constexpr int kRowStep[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-        constexpr int kColumnStep[8] = {1, -1, 0, 1, -1, 1, 0, -1};
-        for (int d = 0; d < 8; ++d) {
-            for (int bit = 0; bit < 64; ++bit) {
-                uint64_t mask = 0;
-                int row = bit / 8 + kRowStep[d];
-                int column = bit % 8 + kColumnStep[d];
-                for (; row >= 0 && row < 8 && column >= 0 && column < 8; row += kRowStep[d], column += kColumnStep[d])
-                    mask |= 1ull << (row * 8 + column);
-                toward[d][bit] = mask;
-            }
-        }
+  constexpr Rays() {
+    constexpr int kRowStep[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+    constexpr int kColumnStep[8] = {1, -1, 0, 1, -1, 1, 0, -1};
+    for (int d = 0; d < 8; ++d) {
+      for (int bit = 0; bit < 64; ++bit) {
+        uint64_t mask = 0;
+        int row = bit / 8 + kRowStep[d];
+        int column = bit % 8 + kColumnStep[d];
+        for (; row >= 0 && row < 8 && column >= 0 && column < 8; row += kRowStep[d], column += kColumnStep[d])
+          mask |= 1ull << (row * 8 + column);
+        toward[d][bit] = mask;
+      }
     }
+  }
 };
 
 inline constexpr Rays kRays;
 
 // Walking to higher bits the nearest square that is not the opponent's is the lowest one; the run
 // before it turns over when that square is our own.
-inline uint64_t FlipsUp(uint64_t own, uint64_t other, uint64_t ray)
-{
-    const uint64_t stop = ray & ~other;
-    const uint64_t nearest = stop & (0 - stop);
-    return (nearest & own) ? (nearest - 1) & ray : 0;
+inline uint64_t FlipsUp(uint64_t own, uint64_t other, uint64_t ray) {
+  const uint64_t stop = ray & ~other;
+  const uint64_t nearest = stop & (0 - stop);
+  return (nearest & own) ? (nearest - 1) & ray : 0;
 }
 
 // Walking to lower bits the nearest such square is the highest one.
-inline uint64_t FlipsDown(uint64_t own, uint64_t other, uint64_t ray)
-{
-    const uint64_t stop = ray & ~other;
-    const uint64_t nearest = (0x8000000000000000ull >> __builtin_clzll(stop | 1)) & stop;
-    return (nearest & own) ? ray & ~((nearest << 1) - 1) : 0;
+inline uint64_t FlipsDown(uint64_t own, uint64_t other, uint64_t ray) {
+  const uint64_t stop = ray & ~other;
+  const uint64_t nearest = (0x8000000000000000ull >> __builtin_clzll(stop | 1)) & stop;
+  return (nearest & own) ? ray & ~((nearest << 1) - 1) : 0;
 }
 
 // The discs a move of `own` on `bit` turns over.
-inline uint64_t Flips(uint64_t own, uint64_t other, int bit)
-{
-    return FlipsUp(own, other, kRays.toward[0][bit]) | FlipsUp(own, other, kRays.toward[1][bit]) |
-           FlipsUp(own, other, kRays.toward[2][bit]) | FlipsUp(own, other, kRays.toward[3][bit]) |
-           FlipsDown(own, other, kRays.toward[4][bit]) | FlipsDown(own, other, kRays.toward[5][bit]) |
-           FlipsDown(own, other, kRays.toward[6][bit]) | FlipsDown(own, other, kRays.toward[7][bit]);
+inline uint64_t Flips(uint64_t own, uint64_t other, int bit) {
+  return FlipsUp(own, other, kRays.toward[0][bit]) | FlipsUp(own, other, kRays.toward[1][bit]) |
+         FlipsUp(own, other, kRays.toward[2][bit]) | FlipsUp(own, other, kRays.toward[3][bit]) |
+         FlipsDown(own, other, kRays.toward[4][bit]) | FlipsDown(own, other, kRays.toward[5][bit]) |
+         FlipsDown(own, other, kRays.toward[6][bit]) | FlipsDown(own, other, kRays.toward[7][bit]);
 }
 
 }  // namespace flipora::bits

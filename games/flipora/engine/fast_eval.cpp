@@ -17,172 +17,153 @@ namespace {
 constexpr int kPow3[9] = {1, 3, 9, 27, 81, 243, 729, 2187, 6561};
 
 struct LineTables {
-    std::array<uint16_t, 256> base3{};  // byte -> the same digits read in base 3
-    // Lines of eight: the edge rows, the edge columns and main diagonals, the inner lines.
-    std::array<int16_t, 6561> edgeRow{};
-    std::array<int16_t, 6561> edgeColumn{};
-    std::array<int16_t, 6561> inner8{};
-    std::array<int16_t, 2187> besideMain{};  // the lines of seven next to a main diagonal
-    std::array<int16_t, 729> short6{};
-    std::array<int16_t, 243> short5{};
-    std::array<int16_t, 81> short4{};
-    std::array<int16_t, 27> short3{};
+  std::array<uint16_t, 256> base3{};  // byte -> the same digits read in base 3
+  // Lines of eight: the edge rows, the edge columns and main diagonals, the inner lines.
+  std::array<int16_t, 6561> edgeRow{};
+  std::array<int16_t, 6561> edgeColumn{};
+  std::array<int16_t, 6561> inner8{};
+  std::array<int16_t, 2187> besideMain{};  // the lines of seven next to a main diagonal
+  std::array<int16_t, 729> short6{};
+  std::array<int16_t, 243> short5{};
+  std::array<int16_t, 81> short4{};
+  std::array<int16_t, 27> short3{};
 
-    LineTables()
-    {
-        for (int byte = 0; byte < 256; ++byte) {
-            int value = 0;
-            for (int i = 0; i < 8; ++i)
-                value += ((byte >> i) & 1) * kPow3[i];
-            base3[byte] = static_cast<uint16_t>(value);
-        }
-        Fill(edgeRow.data(), 8, RowRule(1));
-        Fill(edgeColumn.data(), 8, ColumnRule(1));
-        Fill(inner8.data(), 8, RowRule(2));
-        Fill(besideMain.data(), 7, DiagonalRule(1));
-        Fill(short6.data(), 6, DiagonalRule(2));
-        Fill(short5.data(), 5, DiagonalRule(2));
-        Fill(short4.data(), 4, DiagonalRule(2));
-        Fill(short3.data(), 3, DiagonalRule(2));
+  LineTables() {
+    for (int byte = 0; byte < 256; ++byte) {
+      int value = 0;
+      for (int i = 0; i < 8; ++i) value += ((byte >> i) & 1) * kPow3[i];
+      base3[byte] = static_cast<uint16_t>(value);
     }
+    Fill(edgeRow.data(), 8, RowRule(1));
+    Fill(edgeColumn.data(), 8, ColumnRule(1));
+    Fill(inner8.data(), 8, RowRule(2));
+    Fill(besideMain.data(), 7, DiagonalRule(1));
+    Fill(short6.data(), 6, DiagonalRule(2));
+    Fill(short5.data(), 5, DiagonalRule(2));
+    Fill(short4.data(), 4, DiagonalRule(2));
+    Fill(short3.data(), 3, DiagonalRule(2));
+  }
 
-    // Digit 1 = the scored colour, 2 = the opponent, 0 = empty.
-    static void Fill(int16_t* table, int length, LineRule rule)
-    {
-        for (int index = 0; index < kPow3[length]; ++index) {
-            uint8_t cells[8];
-            bool full = true;
-            for (int i = 0, rest = index; i < length; ++i, rest /= 3) {
-                const int digit = rest % 3;
-                cells[i] = digit == 1 ? kWhite : (digit == 2 ? kBlack : kEmpty);
-                full = full && digit != 0;
-            }
-            table[index] = ScoreLineCells(cells, length, kWhite, full, rule);
-        }
+  // Digit 1 = the scored colour, 2 = the opponent, 0 = empty.
+  static void Fill(int16_t* table, int length, LineRule rule) {
+    for (int index = 0; index < kPow3[length]; ++index) {
+      uint8_t cells[8];
+      bool full = true;
+      for (int i = 0, rest = index; i < length; ++i, rest /= 3) {
+        const int digit = rest % 3;
+        cells[i] = digit == 1 ? kWhite : (digit == 2 ? kBlack : kEmpty);
+        full = full && digit != 0;
+      }
+      table[index] = ScoreLineCells(cells, length, kWhite, full, rule);
     }
+  }
 };
 
-const LineTables& Tables()
-{
-    static const LineTables tables;
-    return tables;
+const LineTables& Tables() {
+  static const LineTables tables;
+  return tables;
 }
 
-inline int Index(const LineTables& t, unsigned own, unsigned other)
-{
-    return t.base3[own] + 2 * t.base3[other];
-}
+inline int Index(const LineTables& t, unsigned own, unsigned other) { return t.base3[own] + 2 * t.base3[other]; }
 
 inline unsigned Row(uint64_t x, int row) { return static_cast<unsigned>(x >> (8 * row)) & 0xFF; }
 
-inline unsigned Column(uint64_t x, int column)
-{
-    return static_cast<unsigned>((((x >> column) & kFileA) * 0x0102040810204080ull) >> 56);
+inline unsigned Column(uint64_t x, int column) {
+  return static_cast<unsigned>((((x >> column) & kFileA) * 0x0102040810204080ull) >> 56);
 }
 
 // A diagonal's squares all lie on different columns, so folding the rows onto each other leaves the
 // line in one byte, by column; shifting by its first column makes it start at bit 0. A line read
 // backwards scores the same, so the direction of reading does not matter.
-inline unsigned Fold(uint64_t x, uint64_t mask, int firstColumn)
-{
-    return static_cast<unsigned>(((x & mask) * kFileA) >> 56) >> firstColumn;
+inline unsigned Fold(uint64_t x, uint64_t mask, int firstColumn) {
+  return static_cast<unsigned>(((x & mask) * kFileA) >> 56) >> firstColumn;
 }
 
 struct Diagonal {
-    uint64_t mask;
-    int firstColumn;
-    int length;
+  uint64_t mask;
+  int firstColumn;
+  int length;
 };
 
-constexpr uint64_t DiagonalMask(int rowStart, int columnStart, int columnStep)
-{
-    uint64_t mask = 0;
-    for (int row = rowStart, column = columnStart; row < 8 && column >= 0 && column < 8;
-         ++row, column += columnStep)
-        mask |= 1ull << (row * 8 + column);
-    return mask;
+constexpr uint64_t DiagonalMask(int rowStart, int columnStart, int columnStep) {
+  uint64_t mask = 0;
+  for (int row = rowStart, column = columnStart; row < 8 && column >= 0 && column < 8; ++row, column += columnStep)
+    mask |= 1ull << (row * 8 + column);
+  return mask;
 }
 
 // Lines of constant row + column (0-based, s = 2..12), running down and to the left.
-constexpr Diagonal SumDiagonal(int s)
-{
-    const int rowStart = s > 7 ? s - 7 : 0;
-    const int columnStart = s - rowStart;
-    const int length = s <= 7 ? s + 1 : 15 - s;
-    return {DiagonalMask(rowStart, columnStart, -1), columnStart - length + 1, length};
+constexpr Diagonal SumDiagonal(int s) {
+  const int rowStart = s > 7 ? s - 7 : 0;
+  const int columnStart = s - rowStart;
+  const int length = s <= 7 ? s + 1 : 15 - s;
+  return {DiagonalMask(rowStart, columnStart, -1), columnStart - length + 1, length};
 }
 
 // Lines of constant column - row (d = -5..5), running down and to the right.
-constexpr Diagonal DifferenceDiagonal(int d)
-{
-    const int rowStart = d < 0 ? -d : 0;
-    const int columnStart = rowStart + d;
-    return {DiagonalMask(rowStart, columnStart, 1), columnStart, 8 - (d < 0 ? -d : d)};
+constexpr Diagonal DifferenceDiagonal(int d) {
+  const int rowStart = d < 0 ? -d : 0;
+  const int columnStart = rowStart + d;
+  return {DiagonalMask(rowStart, columnStart, 1), columnStart, 8 - (d < 0 ? -d : d)};
 }
 
 template <int Length>
-inline int ShortLine(const LineTables& t, uint64_t own, uint64_t other, const Diagonal& line)
-{
-    const int index = Index(t, Fold(own, line.mask, line.firstColumn), Fold(other, line.mask, line.firstColumn));
-    if constexpr (Length == 3)
-        return t.short3[index];
-    else if constexpr (Length == 4)
-        return t.short4[index];
-    else if constexpr (Length == 5)
-        return t.short5[index];
-    else
-        return t.short6[index];
+inline int ShortLine(const LineTables& t, uint64_t own, uint64_t other, const Diagonal& line) {
+  const int index = Index(t, Fold(own, line.mask, line.firstColumn), Fold(other, line.mask, line.firstColumn));
+  if constexpr (Length == 3)
+    return t.short3[index];
+  else if constexpr (Length == 4)
+    return t.short4[index];
+  else if constexpr (Length == 5)
+    return t.short5[index];
+  else
+    return t.short6[index];
 }
 
 // Both families share their line shapes: per family, the lines of 3..6 on either side, the two lines
 // of seven and the main diagonal.
 template <Diagonal (*Line)(int), int Main>
-inline int DiagonalFamily(const LineTables& t, uint64_t own, uint64_t other)
-{
-    static constexpr Diagonal l3a = Line(Main - 5), l3b = Line(Main + 5);
-    static constexpr Diagonal l4a = Line(Main - 4), l4b = Line(Main + 4);
-    static constexpr Diagonal l5a = Line(Main - 3), l5b = Line(Main + 3);
-    static constexpr Diagonal l6a = Line(Main - 2), l6b = Line(Main + 2);
-    static constexpr Diagonal l7a = Line(Main - 1), l7b = Line(Main + 1);
-    static constexpr Diagonal l8 = Line(Main);
-    int score = ShortLine<3>(t, own, other, l3a) + ShortLine<3>(t, own, other, l3b) +
-                ShortLine<4>(t, own, other, l4a) + ShortLine<4>(t, own, other, l4b) +
-                ShortLine<5>(t, own, other, l5a) + ShortLine<5>(t, own, other, l5b) +
-                ShortLine<6>(t, own, other, l6a) + ShortLine<6>(t, own, other, l6b);
-    score += t.besideMain[Index(t, Fold(own, l7a.mask, l7a.firstColumn), Fold(other, l7a.mask, l7a.firstColumn))];
-    score += t.besideMain[Index(t, Fold(own, l7b.mask, l7b.firstColumn), Fold(other, l7b.mask, l7b.firstColumn))];
-    score += t.edgeColumn[Index(t, Fold(own, l8.mask, l8.firstColumn), Fold(other, l8.mask, l8.firstColumn))];
-    return score;
+inline int DiagonalFamily(const LineTables& t, uint64_t own, uint64_t other) {
+  static constexpr Diagonal l3a = Line(Main - 5), l3b = Line(Main + 5);
+  static constexpr Diagonal l4a = Line(Main - 4), l4b = Line(Main + 4);
+  static constexpr Diagonal l5a = Line(Main - 3), l5b = Line(Main + 3);
+  static constexpr Diagonal l6a = Line(Main - 2), l6b = Line(Main + 2);
+  static constexpr Diagonal l7a = Line(Main - 1), l7b = Line(Main + 1);
+  static constexpr Diagonal l8 = Line(Main);
+  int score = ShortLine<3>(t, own, other, l3a) + ShortLine<3>(t, own, other, l3b) + ShortLine<4>(t, own, other, l4a) +
+              ShortLine<4>(t, own, other, l4b) + ShortLine<5>(t, own, other, l5a) + ShortLine<5>(t, own, other, l5b) +
+              ShortLine<6>(t, own, other, l6a) + ShortLine<6>(t, own, other, l6b);
+  score += t.besideMain[Index(t, Fold(own, l7a.mask, l7a.firstColumn), Fold(other, l7a.mask, l7a.firstColumn))];
+  score += t.besideMain[Index(t, Fold(own, l7b.mask, l7b.firstColumn), Fold(other, l7b.mask, l7b.firstColumn))];
+  score += t.edgeColumn[Index(t, Fold(own, l8.mask, l8.firstColumn), Fold(other, l8.mask, l8.firstColumn))];
+  return score;
 }
 
-inline int CornerTerm(uint64_t own, int corner, int n1, int n2, int n3)
-{
-    if (own >> corner & 1)
-        return 10;
-    return -2 * static_cast<int>((own >> n1 & 1) + (own >> n2 & 1) + (own >> n3 & 1));
+inline int CornerTerm(uint64_t own, int corner, int n1, int n2, int n3) {
+  if (own >> corner & 1) return 10;
+  return -2 * static_cast<int>((own >> n1 & 1) + (own >> n2 & 1) + (own >> n3 & 1));
 }
 
 }  // namespace
 
-int EvaluateBits(uint64_t own, uint64_t other)
-{
-    const LineTables& t = Tables();
-    int score = t.edgeRow[Index(t, Row(own, 0), Row(other, 0))] + t.edgeRow[Index(t, Row(own, 7), Row(other, 7))];
-    score += t.edgeColumn[Index(t, Column(own, 0), Column(other, 0))] +
-             t.edgeColumn[Index(t, Column(own, 7), Column(other, 7))];
-    for (int i = 1; i < 7; ++i) {
-        score += t.inner8[Index(t, Row(own, i), Row(other, i))];
-        score += t.inner8[Index(t, Column(own, i), Column(other, i))];
-    }
-    score += DiagonalFamily<SumDiagonal, 7>(t, own, other);
-    score += DiagonalFamily<DifferenceDiagonal, 0>(t, own, other);
+int EvaluateBits(uint64_t own, uint64_t other) {
+  const LineTables& t = Tables();
+  int score = t.edgeRow[Index(t, Row(own, 0), Row(other, 0))] + t.edgeRow[Index(t, Row(own, 7), Row(other, 7))];
+  score += t.edgeColumn[Index(t, Column(own, 0), Column(other, 0))] +
+           t.edgeColumn[Index(t, Column(own, 7), Column(other, 7))];
+  for (int i = 1; i < 7; ++i) {
+    score += t.inner8[Index(t, Row(own, i), Row(other, i))];
+    score += t.inner8[Index(t, Column(own, i), Column(other, i))];
+  }
+  score += DiagonalFamily<SumDiagonal, 7>(t, own, other);
+  score += DiagonalFamily<DifferenceDiagonal, 0>(t, own, other);
 
-    score += CornerTerm(own, 0, 1, 8, 9);
-    score += CornerTerm(own, 7, 6, 15, 14);
-    score += CornerTerm(own, 56, 48, 57, 49);
-    score += CornerTerm(own, 63, 55, 62, 54);
-    score -= kCornerLoss * static_cast<int>((other & 1) + (other >> 7 & 1) + (other >> 56 & 1) + (other >> 63));
-    return static_cast<int16_t>(score);
+  score += CornerTerm(own, 0, 1, 8, 9);
+  score += CornerTerm(own, 7, 6, 15, 14);
+  score += CornerTerm(own, 56, 48, 57, 49);
+  score += CornerTerm(own, 63, 55, 62, 54);
+  score -= kCornerLoss * static_cast<int>((other & 1) + (other >> 7 & 1) + (other >> 56 & 1) + (other >> 63));
+  return static_cast<int16_t>(score);
 }
 
 }  // namespace flipora::bits

@@ -20,172 +20,153 @@ using bits::Moves;
 
 // The parent's current score, when there is a parent.
 struct Bound {
-    bool present;
-    int score;
+  bool present;
+  int score;
 };
 
 class Searcher {
-public:
-    Searcher(uint8_t depthLimit, uint64_t& nodes) : depthLimit_(depthLimit), nodes_(nodes) {}
+ public:
+  Searcher(uint8_t depthLimit, uint64_t& nodes) : depthLimit_(depthLimit), nodes_(nodes) {}
 
-    // Computer = true when the side to move (`own`) is the computer. Returns the node's score and its
-    // best move's bit (-1 for none) in `best`.
-    template <bool Computer>
-    int Midgame(uint64_t own, uint64_t other, int ply, Bound parent, int& best)
-    {
-        ++nodes_;
-        ++ply;
-        // At the depth limit only whether there is a move matters, which is cheaper to learn.
-        uint64_t moves = ply >= depthLimit_ ? 0 : Moves(own, other);
-        if (moves == 0) {
-            const bool stuck = ply < depthLimit_ || !bits::HasMoves(own, other);
-            int score = Computer ? bits::EvaluateBits(own, other) : bits::EvaluateBits(other, own);
-            if (stuck && bits::HasMoves(other, own))
-                score += Computer ? -kMidgamePassAdjust : kMidgamePassAdjust;
-            return static_cast<int16_t>(score);
-        }
-        int score = Computer ? -kScoreBound : kScoreBound;
-        do {
-            const int bit = LowestBit(moves);
-            moves &= moves - 1;
-            const uint64_t flipped = Flips(own, other, bit) | (1ull << bit);
-            int unused;
-            const int child =
-                Midgame<!Computer>(other & ~flipped, own | flipped, ply, Bound{true, score}, unused);
-            if (Computer ? child > score : child < score) {
-                score = child;
-                best = bit;
-            }
-            if (parent.present && (Computer ? score >= parent.score : score <= parent.score))
-                break;
-        } while (moves);
-        return score;
+  // Computer = true when the side to move (`own`) is the computer. Returns the node's score and its
+  // best move's bit (-1 for none) in `best`.
+  template <bool Computer>
+  int Midgame(uint64_t own, uint64_t other, int ply, Bound parent, int& best) {
+    ++nodes_;
+    ++ply;
+    // At the depth limit only whether there is a move matters, which is cheaper to learn.
+    uint64_t moves = ply >= depthLimit_ ? 0 : Moves(own, other);
+    if (moves == 0) {
+      const bool stuck = ply < depthLimit_ || !bits::HasMoves(own, other);
+      int score = Computer ? bits::EvaluateBits(own, other) : bits::EvaluateBits(other, own);
+      if (stuck && bits::HasMoves(other, own)) score += Computer ? -kMidgamePassAdjust : kMidgamePassAdjust;
+      return static_cast<int16_t>(score);
     }
+    int score = Computer ? -kScoreBound : kScoreBound;
+    do {
+      const int bit = LowestBit(moves);
+      moves &= moves - 1;
+      const uint64_t flipped = Flips(own, other, bit) | (1ull << bit);
+      int unused;
+      const int child = Midgame<!Computer>(other & ~flipped, own | flipped, ply, Bound{true, score}, unused);
+      if (Computer ? child > score : child < score) {
+        score = child;
+        best = bit;
+      }
+      if (parent.present && (Computer ? score >= parent.score : score <= parent.score)) break;
+    } while (moves);
+    return score;
+  }
 
-    template <bool Computer>
-    int Endgame(uint64_t own, uint64_t other, Bound parent, int& best)
-    {
-        ++nodes_;
-        uint64_t moves = Moves(own, other);
-        if (moves == 0) {
-            int score = bits::CountBits(own) - bits::CountBits(other);
-            if (!Computer)
-                score = -score;
-            if (bits::HasMoves(other, own))
-                score += Computer ? -kEndgamePassAdjust : kEndgamePassAdjust;
-            return score;
-        }
-        int score = Computer ? -kScoreBound : kScoreBound;
-        do {
-            const int bit = LowestBit(moves);
-            moves &= moves - 1;
-            const uint64_t flipped = Flips(own, other, bit) | (1ull << bit);
-            int unused;
-            const int child = Endgame<!Computer>(other & ~flipped, own | flipped, Bound{true, score}, unused);
-            if (Computer ? child > score : child < score) {
-                score = child;
-                best = bit;
-            }
-            if (parent.present && (Computer ? score >= parent.score : score <= parent.score))
-                break;
-        } while (moves);
-        return score;
+  template <bool Computer>
+  int Endgame(uint64_t own, uint64_t other, Bound parent, int& best) {
+    ++nodes_;
+    uint64_t moves = Moves(own, other);
+    if (moves == 0) {
+      int score = bits::CountBits(own) - bits::CountBits(other);
+      if (!Computer) score = -score;
+      if (bits::HasMoves(other, own)) score += Computer ? -kEndgamePassAdjust : kEndgamePassAdjust;
+      return score;
     }
+    int score = Computer ? -kScoreBound : kScoreBound;
+    do {
+      const int bit = LowestBit(moves);
+      moves &= moves - 1;
+      const uint64_t flipped = Flips(own, other, bit) | (1ull << bit);
+      int unused;
+      const int child = Endgame<!Computer>(other & ~flipped, own | flipped, Bound{true, score}, unused);
+      if (Computer ? child > score : child < score) {
+        score = child;
+        best = bit;
+      }
+      if (parent.present && (Computer ? score >= parent.score : score <= parent.score)) break;
+    } while (moves);
+    return score;
+  }
 
-private:
-    int depthLimit_;
-    uint64_t& nodes_;
+ private:
+  int depthLimit_;
+  uint64_t& nodes_;
 };
 
 // Runs one of the searches on a node given as a byte board and writes back its score and best square.
 template <typename Run>
-void SearchNodeWith(SearchState& state, SearchNode& node, const SearchNode* parent, uint8_t colour, const Run& run)
-{
-    if (colour != kBlack && colour != kWhite) {
-        // Not a side at all: a node without moves, scored as the board stands.
-        ++state.nodes;
-        node.score = run.Stand(node.board, state.computerColour);
-        return;
-    }
-    const bits::Discs discs = bits::FromBoard(node.board, colour);
-    const Bound bound{parent != nullptr, parent ? parent->score : 0};
-    Searcher searcher(state.depthLimit, state.nodes);
-    int best = -1;
-    const int score = colour == state.computerColour ? run(searcher, discs, bound, best, std::true_type{})
-                                                     : run(searcher, discs, bound, best, std::false_type{});
-    node.score = static_cast<int16_t>(score);
-    if (best >= 0)
-        node.bestSquare = static_cast<uint16_t>(bits::SquareOfBit(best));
+void SearchNodeWith(SearchState& state, SearchNode& node, const SearchNode* parent, uint8_t colour, const Run& run) {
+  if (colour != kBlack && colour != kWhite) {
+    // Not a side at all: a node without moves, scored as the board stands.
+    ++state.nodes;
+    node.score = run.Stand(node.board, state.computerColour);
+    return;
+  }
+  const bits::Discs discs = bits::FromBoard(node.board, colour);
+  const Bound bound{parent != nullptr, parent ? parent->score : 0};
+  Searcher searcher(state.depthLimit, state.nodes);
+  int best = -1;
+  const int score = colour == state.computerColour ? run(searcher, discs, bound, best, std::true_type{})
+                                                   : run(searcher, discs, bound, best, std::false_type{});
+  node.score = static_cast<int16_t>(score);
+  if (best >= 0) node.bestSquare = static_cast<uint16_t>(bits::SquareOfBit(best));
 }
 
 // The two searches as seen by SearchNodeWith: how to search a node, and how a node stands unsearched.
 struct MidgameRun {
-    int ply;
-    int operator()(Searcher& s, bits::Discs d, Bound b, int& best, auto computer) const
-    {
-        return s.Midgame<decltype(computer)::value>(d.own, d.other, ply, b, best);
-    }
-    static int16_t Stand(const Board& board, uint8_t computer) { return EvaluateBoard(board, computer); }
+  int ply;
+  int operator()(Searcher& s, bits::Discs d, Bound b, int& best, auto computer) const {
+    return s.Midgame<decltype(computer)::value>(d.own, d.other, ply, b, best);
+  }
+  static int16_t Stand(const Board& board, uint8_t computer) { return EvaluateBoard(board, computer); }
 };
 
 struct EndgameRun {
-    int operator()(Searcher& s, bits::Discs d, Bound b, int& best, auto computer) const
-    {
-        return s.Endgame<decltype(computer)::value>(d.own, d.other, b, best);
-    }
-    static int16_t Stand(const Board& board, uint8_t computer) { return DiscBalance(board, computer); }
+  int operator()(Searcher& s, bits::Discs d, Bound b, int& best, auto computer) const {
+    return s.Endgame<decltype(computer)::value>(d.own, d.other, b, best);
+  }
+  static int16_t Stand(const Board& board, uint8_t computer) { return DiscBalance(board, computer); }
 };
 
 }  // namespace
 
-uint8_t DepthLimit(int level, int movesPlayed)
-{
-    static constexpr uint8_t kOpening[3] = {6, 7, 8};
-    static constexpr uint8_t kMiddle[3] = {5, 6, 7};
-    const int index = level < 0 ? 0 : (level > 2 ? 2 : level);
-    return movesPlayed <= 10 ? kOpening[index] : kMiddle[index];
+uint8_t DepthLimit(int level, int movesPlayed) {
+  static constexpr uint8_t kOpening[3] = {6, 7, 8};
+  static constexpr uint8_t kMiddle[3] = {5, 6, 7};
+  const int index = level < 0 ? 0 : (level > 2 ? 2 : level);
+  return movesPlayed <= 10 ? kOpening[index] : kMiddle[index];
 }
 
-void SearchMidgame(SearchState& state, SearchNode& node, const SearchNode* parent, uint8_t colour)
-{
-    const int ply = state.ply;
-    SearchNodeWith(state, node, parent, colour, MidgameRun{ply});
-    // Like any node, this one leaves the ply counter one deeper than it found it.
-    state.ply = static_cast<uint8_t>(ply + 1);
+void SearchMidgame(SearchState& state, SearchNode& node, const SearchNode* parent, uint8_t colour) {
+  const int ply = state.ply;
+  SearchNodeWith(state, node, parent, colour, MidgameRun{ply});
+  // Like any node, this one leaves the ply counter one deeper than it found it.
+  state.ply = static_cast<uint8_t>(ply + 1);
 }
 
-void SearchEndgame(SearchState& state, SearchNode& node, const SearchNode* parent, uint8_t colour)
-{
-    SearchNodeWith(state, node, parent, colour, EndgameRun{});
+void SearchEndgame(SearchState& state, SearchNode& node, const SearchNode* parent, uint8_t colour) {
+  SearchNodeWith(state, node, parent, colour, EndgameRun{});
 }
 
-int PlayComputerMove(ReversiGame& game, DiscObserver* window)
-{
-    const uint8_t computer = game.computerColour;
-    const uint8_t human = Opponent(computer);
-    game.search.computerColour = computer;
-    game.search.ply = 0;
-    game.search.nodes = 0;
-    SearchNode root;
-    root.board = game.board;
-    root.bestSquare = 0;
-    if (game.movesPlayed < kEndgameFromMove) {
-        game.search.depthLimit = DepthLimit(game.level, game.movesPlayed);
-        SearchMidgame(game.search, root, nullptr, computer);
-    } else {
-        SearchEndgame(game.search, root, nullptr, computer);
-    }
+int PlayComputerMove(ReversiGame& game, DiscObserver* window) {
+  const uint8_t computer = game.computerColour;
+  const uint8_t human = Opponent(computer);
+  game.search.computerColour = computer;
+  game.search.ply = 0;
+  game.search.nodes = 0;
+  SearchNode root;
+  root.board = game.board;
+  root.bestSquare = 0;
+  if (game.movesPlayed < kEndgameFromMove) {
+    game.search.depthLimit = DepthLimit(game.level, game.movesPlayed);
+    SearchMidgame(game.search, root, nullptr, computer);
+  } else {
+    SearchEndgame(game.search, root, nullptr, computer);
+  }
 
-    if (PlayMove(game, root.bestSquare, computer, window)) {
-        if (HasMove(game.board, human))
-            return kHumanToMove;
-        if (HasMove(game.board, computer))
-            return kHumanMustPass;
-        return GetGameResult(game);
-    }
-    if (HasMove(game.board, human))
-        return kComputerPassed;
+  if (PlayMove(game, root.bestSquare, computer, window)) {
+    if (HasMove(game.board, human)) return kHumanToMove;
+    if (HasMove(game.board, computer)) return kHumanMustPass;
     return GetGameResult(game);
+  }
+  if (HasMove(game.board, human)) return kComputerPassed;
+  return GetGameResult(game);
 }
 
 }  // namespace flipora

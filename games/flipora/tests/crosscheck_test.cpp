@@ -14,183 +14,167 @@ namespace {
 using testing::AllMoves;
 
 class SplitMix {
-public:
-    explicit SplitMix(uint64_t seed) : state_(seed) {}
-    uint64_t Next()
-    {
-        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
+ public:
+  explicit SplitMix(uint64_t seed) : state_(seed) {}
+  uint64_t Next() {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
 
-private:
-    uint64_t state_;
+ private:
+  uint64_t state_;
 };
 
 // Positions met along random games, with the side to move when each was reached.
 struct Position {
-    Board board;
-    uint8_t toMove;
-    int movesPlayed;
+  Board board;
+  uint8_t toMove;
+  int movesPlayed;
 };
 
-std::vector<Position> RandomPositions(uint64_t seed, int games)
-{
-    SplitMix random(seed);
-    std::vector<Position> positions;
-    for (int g = 0; g < games; ++g) {
-        ReversiGame game;
-        InitBoard(game);
-        uint8_t side = kBlack;
-        while (true) {
-            auto moves = AllMoves(game.board, side);
-            if (moves.empty()) {
-                if (AllMoves(game.board, Opponent(side)).empty())
-                    break;
-                side = Opponent(side);
-                continue;
-            }
-            positions.push_back({game.board, side, game.movesPlayed});
-            PlayMove(game, moves[random.Next() % moves.size()], side);
-            side = Opponent(side);
-        }
-        positions.push_back({game.board, side, game.movesPlayed});
+std::vector<Position> RandomPositions(uint64_t seed, int games) {
+  SplitMix random(seed);
+  std::vector<Position> positions;
+  for (int g = 0; g < games; ++g) {
+    ReversiGame game;
+    InitBoard(game);
+    uint8_t side = kBlack;
+    while (true) {
+      auto moves = AllMoves(game.board, side);
+      if (moves.empty()) {
+        if (AllMoves(game.board, Opponent(side)).empty()) break;
+        side = Opponent(side);
+        continue;
+      }
+      positions.push_back({game.board, side, game.movesPlayed});
+      PlayMove(game, moves[random.Next() % moves.size()], side);
+      side = Opponent(side);
     }
-    return positions;
+    positions.push_back({game.board, side, game.movesPlayed});
+  }
+  return positions;
 }
 
-TEST(ReversiCrossCheck, BitboardMovesAndFlipsMatchFindNextMove)
-{
-    for (const Position& p : RandomPositions(7, 20)) {
-        for (const uint8_t colour : {kBlack, kWhite}) {
-            const bits::Discs d = bits::FromBoard(p.board, colour);
-            uint64_t expectedMoves = 0;
-            MoveList list;
-            for (int start = kFirstSquare, n; (n = FindNextMove(p.board, start, colour, list)) > 0;
-                 start = list[0] + 1) {
-                const int bit = bits::BitOfSquare(list[0]);
-                expectedMoves |= 1ull << bit;
-                uint64_t expectedFlips = 0;
-                for (int i = 1; i < n; ++i)
-                    expectedFlips |= 1ull << bits::BitOfSquare(list[i]);
-                ASSERT_EQ(bits::Flips(d.own, d.other, bit), expectedFlips) << "square " << list[0];
-            }
-            ASSERT_EQ(bits::Moves(d.own, d.other), expectedMoves);
-        }
+TEST(ReversiCrossCheck, BitboardMovesAndFlipsMatchFindNextMove) {
+  for (const Position& p : RandomPositions(7, 20)) {
+    for (const uint8_t colour : {kBlack, kWhite}) {
+      const bits::Discs d = bits::FromBoard(p.board, colour);
+      uint64_t expectedMoves = 0;
+      MoveList list;
+      for (int start = kFirstSquare, n; (n = FindNextMove(p.board, start, colour, list)) > 0; start = list[0] + 1) {
+        const int bit = bits::BitOfSquare(list[0]);
+        expectedMoves |= 1ull << bit;
+        uint64_t expectedFlips = 0;
+        for (int i = 1; i < n; ++i) expectedFlips |= 1ull << bits::BitOfSquare(list[i]);
+        ASSERT_EQ(bits::Flips(d.own, d.other, bit), expectedFlips) << "square " << list[0];
+      }
+      ASSERT_EQ(bits::Moves(d.own, d.other), expectedMoves);
     }
+  }
 }
 
-TEST(ReversiCrossCheck, BitboardEvaluationMatchesEvaluateBoard)
-{
-    for (const Position& p : RandomPositions(11, 40)) {
-        for (const uint8_t colour : {kBlack, kWhite}) {
-            const bits::Discs d = bits::FromBoard(p.board, colour);
-            ASSERT_EQ(bits::EvaluateBits(d.own, d.other), EvaluateBoard(p.board, colour))
-                << FormatBoardText(p.board) << "colour " << int(colour);
-        }
+TEST(ReversiCrossCheck, BitboardEvaluationMatchesEvaluateBoard) {
+  for (const Position& p : RandomPositions(11, 40)) {
+    for (const uint8_t colour : {kBlack, kWhite}) {
+      const bits::Discs d = bits::FromBoard(p.board, colour);
+      ASSERT_EQ(bits::EvaluateBits(d.own, d.other), EvaluateBoard(p.board, colour))
+          << FormatBoardText(p.board) << "colour " << int(colour);
     }
+  }
 }
 
 // Random boards that no game reaches (isolated discs, full lines, lone corners) as well.
-TEST(ReversiCrossCheck, EvaluationMatchesOnScatteredBoards)
-{
-    SplitMix random(3);
-    for (int i = 0; i < 3000; ++i) {
-        Board board = testing::EmptyBoard();
-        const int density = static_cast<int>(random.Next() % 4);  // emptier or fuller boards
-        for (int row = 1; row <= 8; ++row) {
-            for (int column = 1; column <= 8; ++column) {
-                const uint64_t r = random.Next() % 8;
-                if (r < static_cast<uint64_t>(density) + 2)
-                    board[SquareAt(row, column)] = r % 2 ? kWhite : kBlack;
-            }
-        }
-        const bits::Discs d = bits::FromBoard(board, kWhite);
-        ASSERT_EQ(bits::EvaluateBits(d.own, d.other), EvaluateBoard(board, kWhite)) << FormatBoardText(board);
+TEST(ReversiCrossCheck, EvaluationMatchesOnScatteredBoards) {
+  SplitMix random(3);
+  for (int i = 0; i < 3000; ++i) {
+    Board board = testing::EmptyBoard();
+    const int density = static_cast<int>(random.Next() % 4);  // emptier or fuller boards
+    for (int row = 1; row <= 8; ++row) {
+      for (int column = 1; column <= 8; ++column) {
+        const uint64_t r = random.Next() % 8;
+        if (r < static_cast<uint64_t>(density) + 2) board[SquareAt(row, column)] = r % 2 ? kWhite : kBlack;
+      }
     }
+    const bits::Discs d = bits::FromBoard(board, kWhite);
+    ASSERT_EQ(bits::EvaluateBits(d.own, d.other), EvaluateBoard(board, kWhite)) << FormatBoardText(board);
+  }
 }
 
 struct Outcome {
-    int16_t score;
-    uint16_t bestSquare;
-    uint64_t nodes;
-    uint8_t plyAfter;
+  int16_t score;
+  uint16_t bestSquare;
+  uint64_t nodes;
+  uint8_t plyAfter;
 };
 
 template <typename Search>
 Outcome RunSearch(Search search, const Board& board, uint8_t computer, uint8_t toMove, uint8_t depthLimit,
-            const SearchNode* parent)
-{
-    SearchState state;
-    state.computerColour = computer;
-    state.depthLimit = depthLimit;
-    state.ply = 0;
-    SearchNode node;
-    node.board = board;
-    node.bestSquare = 0;
-    search(state, node, parent, toMove);
-    return {node.score, node.bestSquare, state.nodes, state.ply};
+                  const SearchNode* parent) {
+  SearchState state;
+  state.computerColour = computer;
+  state.depthLimit = depthLimit;
+  state.ply = 0;
+  SearchNode node;
+  node.board = board;
+  node.bestSquare = 0;
+  search(state, node, parent, toMove);
+  return {node.score, node.bestSquare, state.nodes, state.ply};
 }
 
-void ExpectSame(const Outcome& fast, const Outcome& plain)
-{
-    EXPECT_EQ(fast.score, plain.score);
-    EXPECT_EQ(fast.bestSquare, plain.bestSquare);
-    EXPECT_EQ(fast.nodes, plain.nodes);
-    EXPECT_EQ(fast.plyAfter, plain.plyAfter);
+void ExpectSame(const Outcome& fast, const Outcome& plain) {
+  EXPECT_EQ(fast.score, plain.score);
+  EXPECT_EQ(fast.bestSquare, plain.bestSquare);
+  EXPECT_EQ(fast.nodes, plain.nodes);
+  EXPECT_EQ(fast.plyAfter, plain.plyAfter);
 }
 
-TEST(ReversiCrossCheck, MidgameSearchMatchesThePlainSearch)
-{
-    SplitMix random(5);
-    int compared = 0;
-    for (const Position& p : RandomPositions(17, 6)) {
-        if (p.movesPlayed % 3 != 0)
-            continue;
-        // Either side as the computer, either side to move, shallow and deep limits, with and
-        // without a parent score to cut against.
-        const uint8_t computer = (random.Next() & 1) ? kWhite : kBlack;
-        const uint8_t limit = static_cast<uint8_t>(2 + random.Next() % 4);
-        SearchNode parent;
-        parent.score = static_cast<int16_t>(static_cast<int>(random.Next() % 61) - 30);
-        const SearchNode* parentOrNone = (random.Next() & 1) ? &parent : nullptr;
-        SCOPED_TRACE(FormatBoardText(p.board));
-        ExpectSame(RunSearch(SearchMidgame, p.board, computer, p.toMove, limit, parentOrNone),
-                   RunSearch(reference::ReferenceMidgame, p.board, computer, p.toMove, limit, parentOrNone));
-        ++compared;
-    }
-    EXPECT_GT(compared, 50);
+TEST(ReversiCrossCheck, MidgameSearchMatchesThePlainSearch) {
+  SplitMix random(5);
+  int compared = 0;
+  for (const Position& p : RandomPositions(17, 6)) {
+    if (p.movesPlayed % 3 != 0) continue;
+    // Either side as the computer, either side to move, shallow and deep limits, with and
+    // without a parent score to cut against.
+    const uint8_t computer = (random.Next() & 1) ? kWhite : kBlack;
+    const uint8_t limit = static_cast<uint8_t>(2 + random.Next() % 4);
+    SearchNode parent;
+    parent.score = static_cast<int16_t>(static_cast<int>(random.Next() % 61) - 30);
+    const SearchNode* parentOrNone = (random.Next() & 1) ? &parent : nullptr;
+    SCOPED_TRACE(FormatBoardText(p.board));
+    ExpectSame(RunSearch(SearchMidgame, p.board, computer, p.toMove, limit, parentOrNone),
+               RunSearch(reference::ReferenceMidgame, p.board, computer, p.toMove, limit, parentOrNone));
+    ++compared;
+  }
+  EXPECT_GT(compared, 50);
 }
 
-TEST(ReversiCrossCheck, EndgameSearchMatchesThePlainSearch)
-{
-    SplitMix random(9);
-    int compared = 0;
-    for (const Position& p : RandomPositions(23, 12)) {
-        if (p.movesPlayed < 50)
-            continue;
-        const uint8_t computer = (random.Next() & 1) ? kWhite : kBlack;
-        SearchNode parent;
-        parent.score = static_cast<int16_t>(static_cast<int>(random.Next() % 41) - 20);
-        const SearchNode* parentOrNone = (random.Next() & 1) ? &parent : nullptr;
-        SCOPED_TRACE(FormatBoardText(p.board));
-        ExpectSame(RunSearch(SearchEndgame, p.board, computer, p.toMove, 0, parentOrNone),
-                   RunSearch(reference::ReferenceEndgame, p.board, computer, p.toMove, 0, parentOrNone));
-        ++compared;
-    }
-    EXPECT_GT(compared, 50);
+TEST(ReversiCrossCheck, EndgameSearchMatchesThePlainSearch) {
+  SplitMix random(9);
+  int compared = 0;
+  for (const Position& p : RandomPositions(23, 12)) {
+    if (p.movesPlayed < 50) continue;
+    const uint8_t computer = (random.Next() & 1) ? kWhite : kBlack;
+    SearchNode parent;
+    parent.score = static_cast<int16_t>(static_cast<int>(random.Next() % 41) - 20);
+    const SearchNode* parentOrNone = (random.Next() & 1) ? &parent : nullptr;
+    SCOPED_TRACE(FormatBoardText(p.board));
+    ExpectSame(RunSearch(SearchEndgame, p.board, computer, p.toMove, 0, parentOrNone),
+               RunSearch(reference::ReferenceEndgame, p.board, computer, p.toMove, 0, parentOrNone));
+    ++compared;
+  }
+  EXPECT_GT(compared, 50);
 }
 
-TEST(ReversiCrossCheck, ANodeForNoSideIsScoredAsItStands)
-{
-    const Position p = RandomPositions(29, 1)[20];
-    for (const uint8_t colour : {uint8_t{0}, uint8_t{3}}) {
-        ExpectSame(RunSearch(SearchMidgame, p.board, kWhite, colour, 6, nullptr),
-                   RunSearch(reference::ReferenceMidgame, p.board, kWhite, colour, 6, nullptr));
-        ExpectSame(RunSearch(SearchEndgame, p.board, kWhite, colour, 0, nullptr),
-                   RunSearch(reference::ReferenceEndgame, p.board, kWhite, colour, 0, nullptr));
-    }
+TEST(ReversiCrossCheck, ANodeForNoSideIsScoredAsItStands) {
+  const Position p = RandomPositions(29, 1)[20];
+  for (const uint8_t colour : {uint8_t{0}, uint8_t{3}}) {
+    ExpectSame(RunSearch(SearchMidgame, p.board, kWhite, colour, 6, nullptr),
+               RunSearch(reference::ReferenceMidgame, p.board, kWhite, colour, 6, nullptr));
+    ExpectSame(RunSearch(SearchEndgame, p.board, kWhite, colour, 0, nullptr),
+               RunSearch(reference::ReferenceEndgame, p.board, kWhite, colour, 0, nullptr));
+  }
 }
 
 }  // namespace

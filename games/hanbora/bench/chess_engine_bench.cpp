@@ -32,103 +32,96 @@ const char* const kPositions[] = {
 };
 
 struct BenchPosition {
-    CHESS_BOARD board;
-    CHESS_PIECES pieces;
-    int side;
+  CHESS_BOARD board;
+  CHESS_PIECES pieces;
+  int side;
 };
 
-const std::vector<BenchPosition>& Positions()
-{
-    static const std::vector<BenchPosition> positions = [] {
-        std::vector<BenchPosition> list;
-        for (const char* text : kPositions) {
-            CHESS_POSITION parsed;
-            if (!ParseChessPosition(text, parsed))
-                continue;
-            BenchPosition p;
-            p.pieces = parsed.pieces;
-            p.side = parsed.side;
-            RebuildChessBoard(p.pieces, p.board);
-            list.push_back(p);
-        }
-        return list;
-    }();
-    return positions;
+const std::vector<BenchPosition>& Positions() {
+  static const std::vector<BenchPosition> positions = [] {
+    std::vector<BenchPosition> list;
+    for (const char* text : kPositions) {
+      CHESS_POSITION parsed;
+      if (!ParseChessPosition(text, parsed)) continue;
+      BenchPosition p;
+      p.pieces = parsed.pieces;
+      p.side = parsed.side;
+      RebuildChessBoard(p.pieces, p.board);
+      list.push_back(p);
+    }
+    return list;
+  }();
+  return positions;
 }
 
 using Clock = std::chrono::steady_clock;
 
-void ReportPerMove(benchmark::State& state, std::uint64_t nodes, std::int64_t moves, Clock::duration searching)
-{
-    const double seconds = std::chrono::duration<double>(searching).count();
-    state.counters["nodes_per_s"] = benchmark::Counter(static_cast<double>(nodes) / seconds);
-    state.counters["nodes_per_move"] = benchmark::Counter(static_cast<double>(nodes) / static_cast<double>(moves));
-    state.counters["ms_per_move"] = benchmark::Counter(1000.0 * seconds / static_cast<double>(moves));
+void ReportPerMove(benchmark::State& state, std::uint64_t nodes, std::int64_t moves, Clock::duration searching) {
+  const double seconds = std::chrono::duration<double>(searching).count();
+  state.counters["nodes_per_s"] = benchmark::Counter(static_cast<double>(nodes) / seconds);
+  state.counters["nodes_per_move"] = benchmark::Counter(static_cast<double>(nodes) / static_cast<double>(moves));
+  state.counters["ms_per_move"] = benchmark::Counter(1000.0 * seconds / static_cast<double>(moves));
 }
 
 // One iteration searches every fixed position once.
-void BM_ChessPositions(benchmark::State& state)
-{
-    CChessEngine engine;
-    engine.SetLevel(static_cast<int>(state.range(0)));
-    std::uint64_t nodes = 0;
-    std::int64_t moves = 0;
-    Clock::duration searching{};
-    for (auto _ : state) {
-        for (const BenchPosition& p : Positions()) {
-            int piece = CHESS_NO_PIECE;
-            CHESS_SQUARE to;
-            const auto start = Clock::now();
-            benchmark::DoNotOptimize(engine.FindBestMove(p.board, p.pieces, p.side, piece, to));
-            searching += Clock::now() - start;
-            nodes += engine.GetNodeCount();
-            ++moves;
-        }
+void BM_ChessPositions(benchmark::State& state) {
+  CChessEngine engine;
+  engine.SetLevel(static_cast<int>(state.range(0)));
+  std::uint64_t nodes = 0;
+  std::int64_t moves = 0;
+  Clock::duration searching{};
+  for (auto _ : state) {
+    for (const BenchPosition& p : Positions()) {
+      int piece = CHESS_NO_PIECE;
+      CHESS_SQUARE to;
+      const auto start = Clock::now();
+      benchmark::DoNotOptimize(engine.FindBestMove(p.board, p.pieces, p.side, piece, to));
+      searching += Clock::now() - start;
+      nodes += engine.GetNodeCount();
+      ++moves;
     }
-    ReportPerMove(state, nodes, moves, searching);
+  }
+  ReportPerMove(state, nodes, moves, searching);
 }
 BENCHMARK(BM_ChessPositions)->ArgName("level")->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // One iteration plays the engine against itself for 16 moves from the starting position.
-void BM_ChessSelfPlay(benchmark::State& state)
-{
-    CChessEngine engine;
-    engine.SetLevel(static_cast<int>(state.range(0)));
-    std::uint64_t nodes = 0;
-    std::int64_t moves = 0;
-    Clock::duration searching{};
-    for (auto _ : state) {
-        CChessGame game;
-        for (int n = 0; n < 16 && !game.IsGameOver(); ++n) {
-            int piece = CHESS_NO_PIECE;
-            CHESS_SQUARE to;
-            const auto start = Clock::now();
-            const int found = engine.FindBestMove(game.GetBoard(), game.GetPieces(), game.GetSideToMove(), piece, to);
-            searching += Clock::now() - start;
-            if (!found)
-                break;
-            nodes += engine.GetNodeCount();
-            ++moves;
-            game.MakeMove(piece, to.x, to.y);
-        }
+void BM_ChessSelfPlay(benchmark::State& state) {
+  CChessEngine engine;
+  engine.SetLevel(static_cast<int>(state.range(0)));
+  std::uint64_t nodes = 0;
+  std::int64_t moves = 0;
+  Clock::duration searching{};
+  for (auto _ : state) {
+    CChessGame game;
+    for (int n = 0; n < 16 && !game.IsGameOver(); ++n) {
+      int piece = CHESS_NO_PIECE;
+      CHESS_SQUARE to;
+      const auto start = Clock::now();
+      const int found = engine.FindBestMove(game.GetBoard(), game.GetPieces(), game.GetSideToMove(), piece, to);
+      searching += Clock::now() - start;
+      if (!found) break;
+      nodes += engine.GetNodeCount();
+      ++moves;
+      game.MakeMove(piece, to.x, to.y);
     }
-    ReportPerMove(state, nodes, moves, searching);
+  }
+  ReportPerMove(state, nodes, moves, searching);
 }
 BENCHMARK(BM_ChessSelfPlay)->ArgName("level")->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // The leaf evaluation alone, on the fixed positions.
-void BM_ChessEvaluate(benchmark::State& state)
-{
-    CChessEngine engine;
-    std::int64_t count = 0;
-    for (auto _ : state) {
-        for (const BenchPosition& p : Positions()) {
-            benchmark::DoNotOptimize(engine.Evaluate(p.board, p.pieces, p.side));
-            ++count;
-        }
+void BM_ChessEvaluate(benchmark::State& state) {
+  CChessEngine engine;
+  std::int64_t count = 0;
+  for (auto _ : state) {
+    for (const BenchPosition& p : Positions()) {
+      benchmark::DoNotOptimize(engine.Evaluate(p.board, p.pieces, p.side));
+      ++count;
     }
-    state.SetItemsProcessed(count);
+  }
+  state.SetItemsProcessed(count);
 }
 BENCHMARK(BM_ChessEvaluate);
 
-} // namespace
+}  // namespace

@@ -10,49 +10,45 @@
 
 namespace {
 
-TEST(ChessValidSquare, PalaceRiverAndPawnFiles)
-{
-    struct Case {
-        int type;
-        CHESS_SQUARE square;
-        bool valid;
-    };
-    const Case cases[] = {
-        {0, {5, 10}, true},  {0, {4, 8}, true},   {0, {3, 10}, false}, {0, {5, 7}, false},
-        {7, {6, 3}, true},   {7, {6, 4}, false},  {7, {7, 1}, false},
-        {1, {5, 9}, true},   {1, {4, 9}, false},  {1, {6, 8}, true},   {8, {5, 2}, true}, {8, {5, 1}, false},
-        {2, {3, 6}, true},   {2, {5, 4}, false},  {2, {9, 8}, true},   {2, {2, 8}, false},
-        {9, {3, 5}, true},   {9, {5, 7}, false},  {9, {9, 3}, true},
-        {6, {2, 7}, false},  {6, {3, 7}, true},   {6, {2, 6}, false},  {6, {2, 5}, true}, {6, {5, 8}, false},
-        {13, {2, 4}, false}, {13, {3, 4}, true},  {13, {2, 6}, true},  {13, {5, 3}, false},
-        {3, {1, 1}, true},   {4, {9, 10}, true},  {12, {5, 5}, true},
-        {3, {0, 5}, false},  {4, {10, 5}, false}, {5, {5, 0}, false},  {11, {5, 11}, false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(IsValidChessSquare(c.type, c.square), c.valid)
-            << "type " << c.type << " at " << c.square.x << "," << c.square.y;
-    }
+TEST(ChessValidSquare, PalaceRiverAndPawnFiles) {
+  struct Case {
+    int type;
+    CHESS_SQUARE square;
+    bool valid;
+  };
+  const Case cases[] = {
+      {0, {5, 10}, true}, {0, {4, 8}, true},  {0, {3, 10}, false}, {0, {5, 7}, false}, {7, {6, 3}, true},
+      {7, {6, 4}, false}, {7, {7, 1}, false}, {1, {5, 9}, true},   {1, {4, 9}, false}, {1, {6, 8}, true},
+      {8, {5, 2}, true},  {8, {5, 1}, false}, {2, {3, 6}, true},   {2, {5, 4}, false}, {2, {9, 8}, true},
+      {2, {2, 8}, false}, {9, {3, 5}, true},  {9, {5, 7}, false},  {9, {9, 3}, true},  {6, {2, 7}, false},
+      {6, {3, 7}, true},  {6, {2, 6}, false}, {6, {2, 5}, true},   {6, {5, 8}, false}, {13, {2, 4}, false},
+      {13, {3, 4}, true}, {13, {2, 6}, true}, {13, {5, 3}, false}, {3, {1, 1}, true},  {4, {9, 10}, true},
+      {12, {5, 5}, true}, {3, {0, 5}, false}, {4, {10, 5}, false}, {5, {5, 0}, false}, {11, {5, 11}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsValidChessSquare(c.type, c.square), c.valid)
+        << "type " << c.type << " at " << c.square.x << "," << c.square.y;
+  }
 }
 
 struct LegalCase {
-    const char* what;
-    const char* position;
-    CHESS_SQUARE from;
-    CHESS_SQUARE to;
-    bool legal;
+  const char* what;
+  const char* position;
+  CHESS_SQUARE from;
+  CHESS_SQUARE to;
+  bool legal;
 };
 
 void PrintTo(const LegalCase& c, std::ostream* out) { *out << c.what; }
 
 class ChessLegalMove : public testing::TestWithParam<LegalCase> {};
 
-TEST_P(ChessLegalMove, FollowsThePieceRules)
-{
-    const LegalCase& c = GetParam();
-    const TestPosition p = MakePosition(c.position);
-    const int piece = p.board[c.from.x][c.from.y];
-    ASSERT_NE(piece, CHESS_NO_PIECE) << c.what;
-    EXPECT_EQ(IsLegalChessMove(p.board, piece, c.from, c.to), c.legal) << c.what;
+TEST_P(ChessLegalMove, FollowsThePieceRules) {
+  const LegalCase& c = GetParam();
+  const TestPosition p = MakePosition(c.position);
+  const int piece = p.board[c.from.x][c.from.y];
+  ASSERT_NE(piece, CHESS_NO_PIECE) << c.what;
+  EXPECT_EQ(IsLegalChessMove(p.board, piece, c.from, c.to), c.legal) << c.what;
 }
 
 const char* const kOpenKings = "4k4/9/9/9/9/9/9/9/9/4K4 r";
@@ -102,138 +98,130 @@ INSTANTIATE_TEST_SUITE_P(
         LegalCase{"black pawn backwards", "3k5/9/9/9/9/2p6/9/9/9/4K4 b", {3, 6}, {3, 5}, false},
         LegalCase{"black pawn sideways after the river", "3k5/9/9/9/9/2p6/9/9/9/4K4 b", {3, 6}, {2, 6}, true}),
     [](const testing::TestParamInfo<LegalCase>& info) {
-        std::string name = info.param.what;
-        for (char& c : name)
-            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
+      std::string name = info.param.what;
+      for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
     });
 
-TEST(ChessGame, StartsWithRedToMoveAndNothingRecorded)
-{
-    CChessGame game;
-    EXPECT_EQ(game.GetSideToMove(), CHESS_SIDE_RED);
-    EXPECT_EQ(game.GetComputerSide(), CHESS_SIDE_BLACK);
-    EXPECT_EQ(game.GetSelected(), CHESS_NO_PIECE);
-    EXPECT_EQ(game.GetHistoryCount(), 0);
-    EXPECT_FALSE(game.IsGameOver());
-    EXPECT_EQ(game.PieceAt(5, 10), CHESS_RED_KING);
-    EXPECT_EQ(game.PieceAt(8, 3), 26);
-    EXPECT_EQ(game.PieceAt(5, 5), CHESS_NO_PIECE);
+TEST(ChessGame, StartsWithRedToMoveAndNothingRecorded) {
+  CChessGame game;
+  EXPECT_EQ(game.GetSideToMove(), CHESS_SIDE_RED);
+  EXPECT_EQ(game.GetComputerSide(), CHESS_SIDE_BLACK);
+  EXPECT_EQ(game.GetSelected(), CHESS_NO_PIECE);
+  EXPECT_EQ(game.GetHistoryCount(), 0);
+  EXPECT_FALSE(game.IsGameOver());
+  EXPECT_EQ(game.PieceAt(5, 10), CHESS_RED_KING);
+  EXPECT_EQ(game.PieceAt(8, 3), 26);
+  EXPECT_EQ(game.PieceAt(5, 5), CHESS_NO_PIECE);
 }
 
-TEST(ChessGame, MakeMoveRecordsCapturesAndRefusesIllegalMoves)
-{
-    CChessGame game;
-    EXPECT_EQ(game.MakeMove(7, 1, 6), 0); // chariot through its own pawn
-    EXPECT_EQ(game.GetHistoryCount(), 0);
-    EXPECT_EQ(game.GetSideToMove(), CHESS_SIDE_RED);
+TEST(ChessGame, MakeMoveRecordsCapturesAndRefusesIllegalMoves) {
+  CChessGame game;
+  EXPECT_EQ(game.MakeMove(7, 1, 6), 0);  // chariot through its own pawn
+  EXPECT_EQ(game.GetHistoryCount(), 0);
+  EXPECT_EQ(game.GetSideToMove(), CHESS_SIDE_RED);
 
-    ASSERT_EQ(game.MakeMove(9, 2, 1), 1); // cannon takes the horse over the black cannon
-    EXPECT_EQ(game.GetSideToMove(), CHESS_SIDE_BLACK);
-    EXPECT_EQ(game.GetPieces()[21].x, 0);
-    EXPECT_EQ(game.PieceAt(2, 1), 9);
-    EXPECT_EQ(game.GetLastFrom(), (CHESS_SQUARE{2, 8}));
-    EXPECT_EQ(game.GetLastTo(), (CHESS_SQUARE{2, 1}));
-    EXPECT_EQ(game.GetLastOutcome(), CHESS_OUTCOME_COMPUTER_TO_MOVE);
-    const CHESS_HISTORY_ENTRY& entry = game.GetHistory(0);
-    EXPECT_EQ(entry.piece, 9);
-    EXPECT_EQ(entry.captured, 21);
+  ASSERT_EQ(game.MakeMove(9, 2, 1), 1);  // cannon takes the horse over the black cannon
+  EXPECT_EQ(game.GetSideToMove(), CHESS_SIDE_BLACK);
+  EXPECT_EQ(game.GetPieces()[21].x, 0);
+  EXPECT_EQ(game.PieceAt(2, 1), 9);
+  EXPECT_EQ(game.GetLastFrom(), (CHESS_SQUARE{2, 8}));
+  EXPECT_EQ(game.GetLastTo(), (CHESS_SQUARE{2, 1}));
+  EXPECT_EQ(game.GetLastOutcome(), CHESS_OUTCOME_COMPUTER_TO_MOVE);
+  const CHESS_HISTORY_ENTRY& entry = game.GetHistory(0);
+  EXPECT_EQ(entry.piece, 9);
+  EXPECT_EQ(entry.captured, 21);
 }
 
-TEST(ChessGame, TakingAKingEndsTheGame)
-{
-    CChessGame game;
-    // Open the file between the kings: the central pawns must go.
-    ASSERT_EQ(game.MakeMove(9, 5, 8), 1);      // red cannon to the centre
-    ASSERT_EQ(game.MakeMove(25, 5, 3), 1);     // black cannon to the centre
-    ASSERT_EQ(game.MakeMove(9, 5, 4), 1);      // red cannon takes the black centre pawn over its own
-    EXPECT_EQ(game.GetPieces()[29].x, 0);
-    ASSERT_EQ(game.MakeMove(25, 5, 7), 1);     // black cannon takes the red centre pawn over (5,4)
-    ASSERT_EQ(game.MakeMove(9, 6, 4), 1);
-    ASSERT_EQ(game.MakeMove(25, 5, 10), 0);    // no screen between (5,7) and the king: (5,8),(5,9) empty
-    ASSERT_EQ(game.MakeMove(25, 4, 7), 1);     // the file between the kings is now open
-    ASSERT_EQ(game.MakeMove(0, 5, 1), 1);      // red king flies
-    EXPECT_TRUE(game.IsGameOver());
-    EXPECT_EQ(game.GetLastOutcome(), CHESS_OUTCOME_HUMAN_WINS);
-    EXPECT_EQ(game.MakeMove(17, 5, 2), 0);     // nothing moves after the end
-    EXPECT_EQ(game.UndoMove(), 0);             // black to move: undo refused after a win
+TEST(ChessGame, TakingAKingEndsTheGame) {
+  CChessGame game;
+  // Open the file between the kings: the central pawns must go.
+  ASSERT_EQ(game.MakeMove(9, 5, 8), 1);   // red cannon to the centre
+  ASSERT_EQ(game.MakeMove(25, 5, 3), 1);  // black cannon to the centre
+  ASSERT_EQ(game.MakeMove(9, 5, 4), 1);   // red cannon takes the black centre pawn over its own
+  EXPECT_EQ(game.GetPieces()[29].x, 0);
+  ASSERT_EQ(game.MakeMove(25, 5, 7), 1);  // black cannon takes the red centre pawn over (5,4)
+  ASSERT_EQ(game.MakeMove(9, 6, 4), 1);
+  ASSERT_EQ(game.MakeMove(25, 5, 10), 0);  // no screen between (5,7) and the king: (5,8),(5,9) empty
+  ASSERT_EQ(game.MakeMove(25, 4, 7), 1);   // the file between the kings is now open
+  ASSERT_EQ(game.MakeMove(0, 5, 1), 1);    // red king flies
+  EXPECT_TRUE(game.IsGameOver());
+  EXPECT_EQ(game.GetLastOutcome(), CHESS_OUTCOME_HUMAN_WINS);
+  EXPECT_EQ(game.MakeMove(17, 5, 2), 0);  // nothing moves after the end
+  EXPECT_EQ(game.UndoMove(), 0);          // black to move: undo refused after a win
 }
 
-TEST(ChessGame, UndoTakesBackTwoMovesAndSelectsTheHumansPiece)
-{
-    CChessGame game;
-    const CHESS_PIECES start = game.GetPieces();
-    EXPECT_EQ(game.UndoMove(), 0); // nothing recorded
-    ASSERT_EQ(game.MakeMove(9, 2, 1), 1);
-    ASSERT_EQ(game.MakeMove(23, 2, 1), 1); // black chariot takes the cannon back
-    EXPECT_EQ(game.GetPieces()[9].x, 0);
-    ASSERT_EQ(game.MakeMove(7, 1, 9), 1);
-    EXPECT_EQ(game.UndoMove(), 0);         // black to move
-    ASSERT_EQ(game.MakeMove(27, 1, 5), 1);
+TEST(ChessGame, UndoTakesBackTwoMovesAndSelectsTheHumansPiece) {
+  CChessGame game;
+  const CHESS_PIECES start = game.GetPieces();
+  EXPECT_EQ(game.UndoMove(), 0);  // nothing recorded
+  ASSERT_EQ(game.MakeMove(9, 2, 1), 1);
+  ASSERT_EQ(game.MakeMove(23, 2, 1), 1);  // black chariot takes the cannon back
+  EXPECT_EQ(game.GetPieces()[9].x, 0);
+  ASSERT_EQ(game.MakeMove(7, 1, 9), 1);
+  EXPECT_EQ(game.UndoMove(), 0);  // black to move
+  ASSERT_EQ(game.MakeMove(27, 1, 5), 1);
 
-    EXPECT_EQ(game.UndoMove(), 1);
-    EXPECT_EQ(game.GetHistoryCount(), 2);
-    EXPECT_EQ(game.GetSideToMove(), CHESS_SIDE_RED);
-    EXPECT_EQ(game.GetSelected(), 7);
-    EXPECT_EQ(game.GetLastFrom(), (CHESS_SQUARE{1, 10}));
-    EXPECT_EQ(game.GetLastTo(), (CHESS_SQUARE{1, 9}));
-    EXPECT_EQ(game.UndoMove(), 1);
-    EXPECT_EQ(game.GetPieces(), start);
-    EXPECT_EQ(game.PieceAt(2, 1), 21);
-    EXPECT_EQ(game.PieceAt(2, 8), 9);
-    EXPECT_EQ(game.GetHistoryCount(), 0);
+  EXPECT_EQ(game.UndoMove(), 1);
+  EXPECT_EQ(game.GetHistoryCount(), 2);
+  EXPECT_EQ(game.GetSideToMove(), CHESS_SIDE_RED);
+  EXPECT_EQ(game.GetSelected(), 7);
+  EXPECT_EQ(game.GetLastFrom(), (CHESS_SQUARE{1, 10}));
+  EXPECT_EQ(game.GetLastTo(), (CHESS_SQUARE{1, 9}));
+  EXPECT_EQ(game.UndoMove(), 1);
+  EXPECT_EQ(game.GetPieces(), start);
+  EXPECT_EQ(game.PieceAt(2, 1), 21);
+  EXPECT_EQ(game.PieceAt(2, 8), 9);
+  EXPECT_EQ(game.GetHistoryCount(), 0);
 }
 
-TEST(ChessGame, UndoAfterALossResumesTheGame)
-{
-    CChessGame game;
-    ASSERT_EQ(game.MakeMove(9, 5, 8), 1);
-    ASSERT_EQ(game.MakeMove(25, 5, 3), 1);
-    ASSERT_EQ(game.MakeMove(9, 5, 4), 1);
-    ASSERT_EQ(game.MakeMove(25, 5, 7), 1);
-    ASSERT_EQ(game.MakeMove(9, 6, 4), 1);
-    ASSERT_EQ(game.MakeMove(25, 4, 7), 1);
-    ASSERT_EQ(game.MakeMove(11, 1, 6), 1);
-    ASSERT_EQ(game.MakeMove(16, 5, 10), 1); // black king flies
-    EXPECT_TRUE(game.IsGameOver());
-    EXPECT_EQ(game.GetLastOutcome(), CHESS_OUTCOME_COMPUTER_WINS);
-    EXPECT_EQ(game.GetSideToMove(), CHESS_SIDE_RED);
-    EXPECT_EQ(game.UndoMove(), 1);
-    EXPECT_FALSE(game.IsGameOver());
-    EXPECT_EQ(game.PieceAt(5, 10), CHESS_RED_KING);
-    EXPECT_EQ(game.PieceAt(1, 7), 11);
+TEST(ChessGame, UndoAfterALossResumesTheGame) {
+  CChessGame game;
+  ASSERT_EQ(game.MakeMove(9, 5, 8), 1);
+  ASSERT_EQ(game.MakeMove(25, 5, 3), 1);
+  ASSERT_EQ(game.MakeMove(9, 5, 4), 1);
+  ASSERT_EQ(game.MakeMove(25, 5, 7), 1);
+  ASSERT_EQ(game.MakeMove(9, 6, 4), 1);
+  ASSERT_EQ(game.MakeMove(25, 4, 7), 1);
+  ASSERT_EQ(game.MakeMove(11, 1, 6), 1);
+  ASSERT_EQ(game.MakeMove(16, 5, 10), 1);  // black king flies
+  EXPECT_TRUE(game.IsGameOver());
+  EXPECT_EQ(game.GetLastOutcome(), CHESS_OUTCOME_COMPUTER_WINS);
+  EXPECT_EQ(game.GetSideToMove(), CHESS_SIDE_RED);
+  EXPECT_EQ(game.UndoMove(), 1);
+  EXPECT_FALSE(game.IsGameOver());
+  EXPECT_EQ(game.PieceAt(5, 10), CHESS_RED_KING);
+  EXPECT_EQ(game.PieceAt(1, 7), 11);
 }
 
-TEST(ChessGame, HistoryRestartsAfterAThousandMoves)
-{
-    CChessGame game;
-    // Shuffle the horses back and forth 1000 times.
-    for (int n = 0; n < 250; ++n) {
-        ASSERT_EQ(game.MakeMove(5, 3, 8), 1);
-        ASSERT_EQ(game.MakeMove(21, 3, 3), 1);
-        ASSERT_EQ(game.MakeMove(5, 2, 10), 1);
-        ASSERT_EQ(game.MakeMove(21, 2, 1), 1);
-    }
-    EXPECT_EQ(game.GetHistoryCount(), 1000);
+TEST(ChessGame, HistoryRestartsAfterAThousandMoves) {
+  CChessGame game;
+  // Shuffle the horses back and forth 1000 times.
+  for (int n = 0; n < 250; ++n) {
     ASSERT_EQ(game.MakeMove(5, 3, 8), 1);
-    EXPECT_EQ(game.GetHistoryCount(), 1);
-    EXPECT_EQ(game.UndoMove(), 0); // black to move
     ASSERT_EQ(game.MakeMove(21, 3, 3), 1);
-    EXPECT_EQ(game.UndoMove(), 1);
-    EXPECT_EQ(game.GetHistoryCount(), 0);
-    EXPECT_EQ(game.UndoMove(), 0);
-    EXPECT_EQ(game.PieceAt(2, 10), 5);
+    ASSERT_EQ(game.MakeMove(5, 2, 10), 1);
+    ASSERT_EQ(game.MakeMove(21, 2, 1), 1);
+  }
+  EXPECT_EQ(game.GetHistoryCount(), 1000);
+  ASSERT_EQ(game.MakeMove(5, 3, 8), 1);
+  EXPECT_EQ(game.GetHistoryCount(), 1);
+  EXPECT_EQ(game.UndoMove(), 0);  // black to move
+  ASSERT_EQ(game.MakeMove(21, 3, 3), 1);
+  EXPECT_EQ(game.UndoMove(), 1);
+  EXPECT_EQ(game.GetHistoryCount(), 0);
+  EXPECT_EQ(game.UndoMove(), 0);
+  EXPECT_EQ(game.PieceAt(2, 10), 5);
 }
 
-TEST(ChessGame, NewPositionStartsANewGeneration)
-{
-    CChessGame game;
-    const auto generation = game.GetGeneration();
-    ASSERT_EQ(game.MakeMove(9, 5, 8), 1);
-    game.InitPosition();
-    EXPECT_NE(game.GetGeneration(), generation);
-    EXPECT_EQ(game.GetHistoryCount(), 0);
-    EXPECT_EQ(game.PieceAt(2, 8), 9);
+TEST(ChessGame, NewPositionStartsANewGeneration) {
+  CChessGame game;
+  const auto generation = game.GetGeneration();
+  ASSERT_EQ(game.MakeMove(9, 5, 8), 1);
+  game.InitPosition();
+  EXPECT_NE(game.GetGeneration(), generation);
+  EXPECT_EQ(game.GetHistoryCount(), 0);
+  EXPECT_EQ(game.PieceAt(2, 8), 9);
 }
 
-} // namespace
+}  // namespace

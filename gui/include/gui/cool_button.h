@@ -16,22 +16,22 @@ constexpr UINT_PTR IDT_COOLBUTTON_HOLD = 101;
 constexpr DWORD DEFAULT_HOLD_TIMER_SPAN = 200;
 
 // Style bits of SetCBStyle (0x1 has no meaning).
-constexpr DWORD CBSTYLE_TRANSPARENT = 0x2;       // images copied with the transparent colour as key
-constexpr DWORD CBSTYLE_3DBORDER = 0x4;          // 3D border; a pressed caption is not shifted
-constexpr DWORD CBSTYLE_ROUNDBORDER = 0x8;       // rounded border
-constexpr DWORD CBSTYLE_TEXTBAND = 0x10;         // caption in a band under the image
-constexpr DWORD CBSTYLE_OUTLINETEXT = 0x20;      // caption outlined
-constexpr DWORD CBSTYLE_OPAQUEHIT = 0x40;        // presses on transparent pixels are ignored
-constexpr DWORD CBSTYLE_WANTARROWS = 0x80;       // wants the arrow keys
-constexpr DWORD CBSTYLE_NOENTER = 0x100;         // Enter does not click
-constexpr DWORD CBSTYLE_WANTTAB = 0x200;         // wants the Tab key
-constexpr DWORD CBSTYLE_HOLDREPEAT = 0x400;      // repeated WM_COMMAND while held
-constexpr DWORD CBSTYLE_TEXTOVERIMAGE = 0x800;   // caption drawn over the image
-constexpr DWORD CBSTYLE_SHADOWTEXT = 0x1000;     // caption with a shadow
-constexpr DWORD CBSTYLE_NOTIFYPRESS = 0x2000;    // WM_COOLBUTTON_DOWN / _UP to the parent
-constexpr DWORD CBSTYLE_ROUNDGRADIENT = 0x4000;  // with ROUNDBORDER: a ramp of nested rounded frames
-constexpr DWORD CBSTYLE_ROUNDGRADIENT2 = 0x8000; // the same ramp moving only the left and top edges
-constexpr DWORD CBSTYLE_FOCUSLOOK = 0x20000;     // focus image follows the keyboard focus
+constexpr DWORD CBSTYLE_TRANSPARENT = 0x2;        // images copied with the transparent colour as key
+constexpr DWORD CBSTYLE_3DBORDER = 0x4;           // 3D border; a pressed caption is not shifted
+constexpr DWORD CBSTYLE_ROUNDBORDER = 0x8;        // rounded border
+constexpr DWORD CBSTYLE_TEXTBAND = 0x10;          // caption in a band under the image
+constexpr DWORD CBSTYLE_OUTLINETEXT = 0x20;       // caption outlined
+constexpr DWORD CBSTYLE_OPAQUEHIT = 0x40;         // presses on transparent pixels are ignored
+constexpr DWORD CBSTYLE_WANTARROWS = 0x80;        // wants the arrow keys
+constexpr DWORD CBSTYLE_NOENTER = 0x100;          // Enter does not click
+constexpr DWORD CBSTYLE_WANTTAB = 0x200;          // wants the Tab key
+constexpr DWORD CBSTYLE_HOLDREPEAT = 0x400;       // repeated WM_COMMAND while held
+constexpr DWORD CBSTYLE_TEXTOVERIMAGE = 0x800;    // caption drawn over the image
+constexpr DWORD CBSTYLE_SHADOWTEXT = 0x1000;      // caption with a shadow
+constexpr DWORD CBSTYLE_NOTIFYPRESS = 0x2000;     // WM_COOLBUTTON_DOWN / _UP to the parent
+constexpr DWORD CBSTYLE_ROUNDGRADIENT = 0x4000;   // with ROUNDBORDER: a ramp of nested rounded frames
+constexpr DWORD CBSTYLE_ROUNDGRADIENT2 = 0x8000;  // the same ramp moving only the left and top edges
+constexpr DWORD CBSTYLE_FOCUSLOOK = 0x20000;      // focus image follows the keyboard focus
 
 class CCoolButton : public CButton {
  public:

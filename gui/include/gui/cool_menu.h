@@ -17,7 +17,7 @@ constexpr UINT COOLMENU_SEPARATOR = 0;
 constexpr UINT_PTR IDT_COOLMENU_CHOOSE = 101;
 
 struct MENUITEM {
-  UINT id;         // COOLMENU_SEPARATOR for a separator
+  UINT id;  // COOLMENU_SEPARATOR for a separator
   BOOL disabled;
   BOOL checked;
   wchar_t text[50];

@@ -12,7 +12,6 @@
 
 namespace vemo::mcu {
 
-
 // The named events of the sound functions and the navigation program.
 enum class McuSoundEvent { SoundStart, SoundEnd, NaviSoundStart };
 

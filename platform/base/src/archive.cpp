@@ -18,7 +18,9 @@ void ArchiveWriter::WriteDword(std::uint32_t value) {
   WriteWord(static_cast<std::uint16_t>(value >> 16));
 }
 
-void ArchiveWriter::WriteBytes(std::span<const std::byte> bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
+void ArchiveWriter::WriteBytes(std::span<const std::byte> bytes) {
+  bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+}
 
 void ArchiveWriter::WriteString(std::wstring_view text) {
   const std::u16string units = WideToUtf16(text);

@@ -245,8 +245,8 @@ int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR src, int srcLength, LPWSTR 
   return DeliverResult(result, dst, dstSize);
 }
 
-int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR src, int srcLength, LPSTR dst, int dstSize,
-                        LPCSTR defaultChar, BOOL* usedDefaultChar) {
+int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR src, int srcLength, LPSTR dst, int dstSize, LPCSTR defaultChar,
+                        BOOL* usedDefaultChar) {
   if (src == nullptr || srcLength == 0 || srcLength < -1 || dstSize < 0 || (dstSize > 0 && dst == nullptr)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;

@@ -34,7 +34,9 @@ class FindObject final : public KernelObject {
   std::size_t next_ = 0;
 };
 
-bool CharEqualNoCase(wchar_t a, wchar_t b) { return a == b || EqualsNoCase(std::wstring_view(&a, 1), std::wstring_view(&b, 1)); }
+bool CharEqualNoCase(wchar_t a, wchar_t b) {
+  return a == b || EqualsNoCase(std::wstring_view(&a, 1), std::wstring_view(&b, 1));
+}
 
 bool MatchPlain(std::wstring_view pattern, std::wstring_view name) {
   std::size_t p = 0, n = 0;

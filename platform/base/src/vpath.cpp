@@ -24,7 +24,7 @@ bool IsValidComponent(std::wstring_view component) {
 bool SplitVirtualPath(std::wstring_view path, std::vector<std::wstring_view>& components) {
   components.clear();
   if (!path.empty() && path.front() == L'\\') path.remove_prefix(1);
-  if (path.empty()) return true;  // the root itself
+  if (path.empty()) return true;                    // the root itself
   if (path.back() == L'\\') path.remove_suffix(1);  // "\Vemo\Skins\" names the folder
   if (path.empty()) return false;                   // "\\"
   for (;;) {

@@ -121,8 +121,8 @@ TEST_F(FileTest, AttributesDirectoriesMoveAndDelete) {
 }
 
 TEST_F(FileTest, FindListsMatchesSortedWithoutRegardToCase) {
-  for (const char* name : {"b.MP3", "A.mp3", "c.wav", "Zed.mp3", "noext", "a.mp3x", "back\\slash.mp3",
-                           ".x.mp3.vemo-tmp-Ab12Cd"}) {
+  for (const char* name :
+       {"b.MP3", "A.mp3", "c.wav", "Zed.mp3", "noext", "a.mp3x", "back\\slash.mp3", ".x.mp3.vemo-tmp-Ab12Cd"}) {
     session_.WriteFile(std::string("Music/") + name, "x");
   }
   fs::create_directories(session_.HostPath("Music/Sub.mp3"));
@@ -162,8 +162,8 @@ TEST_F(FileTest, CopyReplacesWholeAndReportsCancel) {
 
   struct Progress {
     int calls = 0;
-    static DWORD OnChunk(LARGE_INTEGER, LARGE_INTEGER done, LARGE_INTEGER, LARGE_INTEGER, DWORD, DWORD, HANDLE,
-                          HANDLE, LPVOID self) {
+    static DWORD OnChunk(LARGE_INTEGER, LARGE_INTEGER done, LARGE_INTEGER, LARGE_INTEGER, DWORD, DWORD, HANDLE, HANDLE,
+                         LPVOID self) {
       auto* progress = static_cast<Progress*>(self);
       ++progress->calls;
       return done.QuadPart >= 256 * 1024 ? PROGRESS_CANCEL : PROGRESS_CONTINUE;

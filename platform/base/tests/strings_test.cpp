@@ -48,8 +48,8 @@ TEST(Utf16, SurrogatePairsRoundTripAndLoneSurrogatesAreReplaced) {
   EXPECT_EQ(vemo::Utf16ToUtf8(utf16), vemo::WideToUtf8(text));
   EXPECT_EQ(vemo::Utf8ToUtf16(vemo::WideToUtf8(text)), utf16);
 
-  EXPECT_EQ(vemo::Utf16ToWide(u"a\xD800"), L"a\uFFFD");         // cut pair
-  EXPECT_EQ(vemo::Utf16ToWide(u"\xDC00z"), L"\uFFFDz");         // lone low half
+  EXPECT_EQ(vemo::Utf16ToWide(u"a\xD800"), L"a\uFFFD");  // cut pair
+  EXPECT_EQ(vemo::Utf16ToWide(u"\xDC00z"), L"\uFFFDz");  // lone low half
   EXPECT_EQ(vemo::Utf16ToWide(u"\xD800\xD800\xDC00"), L"\uFFFD\U00010000");
   // A wchar_t that is no character at all becomes U+FFFD on the way out.
   EXPECT_EQ(vemo::WideToUtf16(std::wstring(1, static_cast<wchar_t>(0x110000))), u"\xFFFD");
@@ -110,7 +110,7 @@ TEST(AnsiCodePage, MalformedAndUnrepresentableTextIsReplacedNotDropped) {
 }
 
 TEST(MultiByteToWideChar, FollowsTheSizeProtocolAndNeverWritesPastTheBuffer) {
-  const char* source = "h\xC3\xA9llo";  // 5 characters
+  const char* source = "h\xC3\xA9llo";                                    // 5 characters
   EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, source, -1, nullptr, 0), 6);  // with terminator
   EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, source, 3, nullptr, 0), 2);
 

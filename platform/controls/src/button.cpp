@@ -229,9 +229,7 @@ UINT DialogCode(DWORD kind) {
   }
 }
 
-POINT PointOf(LPARAM lparam) {
-  return POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
-}
+POINT PointOf(LPARAM lparam) { return POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))}; }
 
 bool Inside(HWND hwnd, LPARAM lparam) {
   RECT client;
@@ -333,8 +331,7 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       if (IsCheck(kind) || IsRadio(kind)) SetCheck(hwnd, *state, static_cast<UINT>(wparam) & 3);
       return 0;
     }
-    case BM_GETSTATE:
-      return state->check | (state->pushed ? BST_PUSHED : 0) | (state->focused ? BST_FOCUS : 0);
+    case BM_GETSTATE: return state->check | (state->pushed ? BST_PUSHED : 0) | (state->focused ? BST_FOCUS : 0);
     case BM_SETSTATE: SetPushed(hwnd, *state, wparam != 0); return 0;
     case BM_SETSTYLE: {
       const auto style = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE));

@@ -17,9 +17,9 @@
 #include <win/window.h>
 
 #include "control_state.h"
-#include "text_rows.h"
 #include "label_order.h"
 #include "line_height.h"
+#include "text_rows.h"
 
 namespace vemo::controls {
 namespace {
@@ -33,8 +33,8 @@ struct ComboState {
   int selected = -1;
   HFONT font = nullptr;
   int line_height = 16;
-  int list_height = 0;  // the height asked at creation, field and list together
-  HWND list = nullptr;  // the open list
+  int list_height = 0;      // the height asked at creation, field and list together
+  HWND list = nullptr;      // the open list
   bool opening = false;     // the press that opened the list is still down
   bool forwarding = false;  // a press on the open list is being handed over
 };
@@ -43,9 +43,7 @@ int Count(const ComboState& state) { return RowCount(state.entries); }
 bool Valid(const ComboState& state, int i) { return ValidRow(state.entries, i); }
 int RowHeight(const ComboState& state) { return state.line_height + kRowPadding; }
 
-POINT PointOf(LPARAM lparam) {
-  return POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
-}
+POINT PointOf(LPARAM lparam) { return POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))}; }
 
 RECT Client(HWND hwnd) {
   RECT client;
@@ -87,7 +85,8 @@ void Open(HWND hwnd, ComboState& state) {
   if (!list) return;
   SendMessage(list, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
   SendMessage(list, LB_SETITEMHEIGHT, 0, MAKELPARAM(static_cast<WORD>(RowHeight(state)), 0));
-  for (const TextRow& entry : state.entries) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.text.c_str()));
+  for (const TextRow& entry : state.entries)
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.text.c_str()));
   SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(state.selected), 0);
   state.list = list;
   ShowWindow(list, SW_SHOWNOACTIVATE);
@@ -181,7 +180,8 @@ void Paint(HWND hwnd, ComboState& state) {
   const int cx = (arrow.left + arrow.right) / 2;
   const int cy = (arrow.top + arrow.bottom) / 2;
   const int size = std::max(arrow_width / 5, 2);
-  for (int row = 0; row < size; ++row) FillSolidRect(hdc, cx - size + row, cy - size / 2 + row, 2 * (size - row), 1, RGB(0, 0, 0));
+  for (int row = 0; row < size; ++row)
+    FillSolidRect(hdc, cx - size + row, cy - size / 2 + row, 2 * (size - row), 1, RGB(0, 0, 0));
   Draw3dRect(hdc, client, kFrame, kFrame);
   if (Valid(state, state.selected)) {
     RECT text{client.left + 4, client.top, arrow.left - 2, client.bottom};
@@ -291,7 +291,8 @@ LRESULT Handle(HWND hwnd, ComboState& state, UINT msg, WPARAM wparam, LPARAM lpa
       InvalidateRect(hwnd, nullptr, FALSE);
       return Valid(state, i) ? i : CB_ERR;
     }
-    case CB_GETLBTEXT: return CopyRowText(state.entries, static_cast<int>(wparam), reinterpret_cast<LPWSTR>(lparam), CB_ERR);
+    case CB_GETLBTEXT:
+      return CopyRowText(state.entries, static_cast<int>(wparam), reinterpret_cast<LPWSTR>(lparam), CB_ERR);
     case CB_GETLBTEXTLEN: return RowTextLength(state.entries, static_cast<int>(wparam), CB_ERR);
     case CB_GETITEMDATA: return RowData(state.entries, static_cast<int>(wparam), CB_ERR);
     case CB_SETITEMDATA: return SetRowData(state.entries, static_cast<int>(wparam), lparam, CB_OKAY, CB_ERR);

@@ -24,16 +24,13 @@ constexpr int kNoLimit = 0x7FFFFFFE;
 constexpr UINT_PTR kCaretTimer = 1;
 constexpr UINT kBlinkMs = 500;
 
-
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
 bool IsMultiline(HWND hwnd) { return StyleOf(hwnd) & ES_MULTILINE; }
 bool IsReadOnly(HWND hwnd) { return StyleOf(hwnd) & ES_READONLY; }
 
 int Length(const EditState& state) { return static_cast<int>(state.current.text.size()); }
 
-std::pair<int, int> Selection(const EditState& state) {
-  return std::minmax(state.current.anchor, state.current.caret);
-}
+std::pair<int, int> Selection(const EditState& state) { return std::minmax(state.current.anchor, state.current.caret); }
 
 // Shows the change: the caret steady while the user works, the caret in view, a fresh picture.
 void Refresh(HWND hwnd, EditState& state, bool follow_caret) {
@@ -127,12 +124,8 @@ void MoveCaret(HWND hwnd, EditState& state, UINT vk) {
   const int line = layout.LineOf(caret);
   const bool multiline = view.multiline();
   switch (vk) {
-    case VK_LEFT:
-      caret = (!extend && start != end) ? start : layout.NextCaretIndex(caret, false);
-      break;
-    case VK_RIGHT:
-      caret = (!extend && start != end) ? end : layout.NextCaretIndex(caret, true);
-      break;
+    case VK_LEFT: caret = (!extend && start != end) ? start : layout.NextCaretIndex(caret, false); break;
+    case VK_RIGHT: caret = (!extend && start != end) ? end : layout.NextCaretIndex(caret, true); break;
     case VK_HOME: caret = layout.LineStart(line); break;
     case VK_END: caret = VisibleLineEnd(layout, line); break;
     case VK_UP:
@@ -164,9 +157,7 @@ void KeyDown(HWND hwnd, EditState& state, UINT vk) {
   MoveCaret(hwnd, state, vk);
 }
 
-POINT PointOf(LPARAM lparam) {
-  return POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
-}
+POINT PointOf(LPARAM lparam) { return POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))}; }
 
 void PointerAt(HWND hwnd, EditState& state, POINT client, bool extend) {
   FontDc dc(state.font);
@@ -301,9 +292,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (!found) return DefWindowProc(hwnd, msg, wparam, lparam);
   EditState& state = *found;
   switch (msg) {
-    case WM_NCDESTROY:
-      DetachState<EditState>(hwnd);
-      return DefWindowProc(hwnd, msg, wparam, lparam);
+    case WM_NCDESTROY: DetachState<EditState>(hwnd); return DefWindowProc(hwnd, msg, wparam, lparam);
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: PaintEdit(hwnd, state); return 0;
     case WM_GETDLGCODE: return DialogCode(hwnd);
@@ -350,9 +339,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       return 0;
 
     case EM_GETSEL: return GetSelection(state, wparam, lparam);
-    case EM_SETSEL:
-      SetSelection(hwnd, state, static_cast<int>(wparam), static_cast<int>(lparam));
-      return 0;
+    case EM_SETSEL: SetSelection(hwnd, state, static_cast<int>(wparam), static_cast<int>(lparam)); return 0;
     case EM_REPLACESEL:
       ReplaceSelection(hwnd, state, lparam ? reinterpret_cast<LPCWSTR>(lparam) : L"", wparam != 0);
       return 0;

@@ -41,8 +41,8 @@ int WrapWidth(DWORD style, const RECT& box) {
 
 std::shared_ptr<const gdi::EditLayout> LayoutFor(const EditState& state, HDC hdc, int wrap_width, bool single_line) {
   LayoutCache& cache = state.cache;
-  if (!cache.layout || cache.font != state.font || cache.wrap_width != wrap_width ||
-      cache.single_line != single_line || cache.text != state.current.text) {
+  if (!cache.layout || cache.font != state.font || cache.wrap_width != wrap_width || cache.single_line != single_line ||
+      cache.text != state.current.text) {
     cache.layout = std::make_shared<const gdi::EditLayout>(hdc, state.current.text, wrap_width, single_line);
     cache.text = state.current.text;
     cache.font = state.font;

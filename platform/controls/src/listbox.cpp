@@ -16,10 +16,10 @@
 #include <win/window.h>
 
 #include "control_state.h"
-#include "text_rows.h"
 #include "label_order.h"
 #include "line_height.h"
 #include "scroll_bar.h"
+#include "text_rows.h"
 
 namespace vemo::controls {
 namespace {
@@ -166,9 +166,7 @@ void Paint(HWND hwnd, ListBoxState& state) {
   EndPaint(hwnd, &paint);
 }
 
-POINT PointOf(LPARAM lparam) {
-  return POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
-}
+POINT PointOf(LPARAM lparam) { return POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))}; }
 
 void ButtonDown(HWND hwnd, ListBoxState& state, POINT at) {
   if (GetFocus() != hwnd && !(GetWindowLongPtr(hwnd, GWL_STYLE) & WS_POPUP)) SetFocus(hwnd);

@@ -28,13 +28,9 @@ constexpr int kDragThreshold = 10;
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
 bool SingleSelection(HWND hwnd) { return (StyleOf(hwnd) & LVS_SINGLESEL) != 0; }
 
-bool Valid(const ListViewState& state, int index) {
-  return index >= 0 && index < static_cast<int>(state.items.size());
-}
+bool Valid(const ListViewState& state, int index) { return index >= 0 && index < static_cast<int>(state.items.size()); }
 
-POINT PointOf(LPARAM lparam) {
-  return POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
-}
+POINT PointOf(LPARAM lparam) { return POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))}; }
 
 LRESULT SendNotify(HWND hwnd, NMHDR& header, UINT code) {
   header.hwndFrom = hwnd;
@@ -207,7 +203,8 @@ void SendActivate(HWND hwnd, const ListViewState& state, UINT code, int index, P
 
 bool IsDoubleTap(const ListViewState& state, int index, POINT at) {
   return index >= 0 && index == state.last_tap_item && GetTickCount() - state.last_tap_tick <= kDoubleTapMs &&
-         std::abs(at.x - state.last_tap_at.x) <= kDoubleTapSlop && std::abs(at.y - state.last_tap_at.y) <= kDoubleTapSlop;
+         std::abs(at.x - state.last_tap_at.x) <= kDoubleTapSlop &&
+         std::abs(at.y - state.last_tap_at.y) <= kDoubleTapSlop;
 }
 
 void ButtonDown(HWND hwnd, ListViewState& state, POINT at) {
@@ -234,7 +231,8 @@ void ButtonDown(HWND hwnd, ListViewState& state, POINT at) {
   state.dragged = false;
   state.pending_single = false;
   if (hit >= 0) {
-    const bool keep_group = !SingleSelection(hwnd) && (state.items[static_cast<std::size_t>(hit)].state & LVIS_SELECTED);
+    const bool keep_group =
+        !SingleSelection(hwnd) && (state.items[static_cast<std::size_t>(hit)].state & LVIS_SELECTED);
     if (keep_group) {
       // The group may be about to be dragged; the tap narrows it to this item on release.
       state.pending_single = true;
@@ -329,8 +327,14 @@ LRESULT Handle(HWND hwnd, ListViewState& state, UINT msg, WPARAM wparam, LPARAM 
       Relayout(hwnd, state);
       return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(state.font);
-    case WM_SETFOCUS: state.focused = true; Redraw(hwnd); return 0;
-    case WM_KILLFOCUS: state.focused = false; Redraw(hwnd); return 0;
+    case WM_SETFOCUS:
+      state.focused = true;
+      Redraw(hwnd);
+      return 0;
+    case WM_KILLFOCUS:
+      state.focused = false;
+      Redraw(hwnd);
+      return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_KEYDOWN: {
       NMLVKEYDOWN key;
@@ -352,11 +356,20 @@ LRESULT Handle(HWND hwnd, ListViewState& state, UINT msg, WPARAM wparam, LPARAM 
       return 0;
 
     case LVM_GETBKCOLOR: return state.background;
-    case LVM_SETBKCOLOR: state.background = static_cast<COLORREF>(lparam); Redraw(hwnd); return TRUE;
+    case LVM_SETBKCOLOR:
+      state.background = static_cast<COLORREF>(lparam);
+      Redraw(hwnd);
+      return TRUE;
     case LVM_GETTEXTCOLOR: return state.text;
-    case LVM_SETTEXTCOLOR: state.text = static_cast<COLORREF>(lparam); Redraw(hwnd); return TRUE;
+    case LVM_SETTEXTCOLOR:
+      state.text = static_cast<COLORREF>(lparam);
+      Redraw(hwnd);
+      return TRUE;
     case LVM_GETTEXTBKCOLOR: return state.text_background;
-    case LVM_SETTEXTBKCOLOR: state.text_background = static_cast<COLORREF>(lparam); Redraw(hwnd); return TRUE;
+    case LVM_SETTEXTBKCOLOR:
+      state.text_background = static_cast<COLORREF>(lparam);
+      Redraw(hwnd);
+      return TRUE;
     case LVM_GETIMAGELIST:
       return reinterpret_cast<LRESULT>(static_cast<int>(wparam) == LVSIL_NORMAL ? state.normal : state.small);
     case LVM_SETIMAGELIST: {

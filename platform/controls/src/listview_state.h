@@ -29,7 +29,7 @@ struct ListViewState {
   COLORREF text_background = CLR_NONE;
   HFONT font = nullptr;
   int line_height = 16;  // of the font, measured when it is set
-  SIZE spacing{0, 0};  // 0: follows the icon size and the font
+  SIZE spacing{0, 0};    // 0: follows the icon size and the font
   ScrollBar scroll;
   bool focused = false;
 

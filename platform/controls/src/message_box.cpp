@@ -34,9 +34,18 @@ struct Choices {
 Choices ChoicesFor(UINT type) {
   Choices c;
   switch (type & MB_TYPEMASK) {
-    case MB_YESNO: c.buttons = {IDYES, IDNO}; c.escape = IDNO; break;
-    case MB_OKCANCEL: c.buttons = {IDOK, IDCANCEL}; c.escape = IDCANCEL; break;
-    default: c.buttons = {IDOK}; c.escape = IDOK; break;
+    case MB_YESNO:
+      c.buttons = {IDYES, IDNO};
+      c.escape = IDNO;
+      break;
+    case MB_OKCANCEL:
+      c.buttons = {IDOK, IDCANCEL};
+      c.escape = IDCANCEL;
+      break;
+    default:
+      c.buttons = {IDOK};
+      c.escape = IDOK;
+      break;
   }
   c.default_button = (type & MB_DEFBUTTON2) && c.buttons.size() > 1 ? c.buttons[1] : c.buttons[0];
   return c;
@@ -146,8 +155,7 @@ class BoxWindow {
  public:
   BoxWindow(HWND owner, BoxState& state) {
     hwnd_ = CreateWindowEx(0, kMessageBoxClass, state.caption.c_str(), WS_POPUP, (kScreenWidth - kBoxWidth) / 2,
-                           (kScreenHeight - kBoxHeight) / 2, kBoxWidth, kBoxHeight, owner, nullptr, nullptr,
-                           nullptr);
+                           (kScreenHeight - kBoxHeight) / 2, kBoxWidth, kBoxHeight, owner, nullptr, nullptr, nullptr);
     if (hwnd_) SetWindowLongPtr(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
   }
   ~BoxWindow() {
@@ -203,8 +211,9 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     HWND default_button = nullptr;
     for (int id : choices.buttons) {
       const bool is_default = id == choices.default_button;
-      const HWND button = MakeChild(hwnd, WC_BUTTON, LabelOf(id), (is_default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP,
-                                    id, x, kBoxHeight - kButtonHeight - 16, kButtonWidth, kButtonHeight);
+      const HWND button =
+          MakeChild(hwnd, WC_BUTTON, LabelOf(id), (is_default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP, id, x,
+                    kBoxHeight - kButtonHeight - 16, kButtonWidth, kButtonHeight);
       if (is_default) default_button = button;
       x += kButtonWidth + kButtonGap;
     }

@@ -97,9 +97,7 @@ LRESULT ProgressProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (!state) return DefWindowProc(hwnd, msg, wparam, lparam);
   ProgressState& s = *state;
   switch (msg) {
-    case WM_NCDESTROY:
-      DetachState<ProgressState>(hwnd);
-      return DefWindowProc(hwnd, msg, wparam, lparam);
+    case WM_NCDESTROY: DetachState<ProgressState>(hwnd); return DefWindowProc(hwnd, msg, wparam, lparam);
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: Paint(hwnd, s); return 0;
     case PBM_SETRANGE: return SetRange(hwnd, s, LOWORD(lparam), HIWORD(lparam));

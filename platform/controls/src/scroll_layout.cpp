@@ -27,8 +27,9 @@ ScrollLayout ScrollLayout::Of(const ScrollRange& range, int length, int breadth,
     return l;
   }
   const long long span = static_cast<long long>(range.max) - range.min + 1;
-  int thumb = range.page > 0 ? static_cast<int>(std::min<long long>(track * static_cast<long long>(range.page) / span, track))
-                             : l.arrow;
+  int thumb = range.page > 0
+                  ? static_cast<int>(std::min<long long>(track * static_cast<long long>(range.page) / span, track))
+                  : l.arrow;
   thumb = std::min(std::max(thumb, kMinThumb), track);
   const long long steps = static_cast<long long>(range.MaxPos()) - range.min;
   const int offset = static_cast<int>((static_cast<long long>(range.Clamp(pos)) - range.min) * (track - thumb) / steps);

@@ -26,8 +26,8 @@ constexpr COLORREF kDark = RGB(0, 0, 0);
 struct ScrollBarState {
   ScrollRange range;
   ScrollPart pressed = ScrollPart::kNone;
-  int grab = 0;        // where along the thumb it was taken
-  int track_pos = 0;   // the dragged thumb's position
+  int grab = 0;       // where along the thumb it was taken
+  int track_pos = 0;  // the dragged thumb's position
 };
 
 bool IsVertical(HWND hwnd) { return (GetWindowLongPtr(hwnd, GWL_STYLE) & SBS_VERT) != 0; }
@@ -214,9 +214,7 @@ LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (!state) return DefWindowProc(hwnd, msg, wparam, lparam);
   ScrollBarState& s = *state;
   switch (msg) {
-    case WM_NCDESTROY:
-      DetachState<ScrollBarState>(hwnd);
-      return DefWindowProc(hwnd, msg, wparam, lparam);
+    case WM_NCDESTROY: DetachState<ScrollBarState>(hwnd); return DefWindowProc(hwnd, msg, wparam, lparam);
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: Paint(hwnd, s); return 0;
     case WM_LBUTTONDOWN:

@@ -17,7 +17,8 @@ constexpr RECT kComboRect{30, 20, 330, 250};
 HWND MakeCombo(HWND parent, int entries, DWORD style = 0) {
   const HWND combo = MakeControl(parent, WC_COMBOBOX, L"", CBS_DROPDOWNLIST | WS_VSCROLL | style, kId, kComboRect);
   for (int i = 0; i < entries; ++i) {
-    const auto at = SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>((L"zone " + std::to_wstring(i)).c_str()));
+    const auto at =
+        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>((L"zone " + std::to_wstring(i)).c_str()));
     SendMessage(combo, CB_SETITEMDATA, static_cast<WPARAM>(at), 1000 + i);
   }
   SendMessage(combo, CB_SETCURSEL, 1, 0);
@@ -140,7 +141,8 @@ TEST_F(ComboBoxTest, ATapOnTheFieldClosesTheOpenListAndTheListScrollsWithoutChoo
 TEST_F(ComboBoxTest, EntriesKeepOrderDataAndSelectionThroughEdits) {
   InChild([] {
     const HWND combo = MakeControl(MakeListParent(), WC_COMBOBOX, L"", CBS_DROPDOWNLIST | CBS_SORT, kId, kComboRect);
-    for (const wchar_t* s : {L"Oslo", L"athens", L"Bern"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    for (const wchar_t* s : {L"Oslo", L"athens", L"Bern"})
+      SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
     wchar_t text[16] = {};
     SendMessage(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
     EXPECT_EQ(std::wstring(text), L"athens");

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include <gtest/gtest.h>
 #include <controls/controls.h>
 #include <gdi/gdi.h>
+#include <gtest/gtest.h>
 #include <support/window_session.h>
 #include <win/headless.h>
 #include <win/input.h>
@@ -20,12 +20,12 @@ namespace vemo::controls::testing {
 
 // What the parent window saw. One per child process.
 struct ParentLog {
-  std::vector<WPARAM> commands;   // WM_COMMAND wParams
-  std::vector<LPARAM> senders;    // WM_COMMAND lParams
+  std::vector<WPARAM> commands;  // WM_COMMAND wParams
+  std::vector<LPARAM> senders;   // WM_COMMAND lParams
   std::vector<DRAWITEMSTRUCT> draws;
   HBRUSH static_brush = nullptr;  // answer to WM_CTLCOLORSTATIC
   COLORREF static_text = RGB(0, 0, 0);
-  std::function<void()> on_app;   // run when the parent gets WM_APP
+  std::function<void()> on_app;  // run when the parent gets WM_APP
 };
 
 inline ParentLog& Log() {
@@ -39,9 +39,7 @@ inline LRESULT ParentProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       Log().commands.push_back(wparam);
       Log().senders.push_back(lparam);
       return 0;
-    case WM_DRAWITEM:
-      Log().draws.push_back(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
-      return TRUE;
+    case WM_DRAWITEM: Log().draws.push_back(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam)); return TRUE;
     case WM_CTLCOLORSTATIC:
       SetTextColor(reinterpret_cast<HDC>(wparam), Log().static_text);
       return reinterpret_cast<LRESULT>(Log().static_brush);
@@ -74,9 +72,9 @@ inline HWND MakeParent() { return MakeParentOf(L"TestParent", ParentProc); }
 // Controls go below their earlier siblings, so that z-order (and with it the dialog walks) follows
 // the order of creation whatever the core does with new children.
 inline HWND MakeControl(HWND parent, LPCWSTR cls, LPCWSTR text, DWORD style, int id, RECT r) {
-  const HWND control = CreateWindowEx(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
-                        r.bottom - r.top, parent, reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr,
-                        nullptr);
+  const HWND control =
+      CreateWindowEx(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     parent, reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
   SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return control;
 }

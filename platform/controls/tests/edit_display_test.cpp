@@ -75,12 +75,11 @@ enum class Side { kLeft, kCentre, kRight };
 void ExpectInkAt(Side side, RECT box, int first, int last) {
   ASSERT_GE(first, 0) << "the text was drawn";
   const int left = box.left + 2, right = box.right - 2;  // the edit's margins
-  const int slack = 10;                                    // side bearings and the caret's room
+  const int slack = 10;                                  // side bearings and the caret's room
   const bool at_left = first < left + slack;
   const bool at_right = last >= right - slack;
-  const std::string where =
-      "ink from " + std::to_string(first) + " to " + std::to_string(last) + " in " + std::to_string(left) + ".." +
-      std::to_string(right);
+  const std::string where = "ink from " + std::to_string(first) + " to " + std::to_string(last) + " in " +
+                            std::to_string(left) + ".." + std::to_string(right);
   switch (side) {
     case Side::kLeft: EXPECT_TRUE(at_left && !at_right) << where; break;
     case Side::kRight: EXPECT_TRUE(at_right && !at_left) << where; break;
@@ -111,8 +110,7 @@ constexpr Script kScripts[] = {{"Latin", L"abcd", false}, {"Hebrew", L"שלום 
 // Taps at the side a line starts reading from, then past the side where it ends, and expects the
 // caret before its first character and after its last: the tap finds the characters where they
 // were drawn. The taps stay inside the edit even when the ink reaches its edge.
-void ExpectTapsFollowTheInk(HWND edit, RECT box, int y, int first, int last, bool rtl, int line_start,
-                            int line_end) {
+void ExpectTapsFollowTheInk(HWND edit, RECT box, int y, int first, int last, bool rtl, int line_start, int line_end) {
   const int before_last = last - 1, after_first = first + 1;
   const int past_left = std::max(first - 3, static_cast<int>(box.left) + 1);
   const int past_right = std::min(last + 3, static_cast<int>(box.right) - 2);

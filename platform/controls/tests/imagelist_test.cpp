@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include <gtest/gtest.h>
 #include <gdi/gdi.h>
+#include <gtest/gtest.h>
 
 namespace vemo::controls::testing {
 namespace {
@@ -29,8 +29,7 @@ HBITMAP Strip(const std::vector<COLORREF>& fills, COLORREF frame) {
     for (int x = 0; x < width; ++x) {
       const int local = x % kSize;
       const bool edge = local == 0 || local == kSize - 1 || y == 0 || y == kSize - 1;
-      bits[static_cast<std::size_t>(y * width + x)] =
-          Word(edge ? frame : fills[static_cast<std::size_t>(x / kSize)]);
+      bits[static_cast<std::size_t>(y * width + x)] = Word(edge ? frame : fills[static_cast<std::size_t>(x / kSize)]);
     }
   }
   return CreateBitmap(width, kSize, 1, 32, bits.data());
@@ -72,10 +71,10 @@ class Canvas {
 struct DrawCase {
   const char* name;
   UINT flags;
-  bool mask_by_colour;     // else a mask bitmap clears the frame
+  bool mask_by_colour;  // else a mask bitmap clears the frame
   COLORREF list_background;
   UINT style;
-  COLORREF edge;           // what the frame pixels show on a green canvas
+  COLORREF edge;  // what the frame pixels show on a green canvas
 };
 
 TEST(ImageListTest, MaskedImagesKeepWhatLiesUnderTheirClearPixels) {

@@ -45,7 +45,8 @@ TEST_F(ListBoxTest, SortedAddingPlacesRowsByTextAndTheirDataGoesWithThem) {
       EXPECT_EQ(RowText(box, i), order[static_cast<std::size_t>(i)]);
       EXPECT_EQ(SendMessage(box, LB_GETITEMDATA, static_cast<WPARAM>(i), 0), data[static_cast<std::size_t>(i)]);
     }
-    EXPECT_EQ(SendMessage(box, LB_INSERTSTRING, 1, reinterpret_cast<LPARAM>(L"zz")), 1) << "inserting ignores the order";
+    EXPECT_EQ(SendMessage(box, LB_INSERTSTRING, 1, reinterpret_cast<LPARAM>(L"zz")), 1)
+        << "inserting ignores the order";
     EXPECT_EQ(SendMessage(box, LB_GETTEXTLEN, 9, 0), LB_ERR);
     EXPECT_EQ(SendMessage(box, LB_GETITEMDATA, 9, 0), LB_ERR);
   });

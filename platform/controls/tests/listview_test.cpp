@@ -42,7 +42,8 @@ std::wstring TextOf(HWND list, int i) {
 
 std::vector<int> Selected(HWND list) {
   std::vector<int> out;
-  for (int i = -1; (i = static_cast<int>(SendMessage(list, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED))) >= 0;) {
+  for (int i = -1;
+       (i = static_cast<int>(SendMessage(list, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED))) >= 0;) {
     out.push_back(i);
   }
   return out;
@@ -295,7 +296,8 @@ TEST_F(ListViewTest, ItemsThatDoNotFitScrollIntoViewAndByTheBar) {
     const RECT first = ItemRect(list, 0, LVIR_BOUNDS);
     EXPECT_EQ(first.top, 0);
     // A tap low on the bar, below its thumb, pages down.
-    const POINT low_on_bar = CentreInParent(list, RECT{client.right - 10, client.bottom - 12, client.right - 10, client.bottom - 12});
+    const POINT low_on_bar =
+        CentreInParent(list, RECT{client.right - 10, client.bottom - 12, client.right - 10, client.bottom - 12});
     Tap(low_on_bar.x, low_on_bar.y);
     EXPECT_EQ(ItemRect(list, 0, LVIR_BOUNDS).top, -page);
     EXPECT_TRUE(Selected(list).empty()) << "a tap on the bar selects nothing";

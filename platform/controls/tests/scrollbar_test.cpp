@@ -161,8 +161,8 @@ TEST_F(ScrollBarTest, DraggingTheThumbTracksItAndEndsWhereItWasLetGo) {
       EXPECT_EQ(bar.ShownAt(98), kTrack);
 
       bar.Up(400);
-      EXPECT_EQ(TakeRequests(), (std::vector<Request>{{bar.Message(), SB_THUMBPOSITION, 91},
-                                                      {bar.Message(), SB_ENDSCROLL, 0}}));
+      EXPECT_EQ(TakeRequests(),
+                (std::vector<Request>{{bar.Message(), SB_THUMBPOSITION, 91}, {bar.Message(), SB_ENDSCROLL, 0}}));
       bar.Move(20);
       EXPECT_TRUE(TakeRequests().empty()) << "the drag is over";
       info.fMask = SIF_TRACKPOS;

@@ -16,7 +16,8 @@ struct Alignment {
 };
 
 TEST_F(StaticTest, TextSitsWhereItsAlignmentSaysOnTheParentsBrushInItsColours) {
-  for (const Alignment& c : {Alignment{SS_LEFT, "left"}, Alignment{SS_CENTER, "centre"}, Alignment{SS_RIGHT, "right"}}) {
+  for (const Alignment& c :
+       {Alignment{SS_LEFT, "left"}, Alignment{SS_CENTER, "centre"}, Alignment{SS_RIGHT, "right"}}) {
     SCOPED_TRACE(c.name);
     InChild([c] {
       Log().static_brush = CreateSolidBrush(kBlue);

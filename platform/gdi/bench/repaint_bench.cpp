@@ -66,14 +66,14 @@ void BM_Repaint800x480(benchmark::State& state) {
   const HGDIOBJ oldFont = SelectObject(screen.dc, font);
   SetBkMode(screen.dc, TRANSPARENT);
   SetTextColor(screen.dc, RGB(255, 255, 255));
-  const wchar_t* captions[] = {L"Radio", L"Media", L"Telephone", L"Settings", L"Navigation", L"98.10 MHz",
-                               L"Track 12/40", L"\u6536\u97f3\u673a", L"Bluetooth", L"03:45"};
+  const wchar_t* captions[] = {L"Radio",     L"Media",       L"Telephone",          L"Settings",  L"Navigation",
+                               L"98.10 MHz", L"Track 12/40", L"\u6536\u97f3\u673a", L"Bluetooth", L"03:45"};
 
   for (auto _ : state) {
     BitBlt(screen.dc, 0, 0, 800, 480, background.dc, 0, 0, SRCCOPY);
     for (int i = 0; i < 10; ++i)
-      TransparentBlt(screen.dc, 40 + (i % 5) * 150, 60 + (i / 5) * 200, 100, 100, icons[static_cast<std::size_t>(i)]->dc,
-                     0, 0, 100, 100, kKey);
+      TransparentBlt(screen.dc, 40 + (i % 5) * 150, 60 + (i / 5) * 200, 100, 100,
+                     icons[static_cast<std::size_t>(i)]->dc, 0, 0, 100, 100, kKey);
     for (int i = 0; i < 40; ++i) {
       RECT r{(i % 5) * 160, 20 + (i / 5) * 55, (i % 5) * 160 + 150, 20 + (i / 5) * 55 + 40};
       DrawText(screen.dc, captions[i % 10], -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -94,7 +94,8 @@ void BM_DrawTextCaption(benchmark::State& state) {
   const HGDIOBJ oldFont = SelectObject(screen.dc, font);
   SetBkMode(screen.dc, TRANSPARENT);
   RECT r{100, 100, 300, 140};
-  for (auto _ : state) benchmark::DoNotOptimize(DrawText(screen.dc, L"Navigation", -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(DrawText(screen.dc, L"Navigation", -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE));
   SelectObject(screen.dc, oldFont);
   DeleteObject(font);
 }

@@ -28,7 +28,8 @@ cairo_surface_t* newDibSurface(int width, int height, bool bottomUp, void** bits
   if (!buffer) return nullptr;
   unsigned char* first = bottomUp ? buffer + stride * static_cast<std::size_t>(height - 1) : buffer;
   const int signedStride = bottomUp ? -static_cast<int>(stride) : static_cast<int>(stride);
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(first, CAIRO_FORMAT_RGB24, width, height, signedStride);
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(first, CAIRO_FORMAT_RGB24, width, height, signedStride);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
       cairo_surface_set_user_data(surface, &kOwnedPixels, buffer, std::free) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
@@ -51,7 +52,8 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     const auto* in = static_cast<const unsigned char*>(bits);
-    for (int y = 0; y < height; ++y) std::memcpy(data + y * stride, in + static_cast<std::size_t>(y) * width * 4, width * 4u);
+    for (int y = 0; y < height; ++y)
+      std::memcpy(data + y * stride, in + static_cast<std::size_t>(y) * width * 4, width * 4u);
     cairo_surface_mark_dirty(surface);
   }
   return adopt(surface);

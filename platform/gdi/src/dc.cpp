@@ -1,6 +1,5 @@
 #include "dc.h"
 
-
 namespace vemo::gdi {
 
 std::shared_ptr<cairo_region_t> shareRegion(cairo_region_t* region) {
@@ -104,8 +103,7 @@ CairoScope::CairoScope(DeviceContext& dc) : cr_(dc.cairo()) {
   cairo_rectangle_int_t extents;
   cairo_region_get_extents(clip, &extents);
   cairo_surface_t* s = dc.surface();
-  const bool whole = n == 1 && extents.x == 0 && extents.y == 0 &&
-                     extents.width == cairo_image_surface_get_width(s) &&
+  const bool whole = n == 1 && extents.x == 0 && extents.y == 0 && extents.width == cairo_image_surface_get_width(s) &&
                      extents.height == cairo_image_surface_get_height(s);
   if (!whole) {
     for (int i = 0; i < n; ++i) {
@@ -130,9 +128,7 @@ void setSourceColour(cairo_t* cr, COLORREF colour) {
 
 using namespace vemo::gdi;
 
-HDC CreateCompatibleDC(HDC) {
-  return handleOf<HDC>(HandleTable::instance().add(std::make_unique<DeviceContext>()));
-}
+HDC CreateCompatibleDC(HDC) { return handleOf<HDC>(HandleTable::instance().add(std::make_unique<DeviceContext>())); }
 
 BOOL DeleteDC(HDC hdc) {
   if (!findDc(hdc)) return FALSE;

@@ -70,7 +70,9 @@ struct PixelView {
   int width = 0;
   int height = 0;
   bool hasAlpha = false;  // ARGB32: written pixels get alpha 0xFF
-  std::uint32_t* row(int y) const { return reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(stride) * y); }
+  std::uint32_t* row(int y) const {
+    return reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(stride) * y);
+  }
   std::uint32_t opaque() const { return hasAlpha ? 0xFF000000u : 0u; }
 };
 

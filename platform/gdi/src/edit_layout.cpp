@@ -17,11 +17,11 @@ namespace {
 
 struct Line {
   PangoLayoutLine* line;
-  int start;     // characters
+  int start;  // characters
   int end;
-  int box_x;     // pango units: the left of the line's logical box in layout coordinates
-  int own_x;     // pango units: the same left in the line's own coordinates
-  int width;     // pango units
+  int box_x;  // pango units: the left of the line's logical box in layout coordinates
+  int own_x;  // pango units: the same left in the line's own coordinates
+  int width;  // pango units
   bool rtl;
 };
 

@@ -247,9 +247,9 @@ HFONT CreateFontIndirectW(const LOGFONTW* font) {
   return handleOf<HFONT>(HandleTable::instance().add(std::make_unique<Font>(lf)));
 }
 
-HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
-                  DWORD quality, DWORD pitchAndFamily, LPCWSTR faceName) {
+HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                  DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                  DWORD pitchAndFamily, LPCWSTR faceName) {
   LOGFONTW lf;
   lf.lfHeight = height;
   lf.lfWidth = width;

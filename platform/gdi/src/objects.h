@@ -125,9 +125,7 @@ struct StockObjects {
 };
 
 // 0x00BBGGRR to the 0x00RRGGBB pixel word of a cairo surface, and back.
-constexpr std::uint32_t pixelOf(COLORREF c) {
-  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
+constexpr std::uint32_t pixelOf(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
 constexpr COLORREF colourOf(std::uint32_t pixel) {
   return ((pixel >> 16) & 0xFF) | (pixel & 0xFF00) | ((pixel & 0xFF) << 16);
 }

@@ -100,7 +100,8 @@ BOOL drawShape(HDC hdc, Outline kind, int left, int top, int right, int bottom, 
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     shapePath(cr, kind, outer.left, outer.top, outer.right, outer.bottom, rx, ry);
     if (inner.right > inner.left && inner.bottom > inner.top)
-      shapePath(cr, kind, inner.left, inner.top, inner.right, inner.bottom, std::max(0.0, rx - w), std::max(0.0, ry - w));
+      shapePath(cr, kind, inner.left, inner.top, inner.right, inner.bottom, std::max(0.0, rx - w),
+                std::max(0.0, ry - w));
     setSourceColour(cr, pen.colour);
     cairo_fill(cr);
   }

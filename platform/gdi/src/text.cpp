@@ -45,9 +45,7 @@ PreparedText prepare(std::wstring_view in, bool prefixes, bool singleLine) {
   return out;
 }
 
-std::size_t utf8Offset(std::wstring_view text, std::size_t index) {
-  return toUtf8(text.substr(0, index)).size();
-}
+std::size_t utf8Offset(std::wstring_view text, std::size_t index) { return toUtf8(text.substr(0, index)).size(); }
 
 void setText(PangoLayout* layout, const ResolvedFont& font, const PreparedText& text) {
   const std::string utf8 = toUtf8(text.text);

@@ -83,7 +83,7 @@ ResolvedFont::~ResolvedFont() {
 
 // Metrics of a face at the reference size, as fractions to scale.
 struct TextEngine::Face {
-  double ascent = 0.9;   // per pixel of em
+  double ascent = 0.9;  // per pixel of em
   double descent = 0.2;
   double averageWidth = 0.5;
 };

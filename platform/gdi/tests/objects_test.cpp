@@ -123,7 +123,7 @@ TEST(Objects, DibSectionsLayOutRowsAsTheirHeaderSays) {
     EXPECT_EQ(ds.dsBmih.biHeight, info.bmiHeader.biHeight);
     const auto* words = static_cast<const std::uint32_t*>(bits);
     const int topRow = bottomUp ? 1 : 0;
-    EXPECT_EQ(words[topRow * 3 + 1] & 0xFFFFFF, 0x112233u) << bottomUp;  // blue, green, red in memory
+    EXPECT_EQ(words[topRow * 3 + 1] & 0xFFFFFF, 0x112233u) << bottomUp;    // blue, green, red in memory
     const_cast<std::uint32_t*>(words)[(1 - topRow) * 3 + 2] = 0x00445566;  // bottom row, written directly
     EXPECT_EQ(GetPixel(dc, 2, 1), RGB(0x44, 0x55, 0x66)) << bottomUp;
     SelectObject(dc, old);

@@ -80,7 +80,7 @@ TEST(Shapes, EllipseAndRoundRectStayWithinOnePixelOfTheirRectangle) {
       EXPECT_NEAR(ink.right, 32, 1) << shape << width;
       EXPECT_NEAR(ink.bottom, 26, 1) << shape << width;
       EXPECT_EQ(p.at(20, 16), kBrush);
-      EXPECT_EQ(p.at(8, 16), kPen);       // the middle of the left edge is outlined
+      EXPECT_EQ(p.at(8, 16), kPen);   // the middle of the left edge is outlined
       EXPECT_EQ(p.at(8, 6), kWhite);  // corners are cut away
       EXPECT_EQ(p.at(20, 6), kPen);
     }
@@ -165,8 +165,13 @@ TEST(MulDiv, RoundsAndRefusesOverflow) {
     int a, b, c, expected;
   };
   const Case cases[] = {
-      {10, 96, 72, 13},  {-10, 96, 72, -13}, {5, 1, 2, 3},          {-5, 1, 2, -3},
-      {7, 3, 0, -1},     {1 << 30, 8, 2, -1}, {100000, 100000, 100000, 100000},
+      {10, 96, 72, 13},
+      {-10, 96, 72, -13},
+      {5, 1, 2, 3},
+      {-5, 1, 2, -3},
+      {7, 3, 0, -1},
+      {1 << 30, 8, 2, -1},
+      {100000, 100000, 100000, 100000},
       {3, 2, -4, -2},
   };
   for (const Case& c : cases) EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << "*" << c.b << "/" << c.c;

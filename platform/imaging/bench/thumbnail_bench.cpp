@@ -16,7 +16,8 @@ const std::vector<std::uint8_t>& photo() {
     cairo_surface_flush(s);
     std::uint32_t noise = 12345;
     for (int y = 0; y < 3000; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s) + cairo_image_surface_get_stride(s) * y);
+      auto* row =
+          reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s) + cairo_image_surface_get_stride(s) * y);
       for (int x = 0; x < 4000; ++x) {
         noise = noise * 1664525u + 1013904223u;
         row[x] ^= (noise >> 24) & 0x1F1F1F;

@@ -200,8 +200,8 @@ DecodeStatus decodeBmp(std::span<const std::uint8_t> bytes, const DecodeOptions&
           break;
         }
         default: {
-          const std::uint32_t word = bpp == 16 ? in.u16(src + static_cast<std::size_t>(x) * 2)
-                                               : in.u32(src + static_cast<std::size_t>(x) * 4);
+          const std::uint32_t word =
+              bpp == 16 ? in.u16(src + static_cast<std::size_t>(x) * 2) : in.u32(src + static_cast<std::size_t>(x) * 4);
           dst[x] = rgb(red.value(word), green.value(word), blue.value(word));
         }
       }

@@ -29,7 +29,8 @@ std::vector<std::uint8_t> EncodeBmp(cairo_surface_t* surface, BmpLayout layout) 
   const int width = cairo_image_surface_get_width(surface);
   const int height = cairo_image_surface_get_height(surface);
   const bool top = layout == BmpLayout::TopDown32;
-  const std::uint32_t stride = top ? static_cast<std::uint32_t>(width) * 4 : (static_cast<std::uint32_t>(width) * 3 + 3) & ~3u;
+  const std::uint32_t stride =
+      top ? static_cast<std::uint32_t>(width) * 4 : (static_cast<std::uint32_t>(width) * 3 + 3) & ~3u;
   const std::uint32_t imageSize = stride * static_cast<std::uint32_t>(height);
   out.reserve(54 + imageSize);
   put16(out, 0x4D42);  // "BM"

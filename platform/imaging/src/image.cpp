@@ -71,11 +71,11 @@ namespace detail {
 
 DecodeStatus allocate(std::int64_t width, std::int64_t height, const DecodeOptions& options, Image& out) {
   if (width <= 0 || height <= 0) return DecodeStatus::Corrupt;
-  if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > options.maxPixels ||
-      width > 32767 || height > 32767)
+  if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > options.maxPixels || width > 32767 ||
+      height > 32767)
     return DecodeStatus::TooLarge;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width),
-                                                        static_cast<int>(height));
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width), static_cast<int>(height));
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
     return DecodeStatus::NoMemory;

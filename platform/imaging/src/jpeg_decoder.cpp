@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include "decoders.h"
 
@@ -24,9 +24,7 @@ struct ErrorManager {
   bool truncated;
 };
 
-[[noreturn]] void onError(j_common_ptr cinfo) {
-  std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
-}
+[[noreturn]] void onError(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1); }
 
 void onMessage(j_common_ptr cinfo, int level) {
   // Warnings are not printed; running out of data is remembered, because the library would
@@ -92,8 +90,8 @@ DecodeStatus run(State& st, const DecodeOptions& options) {
   }
   jpeg_calc_output_dimensions(&info);
   DecodeStatus allocated = DecodeStatus::Ok;
-  st.surface = allocateSurface(static_cast<int>(info.output_width), static_cast<int>(info.output_height), options,
-                               allocated);
+  st.surface =
+      allocateSurface(static_cast<int>(info.output_width), static_cast<int>(info.output_height), options, allocated);
   if (!st.surface) return allocated;
   jpeg_start_decompress(&info);
   if (cmyk) st.cmyk = static_cast<JSAMPLE*>(std::malloc(static_cast<std::size_t>(info.output_width) * 4));

@@ -74,7 +74,8 @@ namespace {
 BOOL drawSurface(HDC hdc, const RECT& box, cairo_surface_t* surface, Fit fit) {
   HDC source = CreateSurfaceDC(surface);
   if (!source) return FALSE;
-  const Placement p = PlaceImage(cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface), box, fit);
+  const Placement p =
+      PlaceImage(cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface), box, fit);
   const int previousMode = SetStretchBltMode(hdc, HALFTONE);
   const BOOL ok = StretchBlt(hdc, p.destination.left, p.destination.top, p.destination.right - p.destination.left,
                              p.destination.bottom - p.destination.top, source, p.source.left, p.source.top,

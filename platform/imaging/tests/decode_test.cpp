@@ -28,7 +28,6 @@ int maxDistance(const Image& a, const Image& b) {
   return worst;
 }
 
-
 testkit::GifFrame checkerGif(int width, int height) {
   testkit::GifFrame f;
   f.screenWidth = f.width = width;
@@ -70,7 +69,8 @@ TEST(Decode, CmykJpegBecomesRgb) {
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 16; ++x) {
       const bool red = x >= 8;
-      cmyk.insert(cmyk.end(), {255, static_cast<std::uint8_t>(red ? 0 : 255), static_cast<std::uint8_t>(red ? 0 : 255), 255});
+      cmyk.insert(cmyk.end(),
+                  {255, static_cast<std::uint8_t>(red ? 0 : 255), static_cast<std::uint8_t>(red ? 0 : 255), 255});
     }
   const Decoded d = Decode(testkit::EncodeCmykJpeg(16, 8, cmyk));
   ASSERT_TRUE(d.ok()) << ToString(d.status);
@@ -159,17 +159,23 @@ TEST(Decode, BmpPixelFormats) {
   const std::vector<COLORREF> greyRow{RGB(128, 128, 128), RGB(128, 128, 128), RGB(255, 0, 0)};
   const Case cases[] = {
       // Rows bottom-up, each padded to four bytes.
-      {"1-bit", bmpFile(3, 2, 1, BI_RGB, {red, green}, {0xA0, 0, 0, 0, 0x40, 0, 0, 0}),
-       {RGB(255, 0, 0), RGB(0, 255, 0), RGB(255, 0, 0)}, {RGB(0, 255, 0), RGB(255, 0, 0), RGB(0, 255, 0)}},
+      {"1-bit",
+       bmpFile(3, 2, 1, BI_RGB, {red, green}, {0xA0, 0, 0, 0, 0x40, 0, 0, 0}),
+       {RGB(255, 0, 0), RGB(0, 255, 0), RGB(255, 0, 0)},
+       {RGB(0, 255, 0), RGB(255, 0, 0), RGB(0, 255, 0)}},
       {"4-bit", bmpFile(3, 2, 4, BI_RGB, {red, green, blue, grey}, {0x33, 0x00, 0, 0, 0x01, 0x20, 0, 0}), rgbRow,
        greyRow},
       {"8-bit", bmpFile(3, 2, 8, BI_RGB, {red, green, blue, grey}, {3, 3, 0, 0, 0, 1, 2, 0}), rgbRow, greyRow},
       // 5-bit grey 16 widens to 132.
-      {"16-bit 555", bmpFile(3, 2, 16, BI_RGB, {}, {0x10, 0x42, 0x10, 0x42, 0x00, 0x7C, 0, 0, 0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0, 0}),
-       rgbRow, {RGB(132, 132, 132), RGB(132, 132, 132), RGB(255, 0, 0)}},
-      {"32-bit fields", bmpFile(3, 2, 32, BI_BITFIELDS, {}, {0x80, 0x80, 0x80, 0, 0x80, 0x80, 0x80, 0, 0xFF, 0, 0, 0,
-                                                            0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0},
-                                {0x0000FF, 0x00FF00, 0xFF0000}),
+      {"16-bit 555",
+       bmpFile(3, 2, 16, BI_RGB, {},
+               {0x10, 0x42, 0x10, 0x42, 0x00, 0x7C, 0, 0, 0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0, 0}),
+       rgbRow,
+       {RGB(132, 132, 132), RGB(132, 132, 132), RGB(255, 0, 0)}},
+      {"32-bit fields",
+       bmpFile(3, 2, 32, BI_BITFIELDS, {},
+               {0x80, 0x80, 0x80, 0, 0x80, 0x80, 0x80, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0},
+               {0x0000FF, 0x00FF00, 0xFF0000}),
        rgbRow, greyRow},
       // RLE8: bottom row "grey grey red" as a run and a literal, end of line, top row, end.
       {"rle8", bmpFile(3, 2, 8, BI_RLE8, {red, green, blue, grey}, {2, 3, 1, 0, 0, 0, 0, 3, 0, 1, 2, 0, 0, 1}), rgbRow,
@@ -195,7 +201,8 @@ TEST(Decode, FormatComesFromTheContentNotTheName) {
   std::filesystem::create_directories(dir);
   const auto path = dir / "picture.bmp";
   const Bytes png = testkit::EncodePng(pattern.surface());
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   const Decoded d = DecodeFile(path);
   EXPECT_TRUE(d.ok());
   EXPECT_EQ(d.format, ImageFormat::Png);
@@ -289,9 +296,9 @@ TEST(Decode, MalformedBmpHeadersAreRefused) {
     std::size_t at;
     std::uint8_t value;
   };
-  for (const Case& c : {Case{"palette of 300", 46, 0x2C}, Case{"pixel offset past the end", 10, 0xF0},
-                        Case{"zero width", 18, 0}, Case{"bit count 7", 28, 7}, Case{"header size 20", 14, 20},
-                        Case{"compression 9", 30, 9}}) {
+  for (const Case& c :
+       {Case{"palette of 300", 46, 0x2C}, Case{"pixel offset past the end", 10, 0xF0}, Case{"zero width", 18, 0},
+        Case{"bit count 7", 28, 7}, Case{"header size 20", 14, 20}, Case{"compression 9", 30, 9}}) {
     Bytes file = valid;
     file[c.at] = c.value;
     if (std::string(c.name) == "palette of 300") file[47] = 1;
@@ -369,7 +376,8 @@ TEST(Drawing, ScaledPicturesLandInTheirRectangle) {
   std::filesystem::create_directories(dir);
   const auto jpegPath = dir / "photo";
   const Bytes jpeg = testkit::EncodeJpeg(picture.surface());
-  std::ofstream(jpegPath, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+  std::ofstream(jpegPath, std::ios::binary)
+      .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
   FillSolidRect(dc, 0, 0, 120, 80, RGB(1, 2, 3));
   ASSERT_TRUE(DrawImageFile(dc, RECT{0, 0, 120, 80}, jpegPath, Fit::Stretch));
   EXPECT_NE(GetPixel(dc, 0, 0), RGB(1, 2, 3));
@@ -395,9 +403,10 @@ TEST(BmpWriter, TopDown32HasTheExpectedBytes) {
   row[1] = 0xAABBCC;
   cairo_surface_mark_dirty(s);
   const Bytes bytes = EncodeBmp(s, BmpLayout::TopDown32);
-  const Bytes expected = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 0xFF, 0xFF, 0xFF,
-                          0xFF, 1, 0, 32, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                          0x33, 0x22, 0x11, 0, 0xCC, 0xBB, 0xAA, 0};
+  const Bytes expected = {'B', 'M', 62, 0, 0, 0, 0,    0,    0,    0,    54,   0,    0,    0, 40, 0,
+                          0,   0,   2,  0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1,    0,    32,   0, 0,  0,
+                          0,   0,   0,  0, 0, 0, 0,    0,    0,    0,    0,    0,    0,    0, 0,  0,
+                          0,   0,   0,  0, 0, 0, 0x33, 0x22, 0x11, 0,    0xCC, 0xBB, 0xAA, 0};
   EXPECT_EQ(bytes, expected);
 
   const auto path = std::filesystem::temp_directory_path() / ("imaging-" + std::to_string(::getpid()) + ".bmp");

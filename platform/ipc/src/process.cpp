@@ -34,7 +34,9 @@ namespace {
 
 int PidfdOpen(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
 
-int PidfdSendSignal(int pidfd, int signal) { return static_cast<int>(syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0)); }
+int PidfdSendSignal(int pidfd, int signal) {
+  return static_cast<int>(syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0));
+}
 
 // Reaps children whose handles were all closed while they still ran. Runs a thread only while
 // there is such a child; the thread is joined when the library goes.
@@ -287,7 +289,8 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
   } while (got < 0 && errno == EINTR);
   if (got == sizeof childError) {
     waitpid(pid, nullptr, 0);
-    SetLastError(childError == ENOENT || childError == EACCES ? ERROR_FILE_NOT_FOUND : vemo::ErrorFromErrno(childError));
+    SetLastError(childError == ENOENT || childError == EACCES ? ERROR_FILE_NOT_FOUND
+                                                              : vemo::ErrorFromErrno(childError));
     return FALSE;
   }
 

@@ -38,8 +38,8 @@ std::string EncodeObjectName(std::string_view name) {
   std::string out;
   for (const char ch : name) {
     const auto c = static_cast<unsigned char>(ch);
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                       c == '_' || c == '.';
+    const bool plain =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
     if (plain) {
       out.push_back(ch);
     } else {
@@ -76,8 +76,7 @@ std::filesystem::path RuntimeDir() {
 }
 
 std::string SessionObjectName(std::string_view name) {
-  return "/vemo." + std::to_string(geteuid()) + "." + EncodeObjectName(SessionName()) + "." +
-         EncodeObjectName(name);
+  return "/vemo." + std::to_string(geteuid()) + "." + EncodeObjectName(SessionName()) + "." + EncodeObjectName(name);
 }
 
 }  // namespace vemo

@@ -37,8 +37,8 @@ class Fd {
 bool ValidName(std::string_view name) {
   if (name.empty() || name.size() > 100) return false;
   for (const char c : name) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                    c == '-' || c == '.';
+    const bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
     if (!ok) return false;
   }
   return name != "." && name != "..";
@@ -87,7 +87,7 @@ std::unique_ptr<SharedSection> SharedSection::Open(std::string_view name, std::s
 
   Fd shm(::shm_open(object.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
   if (shm.get() < 0) return nullptr;
-  struct stat st{};
+  struct stat st {};
   if (::fstat(shm.get(), &st) != 0) return nullptr;
   if (st.st_uid != ::geteuid()) {
     errno = EPERM;

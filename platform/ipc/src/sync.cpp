@@ -20,8 +20,8 @@ HANDLE CreateEventW(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL initialState, 
     return vemo::RegisterHandle(std::move(event));
   }
   bool created = false;
-  auto event = vemo::NamedEvent::OpenOrCreate(vemo::WideToUtf8(name), manualReset != FALSE, initialState != FALSE,
-                                              created);
+  auto event =
+      vemo::NamedEvent::OpenOrCreate(vemo::WideToUtf8(name), manualReset != FALSE, initialState != FALSE, created);
   if (!event) return nullptr;
   HANDLE handle = vemo::RegisterHandle(std::move(event));
   SetLastError(created ? ERROR_SUCCESS : ERROR_ALREADY_EXISTS);

@@ -97,7 +97,8 @@ class Formatter {
       ++i;
       return true;
     }
-    while (at(i) == '-' || at(i) == '+' || at(i) == ' ' || at(i) == '#' || at(i) == '0') spec.flags.push_back(static_cast<char>(format_[i++]));
+    while (at(i) == '-' || at(i) == '+' || at(i) == ' ' || at(i) == '#' || at(i) == '0')
+      spec.flags.push_back(static_cast<char>(format_[i++]));
     if (!ReadNumber(i, spec.width, next_arg)) return false;
     if (at(i) == '.') {
       ++i;
@@ -189,9 +190,12 @@ class Formatter {
       case 'i': {
         if (!integral) return false;
         std::int64_t v = a.AsInt();
-        if (spec.length == "hh") v = static_cast<std::int8_t>(v);
-        else if (spec.length == "h") v = static_cast<std::int16_t>(v);
-        else if (!wide64) v = static_cast<std::int32_t>(v);
+        if (spec.length == "hh")
+          v = static_cast<std::int8_t>(v);
+        else if (spec.length == "h")
+          v = static_cast<std::int16_t>(v);
+        else if (!wide64)
+          v = static_cast<std::int32_t>(v);
         AppendNumber(NumberSpec(spec, "ll", 'd'), static_cast<long long>(v));
         break;
       }
@@ -201,9 +205,12 @@ class Formatter {
       case 'o': {
         if (!integral) return false;
         std::uint64_t v = a.AsUInt();
-        if (spec.length == "hh") v = static_cast<std::uint8_t>(v);
-        else if (spec.length == "h") v = static_cast<std::uint16_t>(v);
-        else if (!wide64) v = static_cast<std::uint32_t>(v);
+        if (spec.length == "hh")
+          v = static_cast<std::uint8_t>(v);
+        else if (spec.length == "h")
+          v = static_cast<std::uint16_t>(v);
+        else if (!wide64)
+          v = static_cast<std::uint32_t>(v);
         AppendNumber(NumberSpec(spec, "ll", spec.conversion), static_cast<unsigned long long>(v));
         break;
       }
@@ -214,9 +221,12 @@ class Formatter {
       case 'g':
       case 'G': {
         double v;
-        if (a.kind() == FormatArg::Kind::Double) v = a.AsDouble();
-        else if (integral) v = static_cast<double>(a.AsInt());
-        else return false;
+        if (a.kind() == FormatArg::Kind::Double)
+          v = a.AsDouble();
+        else if (integral)
+          v = static_cast<double>(a.AsInt());
+        else
+          return false;
         AppendNumber(NumberSpec(spec, "", spec.conversion), v);
         break;
       }
@@ -229,7 +239,8 @@ class Formatter {
           AppendText(Spec{spec.flags, spec.width, -1, "", 'c'}, Str(1, static_cast<wchar_t>(cp)));
         } else {
           wchar_t w[2] = {static_cast<wchar_t>(cp), 0};
-          AppendText(Spec{spec.flags, spec.width, -1, "", 'c'}, cp < 0x80 ? Str(1, static_cast<char>(cp)) : NarrowUtf8(w));
+          AppendText(Spec{spec.flags, spec.width, -1, "", 'c'},
+                     cp < 0x80 ? Str(1, static_cast<char>(cp)) : NarrowUtf8(w));
         }
         break;
       }
@@ -242,8 +253,7 @@ class Formatter {
         if (a.kind() != FormatArg::Kind::Pointer) return false;
         AppendNumber(std::string("%p"), a.AsPointer());
         break;
-      default:
-        return false;
+      default: return false;
     }
     ++next_arg;
     return true;

@@ -31,7 +31,9 @@ class PtyPeer {
     if (master_ >= 0) ::close(master_);
   }
   const std::string& Path() const { return path_; }
-  void Send(const std::string& bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  void Send(const std::string& bytes) {
+    ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  }
   std::string Receive(std::size_t count) {
     std::string out;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);

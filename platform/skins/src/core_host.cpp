@@ -7,9 +7,7 @@ namespace vemo::skins {
 
 std::wstring CoreHost::HomePath() { return CVemoCore::GetHomePath(); }
 
-int CoreHost::GetIntParam(const wchar_t* name, int defaultValue) {
-  return CVemoCore::GetIntParam(name, defaultValue);
-}
+int CoreHost::GetIntParam(const wchar_t* name, int defaultValue) { return CVemoCore::GetIntParam(name, defaultValue); }
 
 void CoreHost::SetIntParam(const wchar_t* name, int value) {
   CVemoCore::SetParam(name, PARAM_INT, &value, sizeof value);

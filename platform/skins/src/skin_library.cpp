@@ -110,7 +110,8 @@ const StringTable* SkinLibrary::TableLocked(int language) {
     std::unique_ptr<const StringTable> table;
     const auto path = ResolveVirtualPath(host_.HomePath() + L"\\Strings\\" + std::to_wstring(language) + L".txt");
     if (path) {
-      if (auto loaded = StringTable::Load(path->string())) table = std::make_unique<const StringTable>(std::move(*loaded));
+      if (auto loaded = StringTable::Load(path->string()))
+        table = std::make_unique<const StringTable>(std::move(*loaded));
     }
     found = tables_.emplace(language, std::move(table)).first;
   }

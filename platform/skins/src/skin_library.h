@@ -60,7 +60,7 @@ class SkinLibrary {
 
  private:
   struct LoadedSkin {
-    int number = 0;  // folder name, index + 1
+    int number = 0;                                        // folder name, index + 1
     std::map<std::wstring, std::filesystem::path> images;  // by upper-case name
   };
 

@@ -41,9 +41,7 @@ HBITMAP CVemoSkins::LoadBitmapW(const wchar_t* name, int /*flag*/) {
 
 const SKIN_INFO* CVemoSkins::GetSkinInfo() { return Library().GetSkinInfo(); }
 
-COLORREF CVemoSkins::GetScaleColor(COLORREF colour, float factor) {
-  return vemo::skins::ScaleColour(colour, factor);
-}
+COLORREF CVemoSkins::GetScaleColor(COLORREF colour, float factor) { return vemo::skins::ScaleColour(colour, factor); }
 
 COLORREF CVemoSkins::GetReserveColor(COLORREF colour) { return vemo::skins::ReadableTextColour(colour); }
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 #include <support/scoped_session.h>
 
-#include <filesystem>
 #include <chrono>
+#include <filesystem>
 #include <map>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "skin_library.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "colour_words.h"
 #include <skins/string_table.h>
+#include "colour_words.h"
 
 using namespace vemo::skins;
 
@@ -32,9 +32,7 @@ TEST(StringTable, ReadsIdTabTextLines) {
   EXPECT_EQ(table.size(), 7u);
 }
 
-TEST(StringTable, MissingFileIsNotATable) {
-  EXPECT_FALSE(StringTable::Load("/nonexistent/skins/0.txt").has_value());
-}
+TEST(StringTable, MissingFileIsNotATable) { EXPECT_FALSE(StringTable::Load("/nonexistent/skins/0.txt").has_value()); }
 
 TEST(PrintfConversions, ListsConversionsOrRefusesUnsafeFormats) {
   struct Case {
@@ -48,9 +46,9 @@ TEST(PrintfConversions, ListsConversionsOrRefusesUnsafeFormats) {
       {L"%s：已接收%d条", "sd"},
       {L"%-5s|%+.3f|%#x|% i", "sfxi"},
       {L"%ld and %lls and %hhd", "ldllshhd"},
-      {L"%*d", std::nullopt},      // width taken from the arguments
-      {L"%1$s", std::nullopt},     // positional
-      {L"%n", std::nullopt},       // writes through a pointer
+      {L"%*d", std::nullopt},   // width taken from the arguments
+      {L"%1$s", std::nullopt},  // positional
+      {L"%n", std::nullopt},    // writes through a pointer
       {L"%p", std::nullopt},
       {L"%q", std::nullopt},
       {L"cut %", std::nullopt},
@@ -66,8 +64,8 @@ TEST(ColourWords, ReadsIndexedWordsIntoTheRecord) {
       "0=0x00FFEBDC\r\n"
       "70=0x00F4EAE4\n"
       "82=16777215\n"
-      "8=0x1000000\n"      // wider than a colour: ignored
-      "96=0x00000001\n"    // beyond the record: ignored
+      "8=0x1000000\n"    // wider than a colour: ignored
+      "96=0x00000001\n"  // beyond the record: ignored
       "-1=0x00000001\n"
       "oops\n"
       "33=\n");
@@ -85,16 +83,16 @@ TEST(ColourWords, ReadsIndexedWordsIntoTheRecord) {
 TEST(ColourWords, NamedWordsSitAtTheirIndex) {
   SKIN_INFO info = WhiteSkinInfo();
   const std::pair<int, COLORREF SKIN_INFO::*> named[] = {
-      {0, &SKIN_INFO::crMainButton},    {1, &SKIN_INFO::crMainButtonFocus}, {2, &SKIN_INFO::crClock},
-      {3, &SKIN_INFO::crDate},          {4, &SKIN_INFO::crMenuButton},      {7, &SKIN_INFO::crMenuText},
-      {8, &SKIN_INFO::crInfoText},      {16, &SKIN_INFO::crMediaCaption},   {17, &SKIN_INFO::crListPanel1},
-      {18, &SKIN_INFO::crListPanel2},   {19, &SKIN_INFO::crTrackPanel1},    {20, &SKIN_INFO::crTrackPanel2},
-      {21, &SKIN_INFO::crTrackPanel3},  {22, &SKIN_INFO::crPopupText},      {33, &SKIN_INFO::crTunerText},
-      {34, &SKIN_INFO::crTunerText2},   {37, &SKIN_INFO::crTunerButton},    {48, &SKIN_INFO::crGameStatus},
-      {49, &SKIN_INFO::crGameButton},   {50, &SKIN_INFO::crGameText},       {64, &SKIN_INFO::crTab},
-      {65, &SKIN_INFO::crTabSelected},  {66, &SKIN_INFO::crSetupButton},    {67, &SKIN_INFO::crSetupLabel},
-      {68, &SKIN_INFO::crSetupList},    {69, &SKIN_INFO::crSetupVersion},   {70, &SKIN_INFO::crSetupListBk},
-      {80, &SKIN_INFO::crPhoneTitle},   {81, &SKIN_INFO::crPhoneKeyDigit},  {82, &SKIN_INFO::crPhoneKeyLetter},
+      {0, &SKIN_INFO::crMainButton},   {1, &SKIN_INFO::crMainButtonFocus}, {2, &SKIN_INFO::crClock},
+      {3, &SKIN_INFO::crDate},         {4, &SKIN_INFO::crMenuButton},      {7, &SKIN_INFO::crMenuText},
+      {8, &SKIN_INFO::crInfoText},     {16, &SKIN_INFO::crMediaCaption},   {17, &SKIN_INFO::crListPanel1},
+      {18, &SKIN_INFO::crListPanel2},  {19, &SKIN_INFO::crTrackPanel1},    {20, &SKIN_INFO::crTrackPanel2},
+      {21, &SKIN_INFO::crTrackPanel3}, {22, &SKIN_INFO::crPopupText},      {33, &SKIN_INFO::crTunerText},
+      {34, &SKIN_INFO::crTunerText2},  {37, &SKIN_INFO::crTunerButton},    {48, &SKIN_INFO::crGameStatus},
+      {49, &SKIN_INFO::crGameButton},  {50, &SKIN_INFO::crGameText},       {64, &SKIN_INFO::crTab},
+      {65, &SKIN_INFO::crTabSelected}, {66, &SKIN_INFO::crSetupButton},    {67, &SKIN_INFO::crSetupLabel},
+      {68, &SKIN_INFO::crSetupList},   {69, &SKIN_INFO::crSetupVersion},   {70, &SKIN_INFO::crSetupListBk},
+      {80, &SKIN_INFO::crPhoneTitle},  {81, &SKIN_INFO::crPhoneKeyDigit},  {82, &SKIN_INFO::crPhoneKeyLetter},
   };
   for (const auto& [index, member] : named) {
     info.SetWord(index, static_cast<COLORREF>(index + 1));

@@ -23,7 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-LRESULT TestWndProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) { return DefWindowProc(hwnd, msg, wparam, lparam); }
+LRESULT TestWndProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  return DefWindowProc(hwnd, msg, wparam, lparam);
+}
 
 class SkinsTest : public vemo::test::SessionTest {
  protected:
@@ -229,8 +231,8 @@ TEST_F(SkinsTest, DrawImageScalesAJpegOrBmpFileIntoTheRectangle) {
   const RECT cover{120, 75, 320, 235};
   EXPECT_EQ(CVemoSkins::DrawImage(dc, &cover, L"\\Vemo\\photo\\cover.JPG", nullptr, 0), 1);
   EXPECT_NEAR(GetRValue(GetPixel(dc, 220, 155)), 255, 12);
-  EXPECT_NEAR(GetRValue(GetPixel(dc, 121, 76)), 255, 12);   // stretched to the corners
-  EXPECT_EQ(GetPixel(dc, 119, 74), RGB(0, 0, 0));              // nothing outside
+  EXPECT_NEAR(GetRValue(GetPixel(dc, 121, 76)), 255, 12);  // stretched to the corners
+  EXPECT_EQ(GetPixel(dc, 119, 74), RGB(0, 0, 0));          // nothing outside
   const RECT small{0, 0, 50, 50};
   EXPECT_EQ(CVemoSkins::DrawImage(dc, &small, L"\\Vemo\\Photo\\Cover.bmp", nullptr, 0), 1);
   EXPECT_EQ(GetPixel(dc, 25, 25), RGB(0, 0, 255));

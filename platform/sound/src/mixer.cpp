@@ -148,8 +148,8 @@ void Mixer::RunBusWorker() {
 
 void Mixer::OnBusEvent(const BusEvent& event) {
   std::lock_guard lock(mutex_);
-  const auto voice = std::find_if(voices_.begin(), voices_.end(),
-                                  [&](const auto& v) { return v->Id() == event.voiceId; });
+  const auto voice =
+      std::find_if(voices_.begin(), voices_.end(), [&](const auto& v) { return v->Id() == event.voiceId; });
   // Messages of a pipeline that is gone, or of a play that already ended, are stale.
   if (voice == voices_.end() || (*voice)->Handle() != event.handle) return;
   switch (event.kind) {
@@ -166,12 +166,8 @@ void Mixer::OnBusEvent(const BusEvent& event) {
         Finish(voice, false);
       }
       break;
-    case BusEvent::Kind::EndOfStream:
-      Finish(voice, true);
-      break;
-    case BusEvent::Kind::Error:
-      Finish(voice, false);
-      break;
+    case BusEvent::Kind::EndOfStream: Finish(voice, true); break;
+    case BusEvent::Kind::Error: Finish(voice, false); break;
   }
 }
 

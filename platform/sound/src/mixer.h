@@ -44,8 +44,8 @@ class Mixer {
   bool available_ = false;
   BusEventQueue events_;
   std::mutex mutex_;
-  VoiceList voices_;                            // under mutex_
-  int lastHandle_ = 0;                          // under mutex_
+  VoiceList voices_;    // under mutex_
+  int lastHandle_ = 0;  // under mutex_
   std::atomic<uint64_t> lastVoiceId_{0};
   std::thread worker_;
 };

@@ -68,18 +68,13 @@ GstBusSyncReply Voice::OnBusMessage(GstBus*, GstMessage* message, gpointer data)
         if (now == GST_STATE_PLAYING) kind = BusEvent::Kind::Playing;
       }
       break;
-    case GST_MESSAGE_SEGMENT_DONE:
-      kind = BusEvent::Kind::SegmentDone;
-      break;
-    case GST_MESSAGE_EOS:
-      kind = BusEvent::Kind::EndOfStream;
-      break;
+    case GST_MESSAGE_SEGMENT_DONE: kind = BusEvent::Kind::SegmentDone; break;
+    case GST_MESSAGE_EOS: kind = BusEvent::Kind::EndOfStream; break;
     case GST_MESSAGE_ERROR:
       self->failed_ = true;
       kind = BusEvent::Kind::Error;
       break;
-    default:
-      break;
+    default: break;
   }
   const int handle = self->handle_.load();
   if (kind && handle != 0) self->queue_.Push({self->id_, handle, *kind});
@@ -110,9 +105,7 @@ bool Voice::Start(int handle, bool loop) {
   return gst_element_set_state(pipeline_, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
 }
 
-bool Voice::Loop() {
-  return gst_element_seek_simple(pipeline_, GST_FORMAT_TIME, GST_SEEK_FLAG_SEGMENT, 0);
-}
+bool Voice::Loop() { return gst_element_seek_simple(pipeline_, GST_FORMAT_TIME, GST_SEEK_FLAG_SEGMENT, 0); }
 
 bool Voice::Rewind() {
   lastUsed_ = std::chrono::steady_clock::now();

@@ -254,9 +254,9 @@ TEST_F(SoundTest, UnplayableFilesFailAtOnceAndAnnounceNothing) {
   session_.WriteFile("outside.wav", good);
 
   const auto started = std::chrono::steady_clock::now();
-  for (const wchar_t* path : {L"\\Vemo\\missing.wav", L"\\Vemo\\cut.wav", L"\\Vemo\\silent.wav",
-                              L"\\Vemo\\notes.wav", L"\\Vemo\\picture.wav", L"\\Vemo\\Folder.wav",
-                              L"\\Vemo\\..\\outside.wav", L"/nonexistent/tone.wav", L""}) {
+  for (const wchar_t* path :
+       {L"\\Vemo\\missing.wav", L"\\Vemo\\cut.wav", L"\\Vemo\\silent.wav", L"\\Vemo\\notes.wav", L"\\Vemo\\picture.wav",
+        L"\\Vemo\\Folder.wav", L"\\Vemo\\..\\outside.wav", L"/nonexistent/tone.wav", L""}) {
     EXPECT_EQ(PlayTone(path, 0), 0) << path;
     EXPECT_EQ(PlayAudio(path, 1), 0) << path;
   }

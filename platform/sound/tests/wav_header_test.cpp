@@ -60,8 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                            Chunk("data", kFourFrames)}),
                  0xFFFE, 68, 16},
         // An odd-sized chunk is followed by a pad byte.
-        Accepted{"OddChunkBeforeData", RiffWave({kFmt16, Chunk("LIST", "abc"), Chunk("data", kFourFrames)}), 1, 56,
-                 16},
+        Accepted{"OddChunkBeforeData", RiffWave({kFmt16, Chunk("LIST", "abc"), Chunk("data", kFourFrames)}), 1, 56, 16},
         // A data size larger than the file is taken for the whole frames that are there.
         Accepted{"DataLongerThanFile", RiffWave({kFmt16, Chunk("data", kFourFrames + "xy", 100000)}), 1, 44, 16}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -79,29 +78,25 @@ const std::string kGood = RiffWave({kFmt16, Chunk("data", kFourFrames)});
 
 INSTANTIATE_TEST_SUITE_P(
     Files, WavHeaderRefuses,
-    ::testing::Values(Refused{"Empty", ""}, Refused{"Text", "This is not a sound file at all, just text.\n"},
-                      Refused{"Avi", "RIFF\x10\0\0\0AVI LIST\0\0\0\0"s},
-                      Refused{"CutInRiffHeader", kGood.substr(0, 10)},
-                      Refused{"CutInFormat", kGood.substr(0, 30)},
-                      Refused{"CutBeforeData", kGood.substr(0, 40)},
-                      Refused{"NoSamples", RiffWave({kFmt16, Chunk("data", "")})},
-                      Refused{"LessThanOneFrame", RiffWave({kFmt16, Chunk("data", "abc")})},
-                      Refused{"DataBeforeFormat", RiffWave({Chunk("data", kFourFrames), kFmt16})},
-                      Refused{"NoDataChunk", RiffWave({kFmt16, Chunk("LIST", "info")})},
-                      Refused{"ShortFormat", RiffWave({Chunk("fmt ", FormatBody(1, 1, 8000, 16).substr(0, 14)),
-                                                       Chunk("data", kFourFrames)})},
-                      Refused{"MuLaw",
-                              RiffWave({Chunk("fmt ", FormatBody(7, 1, 8000, 8)), Chunk("data", kFourFrames)})},
-                      Refused{"NoChannels", RiffWave({Chunk("fmt ", FormatBody(1, 0, 8000, 16, 2)),
-                                                      Chunk("data", kFourFrames)})},
-                      Refused{"NoRate", RiffWave({Chunk("fmt ", FormatBody(1, 1, 0, 16)), Chunk("data", kFourFrames)})},
-                      Refused{"OddBits", RiffWave({Chunk("fmt ", FormatBody(1, 1, 8000, 12, 2)),
-                                                   Chunk("data", kFourFrames)})},
-                      Refused{"WrongBlockAlign", RiffWave({Chunk("fmt ", FormatBody(1, 2, 8000, 16, 3)),
-                                                           Chunk("data", kFourFrames)})},
-                      // A chunk size that points far past the end must not be followed.
-                      Refused{"HugeChunkBeforeData",
-                              RiffWave({kFmt16, Chunk("LIST", "ab", 0xFFFFFFF0u), Chunk("data", kFourFrames)})}),
+    ::testing::Values(
+        Refused{"Empty", ""}, Refused{"Text", "This is not a sound file at all, just text.\n"},
+        Refused{"Avi", "RIFF\x10\0\0\0AVI LIST\0\0\0\0"s}, Refused{"CutInRiffHeader", kGood.substr(0, 10)},
+        Refused{"CutInFormat", kGood.substr(0, 30)}, Refused{"CutBeforeData", kGood.substr(0, 40)},
+        Refused{"NoSamples", RiffWave({kFmt16, Chunk("data", "")})},
+        Refused{"LessThanOneFrame", RiffWave({kFmt16, Chunk("data", "abc")})},
+        Refused{"DataBeforeFormat", RiffWave({Chunk("data", kFourFrames), kFmt16})},
+        Refused{"NoDataChunk", RiffWave({kFmt16, Chunk("LIST", "info")})},
+        Refused{"ShortFormat",
+                RiffWave({Chunk("fmt ", FormatBody(1, 1, 8000, 16).substr(0, 14)), Chunk("data", kFourFrames)})},
+        Refused{"MuLaw", RiffWave({Chunk("fmt ", FormatBody(7, 1, 8000, 8)), Chunk("data", kFourFrames)})},
+        Refused{"NoChannels", RiffWave({Chunk("fmt ", FormatBody(1, 0, 8000, 16, 2)), Chunk("data", kFourFrames)})},
+        Refused{"NoRate", RiffWave({Chunk("fmt ", FormatBody(1, 1, 0, 16)), Chunk("data", kFourFrames)})},
+        Refused{"OddBits", RiffWave({Chunk("fmt ", FormatBody(1, 1, 8000, 12, 2)), Chunk("data", kFourFrames)})},
+        Refused{"WrongBlockAlign",
+                RiffWave({Chunk("fmt ", FormatBody(1, 2, 8000, 16, 3)), Chunk("data", kFourFrames)})},
+        // A chunk size that points far past the end must not be followed.
+        Refused{"HugeChunkBeforeData",
+                RiffWave({kFmt16, Chunk("LIST", "ab", 0xFFFFFFF0u), Chunk("data", kFourFrames)})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WavHeaderFile, ReadsFilesAndRefusesFoldersAndMissingFiles) {

@@ -49,7 +49,8 @@ long long RealtimeMilliseconds() {
 DWORD SystemClock::TickCount() const {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  const auto ms = static_cast<unsigned long long>(now.tv_sec) * 1000 + static_cast<unsigned long long>(now.tv_nsec) / 1'000'000;
+  const auto ms =
+      static_cast<unsigned long long>(now.tv_sec) * 1000 + static_cast<unsigned long long>(now.tv_nsec) / 1'000'000;
   return static_cast<DWORD>(ms);
 }
 

@@ -50,9 +50,9 @@ TEST(Calendar, ConvertsBothWaysAndGivesTheWeekday) {
 
 TEST(Calendar, RefusesImpossibleDates) {
   long long ms = 0;
-  for (const SYSTEMTIME& t : {Make(2009, 2, 29), Make(1900, 2, 29), Make(2009, 13, 1), Make(2009, 0, 1),
-                              Make(2009, 4, 31), Make(2009, 1, 1, 24), Make(2009, 1, 1, 0, 60),
-                              Make(2009, 1, 1, 0, 0, 0, 1000), Make(1600, 12, 31)}) {
+  for (const SYSTEMTIME& t :
+       {Make(2009, 2, 29), Make(1900, 2, 29), Make(2009, 13, 1), Make(2009, 0, 1), Make(2009, 4, 31),
+        Make(2009, 1, 1, 24), Make(2009, 1, 1, 0, 60), Make(2009, 1, 1, 0, 0, 0, 1000), Make(1600, 12, 31)}) {
     EXPECT_FALSE(vemo::SystemTimeToUnixMilliseconds(t, ms)) << t.wYear << "-" << t.wMonth << "-" << t.wDay;
   }
   EXPECT_TRUE(vemo::SystemTimeToUnixMilliseconds(Make(2000, 2, 29), ms));

@@ -67,8 +67,7 @@ SipKeyboard::Result SipKeyboard::PressChar(wchar_t ch, SipSink& sink) {
 
 SipKeyboard::Result SipKeyboard::PressKey(const SipKey& key, SipSink& sink) {
   switch (key.kind) {
-    case SipKeyKind::kChar:
-      return PressChar(key.ch, sink);
+    case SipKeyKind::kChar: return PressChar(key.ch, sink);
     case SipKeyKind::kSpace:
       if (Composing()) {
         CommitBest(sink);
@@ -98,12 +97,8 @@ SipKeyboard::Result SipKeyboard::PressKey(const SipKey& key, SipSink& sink) {
       }
       sink.TypeKey(VK_RETURN);
       return Result::kNothing;
-    case SipKeyKind::kNextLayout:
-      NextLayout();
-      return Result::kRedraw;
-    case SipKeyKind::kHide:
-      Reset();
-      return Result::kHide;
+    case SipKeyKind::kNextLayout: NextLayout(); return Result::kRedraw;
+    case SipKeyKind::kHide: Reset(); return Result::kHide;
   }
   return Result::kNothing;
 }

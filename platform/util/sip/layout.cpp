@@ -57,8 +57,7 @@ std::vector<Row> RowsOf(SipLayout layout) {
     case SipLayout::kChinese:
       return {digits, Chars(L"qwertyuiop"), WithTail(Chars(L"asdfghjkl"), SipKeyKind::kEnter),
               Chars(L"zxcvbnm\uFF0C\u3002"), bottom};
-    case SipLayout::kEnglish:
-      break;
+    case SipLayout::kEnglish: break;
   }
   return {digits, Chars(L"qwertyuiop"), WithTail(Chars(L"asdfghjkl"), SipKeyKind::kEnter),
           WithHead(SipKeyKind::kShift, Chars(L"zxcvbnm,.")), bottom};
@@ -84,8 +83,7 @@ SipLayout LayoutForLanguage(int language) {
       return SipLayout::kRussian;
     case 16:  // Hebrew
       return SipLayout::kHebrew;
-    default:
-      return SipLayout::kEnglish;
+    default: return SipLayout::kEnglish;
   }
 }
 
@@ -95,14 +93,10 @@ SipLayout NextLayout(SipLayout layout) {
 
 const wchar_t* LayoutName(SipLayout layout) {
   switch (layout) {
-    case SipLayout::kRussian:
-      return L"RU";
-    case SipLayout::kHebrew:
-      return L"HE";
-    case SipLayout::kChinese:
-      return L"\u4E2D";
-    case SipLayout::kEnglish:
-      break;
+    case SipLayout::kRussian: return L"RU";
+    case SipLayout::kHebrew: return L"HE";
+    case SipLayout::kChinese: return L"\u4E2D";
+    case SipLayout::kEnglish: break;
   }
   return L"EN";
 }

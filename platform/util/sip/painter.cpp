@@ -36,20 +36,13 @@ class ScopedFont {
 
 std::wstring CaptionOf(const SipKey& key, const SipKeyboard& keyboard) {
   switch (key.kind) {
-    case SipKeyKind::kChar:
-      return std::wstring(1, keyboard.shift() ? ShiftedChar(key.ch) : key.ch);
-    case SipKeyKind::kShift:
-      return L"Shift";
-    case SipKeyKind::kBack:
-      return L"Back";
-    case SipKeyKind::kEnter:
-      return L"Enter";
-    case SipKeyKind::kSpace:
-      return L"Space";
-    case SipKeyKind::kNextLayout:
-      return LayoutName(keyboard.layout());
-    case SipKeyKind::kHide:
-      return L"Hide";
+    case SipKeyKind::kChar: return std::wstring(1, keyboard.shift() ? ShiftedChar(key.ch) : key.ch);
+    case SipKeyKind::kShift: return L"Shift";
+    case SipKeyKind::kBack: return L"Back";
+    case SipKeyKind::kEnter: return L"Enter";
+    case SipKeyKind::kSpace: return L"Space";
+    case SipKeyKind::kNextLayout: return LayoutName(keyboard.layout());
+    case SipKeyKind::kHide: return L"Hide";
   }
   return {};
 }

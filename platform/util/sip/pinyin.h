@@ -20,8 +20,7 @@ class PinyinComposer {
  public:
   // Null when the dictionary cannot be opened. The user dictionary is where the engine keeps what
   // it learns from choices; it is created when missing.
-  static std::unique_ptr<PinyinComposer> Open(const std::string& system_dictionary,
-                                              const std::string& user_dictionary);
+  static std::unique_ptr<PinyinComposer> Open(const std::string& system_dictionary, const std::string& user_dictionary);
   ~PinyinComposer();
   PinyinComposer(const PinyinComposer&) = delete;
   PinyinComposer& operator=(const PinyinComposer&) = delete;

@@ -71,39 +71,22 @@ LRESULT SipWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
 
 LRESULT SipWindow::Handle(UINT msg, WPARAM wparam, LPARAM lparam) {
   switch (msg) {
-    case kShowForLanguage:
-      keyboard_->SetLayout(LayoutForLanguage(static_cast<int>(wparam)));
-      return Show() ? 1 : 0;
-    case kShowNext:
-      keyboard_->NextLayout();
-      return Show() ? 1 : 0;
-    case kHide:
-      Hide();
-      return 0;
+    case kShowForLanguage: keyboard_->SetLayout(LayoutForLanguage(static_cast<int>(wparam))); return Show() ? 1 : 0;
+    case kShowNext: keyboard_->NextLayout(); return Show() ? 1 : 0;
+    case kHide: Hide(); return 0;
     case WM_LBUTTONDOWN: {
       const POINT point{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
       switch (keyboard_->Tap(point, *this)) {
-        case SipKeyboard::Result::kRedraw:
-          InvalidateRect(hwnd_, nullptr, FALSE);
-          break;
-        case SipKeyboard::Result::kHide:
-          Hide();
-          break;
-        case SipKeyboard::Result::kNothing:
-          break;
+        case SipKeyboard::Result::kRedraw: InvalidateRect(hwnd_, nullptr, FALSE); break;
+        case SipKeyboard::Result::kHide: Hide(); break;
+        case SipKeyboard::Result::kNothing: break;
       }
       return 0;
     }
-    case WM_ERASEBKGND:
-      return 1;  // the painting covers everything
-    case WM_PAINT:
-      Paint();
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-    default:
-      return DefWindowProc(hwnd_, msg, wparam, lparam);
+    case WM_ERASEBKGND: return 1;  // the painting covers everything
+    case WM_PAINT: Paint(); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProc(hwnd_, msg, wparam, lparam);
   }
 }
 

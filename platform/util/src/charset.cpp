@@ -98,7 +98,7 @@ char InitialOfGbCode(std::uint16_t code) {
 
 // One letter per ideograph of U+4E00..U+9FFF, built once from the GB code of each.
 class InitialTable {
-public:
+ public:
   InitialTable() {
     // One conversion of the whole block: every ideograph becomes a two-byte GB code, or a single
     // substitute byte when the code page lacks it.
@@ -123,7 +123,7 @@ public:
   static constexpr wchar_t kFirst = 0x4E00;
   static constexpr wchar_t kLast = 0x9FFF;
 
-private:
+ private:
   std::array<char, kLast - kFirst + 1> letters_{};
 };
 

@@ -24,9 +24,17 @@ TEST(DecodeFromUTF8, WellFormedAndMalformedInput) {
   const DecodeCase cases[] = {
       {"ASCII", "Track 01", L"Track 01"},
       {"two, three and four bytes", "\xc3\xa9\xe4\xb8\xad\xf0\x9f\x8e\xb5", L"\u00e9\u4e2d\U0001F3B5"},
-      {"stray continuation bytes", "a\x80\xbf" "b", L"a\ufffd\ufffd" L"b"},
+      {"stray continuation bytes",
+       "a\x80\xbf"
+       "b",
+       L"a\ufffd\ufffd"
+       L"b"},
       {"cut sequence at the end", "a\xe4\xb8", L"a\ufffd"},
-      {"cut sequence before ASCII", "\xe4" "a", L"\ufffd" L"a"},
+      {"cut sequence before ASCII",
+       "\xe4"
+       "a",
+       L"\ufffd"
+       L"a"},
       {"over-long forms", "\xc0\xaf\xe0\x80\xaf", L"\ufffd\ufffd\ufffd\ufffd\ufffd"},
       {"surrogates", "\xed\xa0\x80", L"\ufffd\ufffd\ufffd"},
       {"above U+10FFFF", "\xf4\x90\x80\x80", L"\ufffd\ufffd\ufffd\ufffd"},

@@ -33,8 +33,13 @@ TEST(Convert, MaxCountsTheTerminator) {
 
 TEST(Convert, MalformedAnsiBecomesReplacement) {
   wchar_t wide[8];
-  EXPECT_EQ(AnsiToUnicode("a\xff" "b", wide, 8), 3);
-  EXPECT_STREQ(wide, L"a\ufffd" L"b");
+  EXPECT_EQ(AnsiToUnicode("a\xff"
+                          "b",
+                          wide, 8),
+            3);
+  EXPECT_STREQ(wide,
+               L"a\ufffd"
+               L"b");
 }
 
 TEST(TextParser, ExtractsBetweenMarkers) {

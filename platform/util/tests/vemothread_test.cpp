@@ -8,7 +8,7 @@ namespace {
 
 // Loops until asked to end, counting its rounds.
 class Counter : public CVemoThread {
-public:
+ public:
   ~Counter() override { EndThread(); }
   unsigned long ThreadProc() override {
     while (!WaitForEnd(5)) ++rounds;
@@ -19,7 +19,7 @@ public:
 };
 
 class EndsByItself : public CVemoThread {
-public:
+ public:
   ~EndsByItself() override { EndThread(); }
   unsigned long ThreadProc() override {
     EndThread();  // from inside: only asks
@@ -60,7 +60,7 @@ TEST(VemoThread, EndThreadFromInsideDoesNotDeadlock) {
 }
 
 class Waiter : public CVemoThread {
-public:
+ public:
   ~Waiter() override { EndThread(); }
   unsigned long ThreadProc() override {
     WaitForEnd(60000);

@@ -16,13 +16,13 @@
 
 namespace {
 
-constexpr UINT kPing = WM_USER + 1;       // lParam: send time in ns; answered with kPong to wParam
+constexpr UINT kPing = WM_USER + 1;  // lParam: send time in ns; answered with kPong to wParam
 constexpr UINT kPong = WM_USER + 2;
-constexpr UINT kFlood = WM_USER + 3;      // wParam: sequence number
-constexpr UINT kFloodEnd = WM_USER + 4;   // answered with kFloodDone(in order so far, count) to wParam
+constexpr UINT kFlood = WM_USER + 3;     // wParam: sequence number
+constexpr UINT kFloodEnd = WM_USER + 4;  // answered with kFloodDone(in order so far, count) to wParam
 constexpr UINT kFloodDone = WM_USER + 5;
 constexpr UINT kAdd = WM_USER + 6;
-constexpr UINT kMedian = WM_USER + 7;     // returns the median ping latency in ns and forgets the samples
+constexpr UINT kMedian = WM_USER + 7;  // returns the median ping latency in ns and forgets the samples
 
 std::int64_t NowNs() {
   timespec ts;
@@ -49,8 +49,7 @@ LRESULT PeerProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     case kFloodEnd:
       PostMessage(reinterpret_cast<HWND>(wparam), kFloodDone, g_in_order ? 1 : 0, static_cast<LPARAM>(g_flooded));
       return 0;
-    case kAdd:
-      return static_cast<LRESULT>(wparam) + lparam;
+    case kAdd: return static_cast<LRESULT>(wparam) + lparam;
     case kMedian: {
       if (g_latencies.empty()) return 0;
       std::nth_element(g_latencies.begin(), g_latencies.begin() + g_latencies.size() / 2, g_latencies.end());
@@ -58,11 +57,8 @@ LRESULT PeerProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       g_latencies.clear();
       return median;
     }
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-    default:
-      return DefWindowProc(hwnd, msg, wparam, lparam);
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProc(hwnd, msg, wparam, lparam);
   }
 }
 

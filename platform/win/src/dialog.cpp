@@ -117,11 +117,8 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
           SendCommand(dialog, id, GetDlgItem(dialog, id));
           return TRUE;
         }
-        case VK_ESCAPE:
-          SendCommand(dialog, IDCANCEL, GetDlgItem(dialog, IDCANCEL));
-          return TRUE;
-        default:
-          break;
+        case VK_ESCAPE: SendCommand(dialog, IDCANCEL, GetDlgItem(dialog, IDCANCEL)); return TRUE;
+        default: break;
       }
     } else if (!(code & DLGC_WANTCHARS)) {
       // The characters of keys the dialog acted on go nowhere.

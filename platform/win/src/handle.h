@@ -9,9 +9,7 @@ namespace vemo::win {
 
 using HandleNumber = std::uint32_t;
 
-inline HandleNumber NumberOf(HWND hwnd) {
-  return static_cast<HandleNumber>(reinterpret_cast<std::uintptr_t>(hwnd));
-}
+inline HandleNumber NumberOf(HWND hwnd) { return static_cast<HandleNumber>(reinterpret_cast<std::uintptr_t>(hwnd)); }
 inline HWND HwndOf(HandleNumber number) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(number)); }
 
 // Windows of other programs on the display carry the top bit and the display's id of the window;

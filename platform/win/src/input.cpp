@@ -28,8 +28,7 @@ bool InjectMouse(UINT msg, POINT screen_point, WPARAM key_state) {
   }
   POINT client = screen_point;
   ScreenToClient(target, &client);
-  return PostInputMessage(target, msg, key_state,
-                          MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y)));
+  return PostInputMessage(target, msg, key_state, MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y)));
 }
 
 bool InjectKey(UINT msg, UINT vk, LPARAM key_data) {

@@ -200,7 +200,8 @@ void PostQuitMessage(int exit_code) {
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   bool ok;
   if (hwnd == HWND_BROADCAST) {
-    for (const HandleNumber top : TopLevelWindows()) SendTo(HwndOf(top), msg, wparam, lparam, SMTO_NORMAL, INFINITE, true, &ok);
+    for (const HandleNumber top : TopLevelWindows())
+      SendTo(HwndOf(top), msg, wparam, lparam, SMTO_NORMAL, INFINITE, true, &ok);
     return 0;
   }
   return SendTo(hwnd, msg, wparam, lparam, SMTO_NORMAL, INFINITE, true, &ok);

@@ -11,8 +11,7 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD time
   return MsgWaitForMultipleObjects(count, handles, FALSE, timeout_ms, wake_mask);
 }
 
-DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_all, DWORD timeout_ms,
-                                DWORD wake_mask) {
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_all, DWORD timeout_ms, DWORD wake_mask) {
   ThreadQueue* queue = CurrentQueue();
   if (!queue || (count > 0 && !handles) || count >= MAXIMUM_WAIT_OBJECTS) return WAIT_FAILED;
   const std::uint64_t start = SteadyMs();
@@ -33,8 +32,8 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_al
     const int timer = (wake_mask & QS_TIMER) ? queue->MsToNextTimer() : -1;
     if (timer >= 0 && static_cast<DWORD>(timer) < wait) wait = static_cast<DWORD>(timer);
     const std::vector<int> fds = queue->PollFds();
-    const DWORD woke = vemo::WaitForHandlesOrFds(count, handles, wait_all, fds.data(),
-                                                 static_cast<DWORD>(fds.size()), wait);
+    const DWORD woke =
+        vemo::WaitForHandlesOrFds(count, handles, wait_all, fds.data(), static_cast<DWORD>(fds.size()), wait);
     queue->ClearWake();
     if (woke == WAIT_FAILED || woke < WAIT_OBJECT_0 + count) return woke;
   }

@@ -25,7 +25,7 @@ namespace {
 // Where a window lies in its top-level window, and what of it can be seen.
 struct Placement {
   HandleNumber top = 0;
-  POINT origin{};   // the window's client (0,0) in top-level coordinates
+  POINT origin{};  // the window's client (0,0) in top-level coordinates
   SIZE size{};
   HRGN visible = nullptr;  // top-level coordinates; owned by the caller
 };
@@ -90,7 +90,8 @@ std::optional<Placement> Place(HandleNumber hwnd) {
   }
   // The window's own visible children cover it too.
   for (WindowRecord* child : lock.Children(hwnd)) {
-    if (lock.IsChild(*child) && (child->style & WS_VISIBLE)) Subtract(place.visible, Offset(child->rect, origin.x, origin.y));
+    if (lock.IsChild(*child) && (child->style & WS_VISIBLE))
+      Subtract(place.visible, Offset(child->rect, origin.x, origin.y));
   }
   if (!shown) SetRectRgn(place.visible, 0, 0, 0, 0);
   return place;

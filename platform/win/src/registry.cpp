@@ -22,9 +22,7 @@ namespace {
 constexpr std::uint64_t kZMiddle = std::uint64_t{1} << 62;
 constexpr std::uint32_t kIndexMask = kMaxWindows - 1;
 
-HandleNumber MakeHandle(std::uint32_t generation, std::uint32_t index) {
-  return (generation << kIndexBits) | index;
-}
+HandleNumber MakeHandle(std::uint32_t generation, std::uint32_t index) { return (generation << kIndexBits) | index; }
 
 bool IsSpecialHandleValue(HandleNumber handle) {
   return handle == 0xFFFF || handle == 0xFFFFFFFFu || handle == 0xFFFFFFFEu || handle <= 1;
@@ -158,8 +156,8 @@ void Registry::Lock::PlaceInZOrder(WindowRecord* record, HandleNumber insert_aft
   // Just below a sibling: renumber the siblings from the top down.
   auto siblings = Children(IsChild(*record) ? record->parent : 0);
   siblings.erase(std::remove(siblings.begin(), siblings.end(), record), siblings.end());
-  auto after = std::find_if(siblings.begin(), siblings.end(),
-                            [&](const WindowRecord* r) { return r->handle == insert_after; });
+  auto after =
+      std::find_if(siblings.begin(), siblings.end(), [&](const WindowRecord* r) { return r->handle == insert_after; });
   if (after == siblings.end()) return;
   siblings.insert(after + 1, record);
   std::uint64_t z = data_->z_top + siblings.size() + 1;

@@ -37,7 +37,7 @@ struct WindowRecord {
   std::uint32_t style;
   std::uint32_t ex_style;
   std::int32_t id;
-  RECT rect;  // relative to the parent's client area; screen for top-level windows
+  RECT rect;        // relative to the parent's client area; screen for top-level windows
   std::uint64_t z;  // larger is nearer the top among siblings
   std::int64_t userdata;
   char16_t class_name[kClassChars];

@@ -107,11 +107,8 @@ void ThreadQueue::Accept(WireMessage&& wire) {
       MarkInvalid(h.hwnd, whole ? nullptr : &rect, h.wparam != 0);
       return;
     }
-    case WireKind::kSync:
-      SyncBackend(h.hwnd);
-      return;
-    default:
-      break;
+    case WireKind::kSync: SyncBackend(h.hwnd); return;
+    default: break;
   }
   QueuedMessage message;
   if (!CarriesOnlyValues(h.message, h.kind == WireKind::kSend || h.kind == WireKind::kSendNotify)) {
@@ -150,9 +147,9 @@ void ThreadQueue::HandleSent(QueuedMessage& message) {
   QueuedMessage* outer = current_sent;
   current_sent = &message;
   ++send_depth;
-  const LRESULT result = message.from_other_process ? CallProcWithPayload(message.msg, message.payload)
-                                                    : CallProc(message.msg.hwnd, message.msg.message,
-                                                               message.msg.wParam, message.msg.lParam);
+  const LRESULT result = message.from_other_process
+                             ? CallProcWithPayload(message.msg, message.payload)
+                             : CallProc(message.msg.hwnd, message.msg.message, message.msg.wParam, message.msg.lParam);
   --send_depth;
   current_sent = outer;
   ReplyTo(message, result);
@@ -176,8 +173,7 @@ bool ThreadQueue::HandleSentMessages() {
 bool CarriesOnlyValues(UINT msg, bool sent) {
   switch (msg) {
     case WM_SETTEXT:
-    case WM_COPYDATA:
-      return sent;  // their data travels with a sent message, never with a posted one
+    case WM_COPYDATA: return sent;  // their data travels with a sent message, never with a posted one
     case WM_CREATE:
     case WM_NCCREATE:
     case WM_GETTEXT:
@@ -185,10 +181,8 @@ bool CarriesOnlyValues(UINT msg, bool sent) {
     case WM_MEASUREITEM:
     case WM_NOTIFY:
     case WM_WINDOWPOSCHANGED:
-    case WM_HELP:
-      return false;
-    default:
-      return true;
+    case WM_HELP: return false;
+    default: return true;
   }
 }
 
@@ -280,8 +274,7 @@ bool ThreadQueue::Fetch(MSG* out, HWND filter, UINT min, UINT max, UINT remove) 
     if (!due || timer.due_ms < due->due_ms) due = &timer;
   }
   if (due) {
-    *out = MSG{HwndOf(due->hwnd), WM_TIMER, due->id, reinterpret_cast<LPARAM>(due->proc),
-               static_cast<DWORD>(now), {}};
+    *out = MSG{HwndOf(due->hwnd), WM_TIMER, due->id, reinterpret_cast<LPARAM>(due->proc), static_cast<DWORD>(now), {}};
     if (take) due->due_ms = now + due->interval_ms;
     return true;
   }
@@ -388,7 +381,7 @@ void ThreadQueue::PostQuit(int code) {
 UINT_PTR ThreadQueue::SetTimer(HandleNumber hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
   if (hwnd == 0) {
     const bool known = id != 0 && std::any_of(timers_.begin(), timers_.end(),
-                                             [&](const Timer& t) { return t.hwnd == 0 && t.id == id; });
+                                              [&](const Timer& t) { return t.hwnd == 0 && t.id == id; });
     if (!known) id = ++next_timer_id_;
   }
   const std::uint64_t due = NowMs() + elapse;

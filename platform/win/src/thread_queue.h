@@ -34,9 +34,9 @@ struct SendState {
 struct QueuedMessage {
   MSG msg{};
   WireKind kind = WireKind::kPost;
-  std::vector<std::byte> payload;       // data of a message from another process
+  std::vector<std::byte> payload;          // data of a message from another process
   std::shared_ptr<SendState> local_reply;  // sender in this process waits on it
-  std::uint32_t reply_tid = 0;          // sender in another process waits for a kReply
+  std::uint32_t reply_tid = 0;             // sender in another process waits for a kReply
   std::uint64_t send_id = 0;
   bool from_other_process = false;
 };
@@ -104,7 +104,7 @@ class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
   // Input state of the thread.
   HandleNumber focus = 0;
   HandleNumber active = 0;
-  int send_depth = 0;            // > 0 while a sent message from another thread is handled
+  int send_depth = 0;  // > 0 while a sent message from another thread is handled
   QueuedMessage* current_sent = nullptr;
   MSG last_msg{};
 

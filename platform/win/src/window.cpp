@@ -7,11 +7,11 @@
 #include <cwctype>
 
 #include <base/strings.h>
+#include <gdi/gdi.h>
 #include <win/backend.h>
+#include <win/paint.h>
 #include <win/queue.h>
 #include <win/window.h>
-#include <win/paint.h>
-#include <gdi/gdi.h>
 
 #include "process_id.h"
 #include "registry.h"
@@ -284,8 +284,7 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wparam, LPARAM 
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   const HandleNumber number = NumberOf(hwnd);
   switch (msg) {
-    case WM_NCCREATE:
-      return TRUE;
+    case WM_NCCREATE: return TRUE;
     case WM_SETTEXT: {
       const std::wstring text = lparam ? reinterpret_cast<LPCWSTR>(lparam) : L"";
       {
@@ -312,13 +311,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       if (msg == WM_GETTEXTLENGTH) return static_cast<LRESULT>(text.size());
       return vemo::CopyText(text, reinterpret_cast<LPWSTR>(lparam), wparam);
     }
-    case WM_CLOSE:
-      DestroyWindow(hwnd);
-      return 0;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_PAINT: {
       PAINTSTRUCT paint;
-      if (BeginPaint(hwnd, &paint)) EndPaint(hwnd, &paint);
-      else ValidateRect(hwnd, nullptr);
+      if (BeginPaint(hwnd, &paint))
+        EndPaint(hwnd, &paint);
+      else
+        ValidateRect(hwnd, nullptr);
       return 0;
     }
     case WM_ERASEBKGND: {
@@ -337,14 +336,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_ACTIVATE:
       if (LOWORD(wparam) != WA_INACTIVE) SetFocus(hwnd);
       return 0;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
 BOOL IsWindow(HWND hwnd) {
   if (!hwnd) return FALSE;
-  if (IsForeign(NumberOf(hwnd))) return CurrentBackend().ForeignWindowExists(ForeignIdOf(NumberOf(hwnd))) ? TRUE : FALSE;
+  if (IsForeign(NumberOf(hwnd)))
+    return CurrentBackend().ForeignWindowExists(ForeignIdOf(NumberOf(hwnd))) ? TRUE : FALSE;
   Registry::Lock lock(TheRegistry());
   return lock.Find(NumberOf(hwnd)) ? TRUE : FALSE;
 }
@@ -354,4 +353,3 @@ DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* process_id) {
   if (process_id) *process_id = owner ? static_cast<DWORD>(owner->pid) : 0;
   return owner ? owner->tid : 0;
 }
-

@@ -93,8 +93,8 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     if (!record) return FALSE;
     was_visible = (record->style & WS_VISIBLE) != 0;
     top_level = !lock.IsChild(*record);
-    activate = top_level && show && cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE &&
-               !(record->ex_style & WS_EX_NOACTIVATE);
+    activate =
+        top_level && show && cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE && !(record->ex_style & WS_EX_NOACTIVATE);
     if (show) {
       record->style |= WS_VISIBLE;
     } else {

@@ -71,16 +71,11 @@ HWND GetWindow(HWND hwnd, UINT relation) {
   const auto siblings = lock.Children(lock.IsChild(*record) ? record->parent : 0);
   const auto self = std::find(siblings.begin(), siblings.end(), record);
   switch (relation) {
-    case GW_HWNDFIRST:
-      return HwndOf(siblings.front()->handle);
-    case GW_HWNDLAST:
-      return HwndOf(siblings.back()->handle);
-    case GW_HWNDNEXT:
-      return self + 1 < siblings.end() ? HwndOf((*(self + 1))->handle) : nullptr;
-    case GW_HWNDPREV:
-      return self > siblings.begin() ? HwndOf((*(self - 1))->handle) : nullptr;
-    default:
-      return nullptr;
+    case GW_HWNDFIRST: return HwndOf(siblings.front()->handle);
+    case GW_HWNDLAST: return HwndOf(siblings.back()->handle);
+    case GW_HWNDNEXT: return self + 1 < siblings.end() ? HwndOf((*(self + 1))->handle) : nullptr;
+    case GW_HWNDPREV: return self > siblings.begin() ? HwndOf((*(self - 1))->handle) : nullptr;
+    default: return nullptr;
   }
 }
 

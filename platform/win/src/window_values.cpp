@@ -39,7 +39,8 @@ int GetWindowText(HWND hwnd, LPWSTR out, int max_count) {
   const auto owner = OwnerOf(NumberOf(hwnd));
   if (!owner) return 0;
   if (owner->pid == CurrentPid()) {
-    return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(max_count), reinterpret_cast<LPARAM>(out)));
+    return static_cast<int>(
+        SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(max_count), reinterpret_cast<LPARAM>(out)));
   }
   std::wstring text;
   {
@@ -79,18 +80,12 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
   const WindowRecord* record = lock.Find(number);
   if (!record) return 0;
   switch (index) {
-    case GWLP_USERDATA:
-      return static_cast<LONG_PTR>(record->userdata);
-    case GWL_STYLE:
-      return static_cast<LONG>(record->style);
-    case GWL_EXSTYLE:
-      return static_cast<LONG>(record->ex_style);
-    case GWLP_ID:
-      return record->id;
-    case GWLP_HWNDPARENT:
-      return static_cast<LONG_PTR>(record->parent);
-    default:
-      return 0;
+    case GWLP_USERDATA: return static_cast<LONG_PTR>(record->userdata);
+    case GWL_STYLE: return static_cast<LONG>(record->style);
+    case GWL_EXSTYLE: return static_cast<LONG>(record->ex_style);
+    case GWLP_ID: return record->id;
+    case GWLP_HWNDPARENT: return static_cast<LONG_PTR>(record->parent);
+    default: return 0;
   }
 }
 
@@ -142,8 +137,7 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
       old = static_cast<LONG_PTR>(record->parent);
       record->parent = static_cast<HandleNumber>(value);
       break;
-    default:
-      break;
+    default: break;
   }
   return old;
 }

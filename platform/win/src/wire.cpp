@@ -43,7 +43,7 @@ struct Connection {
   explicit Connection(int socket) : fd(socket) {}
   ~Connection() { ::close(fd); }
   const int fd;
-  std::mutex mutex;  // orders everything sent on this connection, and guards what follows
+  std::mutex mutex;             // orders everything sent on this connection, and guards what follows
   std::deque<Waiting> waiting;  // oldest first
   std::uint64_t last_id = 0;
   std::uint64_t sent_through = 0;  // the newest waiting message the receiver's socket took

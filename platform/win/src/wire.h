@@ -16,14 +16,14 @@
 namespace vemo::win {
 
 enum class WireKind : std::uint16_t {
-  kPost = 1,     // posted to a window
-  kPostThread,   // posted to the thread (hwnd 0)
-  kInput,        // input from the display, queued with the posted messages
-  kSend,         // sent, the sender waits for a kReply
-  kSendNotify,   // sent, nobody waits
-  kReply,        // lparam is the result of send_id
-  kInvalidate,   // payload is a RECT (none: the whole window)
-  kSync,         // the registry changed for hwnd: tell the display
+  kPost = 1,    // posted to a window
+  kPostThread,  // posted to the thread (hwnd 0)
+  kInput,       // input from the display, queued with the posted messages
+  kSend,        // sent, the sender waits for a kReply
+  kSendNotify,  // sent, nobody waits
+  kReply,       // lparam is the result of send_id
+  kInvalidate,  // payload is a RECT (none: the whole window)
+  kSync,        // the registry changed for hwnd: tell the display
 };
 
 struct WireHeader {
@@ -88,7 +88,7 @@ class QueueSocket {
 // together go out packed in one datagram. `drain` (when set) is called with nothing held whenever
 // the caller waits, so that a waiting thread keeps taking in what is sent to it and two processes
 // flooding each other cannot block. `drain_fd` is polled along with the socket.
-bool SendDatagram(std::uint32_t tid, const WireHeader& header, std::span<const std::byte> payload,
-                  int timeout_ms, int drain_fd, void (*drain)(void*), void* drain_context);
+bool SendDatagram(std::uint32_t tid, const WireHeader& header, std::span<const std::byte> payload, int timeout_ms,
+                  int drain_fd, void (*drain)(void*), void* drain_context);
 
 }  // namespace vemo::win

@@ -1,9 +1,9 @@
 // Windows and messages between processes of one session.
 #include <atomic>
 #include <csignal>
-#include <functional>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -15,11 +15,11 @@
 namespace vemo::win::testing {
 namespace {
 
-constexpr UINT kAdd = WM_USER + 1;         // returns wParam + lParam
-constexpr UINT kAskBack = WM_USER + 2;     // sends kAdd to the window in wParam and returns its result + 1
-constexpr UINT kRecord = WM_USER + 3;      // posted: (sender, sequence)
-constexpr UINT kSleep = WM_USER + 4;       // sleeps lParam ms, returns 7
-constexpr UINT kDie = WM_USER + 5;         // the process ends without answering
+constexpr UINT kAdd = WM_USER + 1;             // returns wParam + lParam
+constexpr UINT kAskBack = WM_USER + 2;         // sends kAdd to the window in wParam and returns its result + 1
+constexpr UINT kRecord = WM_USER + 3;          // posted: (sender, sequence)
+constexpr UINT kSleep = WM_USER + 4;           // sleeps lParam ms, returns 7
+constexpr UINT kDie = WM_USER + 5;             // the process ends without answering
 constexpr UINT kShownOnDisplay = WM_USER + 6;  // 1 when this process's display shows the window
 
 HWND g_window = nullptr;
@@ -29,22 +29,15 @@ ULONG_PTR g_copy_tag = 0;
 
 LRESULT CALLBACK_Peer(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   switch (msg) {
-    case kAdd:
-      return static_cast<LRESULT>(wparam) + lparam;
-    case kAskBack:
-      return SendMessage(reinterpret_cast<HWND>(wparam), kAdd, 40, 1) + 1;
-    case kRecord:
-      g_records.emplace_back(wparam, lparam);
-      return 0;
+    case kAdd: return static_cast<LRESULT>(wparam) + lparam;
+    case kAskBack: return SendMessage(reinterpret_cast<HWND>(wparam), kAdd, 40, 1) + 1;
+    case kRecord: g_records.emplace_back(wparam, lparam); return 0;
     case kShownOnDisplay: {
       HeadlessBackend::TopLevel top;
       return CurrentHeadless() && CurrentHeadless()->Describe(hwnd, &top) && top.visible ? 1 : 0;
     }
-    case kDie:
-      ::_exit(0);
-    case kSleep:
-      std::this_thread::sleep_for(std::chrono::milliseconds(lparam));
-      return 7;
+    case kDie: ::_exit(0);
+    case kSleep: std::this_thread::sleep_for(std::chrono::milliseconds(lparam)); return 7;
     case WM_COPYDATA: {
       const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lparam);
       g_copy_tag = copy->dwData;
@@ -52,11 +45,8 @@ LRESULT CALLBACK_Peer(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       g_copied.assign(bytes, bytes + copy->cbData);
       return static_cast<LRESULT>(copy->cbData) + 1;
     }
-    case WM_DESTROY:
-      PostQuitMessage(3);
-      return 0;
-    default:
-      return DefWindowProc(hwnd, msg, wparam, lparam);
+    case WM_DESTROY: PostQuitMessage(3); return 0;
+    default: return DefWindowProc(hwnd, msg, wparam, lparam);
   }
 }
 
@@ -183,7 +173,7 @@ TEST_F(CrossProcess, PostsWaitingForABusyReceiverAreHandedOverWhenTheSenderExits
     Channel go;
     const pid_t receiver = Fork([&] {
       handle.Put(Number(MakeWindow(L"Busy", L"Busy")));
-      go.Get();  // stays away from its queue until the sender has gone
+      go.Get();                               // stays away from its queue until the sender has gone
       SetTimer(g_window, 1, 10000, nullptr);  // gives up instead of waiting forever
       MSG msg;
       while (g_records.size() < kCount && GetMessage(&msg, nullptr, 0, 0) && msg.message != WM_TIMER) {

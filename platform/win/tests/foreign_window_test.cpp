@@ -108,8 +108,8 @@ TEST_F(ForeignWindow, CallsReachTheDisplayAndOthersAreRefused) {
     wc.lpfnWndProc = Plain;
     wc.lpszClassName = L"OutsideApp";
     ASSERT_TRUE(RegisterClass(&wc));
-    HWND ours = CreateWindowEx(0, L"OutsideApp", L"Outside", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                               nullptr);
+    HWND ours =
+        CreateWindowEx(0, L"OutsideApp", L"Outside", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(ours, nullptr);
     EXPECT_EQ(FindWindow(L"OutsideApp", L"Outside"), ours);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(ours) & 0x80000000u, 0u);

@@ -32,8 +32,8 @@ HWND MakeTypist() {
   wc.lpfnWndProc = Typist;
   wc.lpszClassName = L"Typist";
   RegisterClass(&wc);
-  HWND hwnd = CreateWindowEx(0, L"Typist", L"Typist", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
-                             nullptr, nullptr);
+  HWND hwnd = CreateWindowEx(0, L"Typist", L"Typist", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr,
+                             nullptr);
   SetForegroundWindow(hwnd);
   SetFocus(hwnd);
   return hwnd;
@@ -49,15 +49,15 @@ TEST_F(KeyState, ShiftAndCapsLockShapeTheTypedCharacters) {
       UINT vk;
     };
     const std::vector<Step> steps = {
-        {WM_KEYDOWN, 'A'},        {WM_KEYUP, 'A'},          // a
-        {WM_KEYDOWN, VK_SHIFT},   {WM_KEYDOWN, 'B'},        // B
-        {WM_KEYUP, 'B'},          {WM_KEYDOWN, '1'},        // !
-        {WM_KEYUP, '1'},          {WM_KEYUP, VK_SHIFT},     //
-        {WM_KEYDOWN, VK_CAPITAL}, {WM_KEYUP, VK_CAPITAL},   // Caps Lock on
-        {WM_KEYDOWN, 'C'},        {WM_KEYUP, 'C'},          // C
-        {WM_KEYDOWN, VK_SHIFT},   {WM_KEYDOWN, 'D'},        // d
-        {WM_KEYUP, 'D'},          {WM_KEYUP, VK_SHIFT},     //
-        {WM_KEYDOWN, '2'},        {WM_KEYUP, '2'},          // 2
+        {WM_KEYDOWN, 'A'},        {WM_KEYUP, 'A'},         // a
+        {WM_KEYDOWN, VK_SHIFT},   {WM_KEYDOWN, 'B'},       // B
+        {WM_KEYUP, 'B'},          {WM_KEYDOWN, '1'},       // !
+        {WM_KEYUP, '1'},          {WM_KEYUP, VK_SHIFT},    //
+        {WM_KEYDOWN, VK_CAPITAL}, {WM_KEYUP, VK_CAPITAL},  // Caps Lock on
+        {WM_KEYDOWN, 'C'},        {WM_KEYUP, 'C'},         // C
+        {WM_KEYDOWN, VK_SHIFT},   {WM_KEYDOWN, 'D'},       // d
+        {WM_KEYUP, 'D'},          {WM_KEYUP, VK_SHIFT},    //
+        {WM_KEYDOWN, '2'},        {WM_KEYUP, '2'},         // 2
     };
     g_typed.clear();
     for (const Step& s : steps) {

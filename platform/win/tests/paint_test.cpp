@@ -1,7 +1,7 @@
 // Painting into a top-level window's backing surface, as the display is shown it: erasing with the
 // class brush, children clipped out of their parent, siblings above clipping those below.
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include <gdi/gdi.h>
 #include <win/headless.h>
@@ -67,8 +67,8 @@ class Paint : public SessionTest {};
 TEST_F(Paint, ChildrenAndSiblingsClipEachOtherAndTheParentErasesWithItsBrush) {
   InChild([] {
     RegisterRedTopAndSolidChild();
-    HWND window = CreateWindowEx(0, L"RedTop", L"Top", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
-                                 nullptr, nullptr);
+    HWND window =
+        CreateWindowEx(0, L"RedTop", L"Top", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     HWND above = Child(window, {80, 40, 150, 90}, kGreen);  // created first: above its later sibling
     HWND below = Child(window, {10, 10, 110, 60}, kBlue);
@@ -108,8 +108,8 @@ TEST_F(Paint, GetDcDrawsOutsidePaintingAndShowsOnRelease) {
     top.lpfnWndProc = DefWindowProc;
     top.lpszClassName = L"PlainTop";
     ASSERT_TRUE(RegisterClass(&top));
-    HWND window = CreateWindowEx(0, L"PlainTop", L"Top", WS_POPUP | WS_VISIBLE, 0, 0, 64, 32, nullptr, nullptr,
-                                 nullptr, nullptr);
+    HWND window =
+        CreateWindowEx(0, L"PlainTop", L"Top", WS_POPUP | WS_VISIBLE, 0, 0, 64, 32, nullptr, nullptr, nullptr, nullptr);
     PaintAll();
     HDC hdc = GetDC(window);
     ASSERT_NE(hdc, nullptr);
@@ -139,8 +139,7 @@ TEST_F(Paint, ShowingAHiddenTopLevelWindowRepaintsItsChildrenAndGrandchildren) {
     SCOPED_TRACE(c.name);
     InChild([&c] {
       RegisterRedTopAndSolidChild();
-      HWND window = CreateWindowEx(0, L"RedTop", L"Top", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr,
-                                   nullptr);
+      HWND window = CreateWindowEx(0, L"RedTop", L"Top", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
       ASSERT_NE(window, nullptr);
       HWND child = Child(window, {10, 10, 110, 60}, kBlue);
       HWND grandchild = Child(child, {50, 20, 90, 45}, kGreen);
@@ -176,8 +175,8 @@ TEST_F(Paint, ShowingAHiddenTopLevelWindowRepaintsItsChildrenAndGrandchildren) {
 TEST_F(Paint, ShowingAHiddenChildInAVisibleParentRepaintsItAndItsChildren) {
   InChild([] {
     RegisterRedTopAndSolidChild();
-    HWND window = CreateWindowEx(0, L"RedTop", L"Top", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
-                                 nullptr, nullptr);
+    HWND window =
+        CreateWindowEx(0, L"RedTop", L"Top", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     HWND child = HiddenChild(window, {10, 10, 110, 60}, kBlue);
     HWND grandchild = Child(child, {50, 20, 90, 45}, kGreen);
@@ -203,8 +202,8 @@ TEST_F(Paint, HidingAChildRepaintsWhatLayBeneathItWithoutBeingAsked) {
   InChild([] {
     RegisterRedTopAndSolidChild();
     constexpr COLORREF kYellow = RGB(255, 255, 0);
-    HWND window = CreateWindowEx(0, L"RedTop", L"Top", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
-                                 nullptr, nullptr);
+    HWND window =
+        CreateWindowEx(0, L"RedTop", L"Top", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     HWND above = Child(window, {80, 40, 150, 90}, kGreen);
     HWND below = Child(window, {10, 10, 110, 60}, kBlue);

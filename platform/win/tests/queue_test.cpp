@@ -189,15 +189,12 @@ TEST_F(Queue, ModalLoopsNestAndHandOnTheQuit) {
           events.push_back(RunModalLoop([&] { return inner_running; }) ? "inner ended" : "inner saw quit");
           PostMessage(hwnd, WM_USER + 4, 0, 0);
           return 0;
-        case WM_USER + 3:
-          inner_running = false;
-          return 0;
+        case WM_USER + 3: inner_running = false; return 0;
         case WM_USER + 4:
           events.push_back("quit posted");
           PostQuitMessage(6);
           return 0;
-        default:
-          return DefWindowProc(hwnd, msg, wparam, lparam);
+        default: return DefWindowProc(hwnd, msg, wparam, lparam);
       }
     };
     PostMessage(window, WM_USER + 1, 0, 0);

@@ -37,9 +37,7 @@ Channel::~Channel() {
   ::close(fds_[1]);
 }
 
-void Channel::Put(std::uint64_t value) {
-  [[maybe_unused]] const ssize_t n = ::write(fds_[1], &value, sizeof(value));
-}
+void Channel::Put(std::uint64_t value) { [[maybe_unused]] const ssize_t n = ::write(fds_[1], &value, sizeof(value)); }
 
 std::uint64_t Channel::Get() {
   std::uint64_t value = 0;

@@ -64,7 +64,7 @@ TEST(WireParse, RefusesWhatIsNotAWholeWellFormedMessage) {
       {"unknown kind", [](WireHeader& h) { h.kind = static_cast<WireKind>(99); }, 0},
       {"payload longer than sent", [](WireHeader& h) { h.payload_size = 10; }, 4},
       {"payload shorter than sent", [](WireHeader& h) { h.payload_size = 2; }, 4},
-    {"trailing bytes that are no message", [](WireHeader& h) { h.payload_size = 0; }, 7},
+      {"trailing bytes that are no message", [](WireHeader& h) { h.payload_size = 0; }, 7},
       {"payload over the limit", [](WireHeader& h) { h.payload_size = kMaxPayload + 1; }, kMaxPayload + 1},
   };
   for (const auto& c : cases) {

@@ -8,8 +8,8 @@
 namespace vemo::test {
 
 Xvfb::Xvfb(std::vector<std::string> extra) {
-  std::vector<std::string> args{"Xvfb", "-displayfd", "3", "-screen", "0", "800x480x24", "-nolisten", "tcp",
-                                "-nolisten", "unix"};
+  std::vector<std::string> args{"Xvfb",       "-displayfd", "3",   "-screen",   "0",
+                                "800x480x24", "-nolisten",  "tcp", "-nolisten", "unix"};
   args.insert(args.end(), extra.begin(), extra.end());
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());

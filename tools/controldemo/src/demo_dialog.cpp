@@ -13,15 +13,16 @@ namespace vemo::controldemo {
 CDemoDialog::CDemoDialog() : CDialog(100) { m_rcDialog = CRect(0, 0, kScreenWidth, kScreenHeight); }
 
 const CMessageMap& CDemoDialog::GetThisMessageMap() {
-  static const CMessageMap map{&CDialog::GetThisMessageMap(), {
-      On::Paint<&CDemoDialog::OnPaint>(),
-      On::EraseBkgnd<&CDemoDialog::OnEraseBkgnd>(),
-      On::CtlColor<&CDemoDialog::OnCtlColor>(),
-      On::LButtonDown<&CDemoDialog::OnLButtonDown>(),
-      On::Message<&CDemoDialog::OnHScroll>(WM_HSCROLL),
-      On::Command<&CDemoDialog::OnMenuButton>(kIdMenuButton),
-      On::Command<&CDemoDialog::OnDialogButton>(kIdDialogButton),
-  }};
+  static const CMessageMap map{&CDialog::GetThisMessageMap(),
+                               {
+                                   On::Paint<&CDemoDialog::OnPaint>(),
+                                   On::EraseBkgnd<&CDemoDialog::OnEraseBkgnd>(),
+                                   On::CtlColor<&CDemoDialog::OnCtlColor>(),
+                                   On::LButtonDown<&CDemoDialog::OnLButtonDown>(),
+                                   On::Message<&CDemoDialog::OnHScroll>(WM_HSCROLL),
+                                   On::Command<&CDemoDialog::OnMenuButton>(kIdMenuButton),
+                                   On::Command<&CDemoDialog::OnDialogButton>(kIdDialogButton),
+                               }};
   return map;
 }
 

@@ -12,11 +12,12 @@ CFramedDialog::CFramedDialog(CWnd* parent) : CDialog(101, parent) {
 }
 
 const CMessageMap& CFramedDialog::GetThisMessageMap() {
-  static const CMessageMap map{&CDialog::GetThisMessageMap(), {
-      On::Paint<&CFramedDialog::OnPaint>(),
-      On::EraseBkgnd<&CFramedDialog::OnEraseBkgnd>(),
-      On::CtlColor<&CFramedDialog::OnCtlColor>(),
-  }};
+  static const CMessageMap map{&CDialog::GetThisMessageMap(),
+                               {
+                                   On::Paint<&CFramedDialog::OnPaint>(),
+                                   On::EraseBkgnd<&CFramedDialog::OnEraseBkgnd>(),
+                                   On::CtlColor<&CFramedDialog::OnCtlColor>(),
+                               }};
   return map;
 }
 

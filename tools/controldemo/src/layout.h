@@ -54,9 +54,9 @@ inline constexpr POINT kCoolPlay{133, 208};
 inline constexpr wchar_t kCoolPlayImage[] = L"PLAY";
 inline constexpr int kIdListBox = 1103;
 inline constexpr Box kListBox{8, 286, 258, 472};
-inline constexpr const wchar_t* kListBoxRows[] = {L"First row",  L"Second row", L"Third row",   L"Fourth row",
-                                                  L"Fifth row",  L"Sixth row",  L"Seventh row", L"Eighth row",
-                                                  L"Ninth row",  L"Tenth row"};
+inline constexpr const wchar_t* kListBoxRows[] = {L"First row", L"Second row", L"Third row",   L"Fourth row",
+                                                  L"Fifth row", L"Sixth row",  L"Seventh row", L"Eighth row",
+                                                  L"Ninth row", L"Tenth row"};
 inline constexpr int kListBoxSelected = 1;
 
 // ---- column 2: slider, label, bars, tab strip, combo box, and the buttons that open more ---------
@@ -72,7 +72,7 @@ inline constexpr COLORREF kSliderGroove = 0x00A08060;
 inline constexpr int kIdProgress = 1202;
 inline constexpr Box kProgress{270, 140, 530, 164};
 inline constexpr int kProgressPercent = 60;
-inline constexpr COLORREF kProgressBar = 0x0000B4FF;   // orange
+inline constexpr COLORREF kProgressBar = 0x0000B4FF;  // orange
 inline constexpr COLORREF kProgressBack = 0x00603020;
 inline constexpr int kIdScrollBar = 1203;
 inline constexpr Box kScrollBar{270, 172, 530, 196};

@@ -48,7 +48,8 @@ bool SkinnedButtons::Create(CWnd& parent, CDC* background) {
     spec.button.SetFont(&caption_font_);
     spec.button.SetPosition(spec.at.x, spec.at.y);
     // Without its normal image a button would not take the pressed one over either.
-    if (HBITMAP normal = CVemoSkins::LoadBitmapW(spec.image, 0)) spec.button.LoadBitmaps(normal, FocusImage(spec.image));
+    if (HBITMAP normal = CVemoSkins::LoadBitmapW(spec.image, 0))
+      spec.button.LoadBitmaps(normal, FocusImage(spec.image));
   }
   return true;
 }

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <thread>
 
-
 #include <mfc/dialog.h>
 #include <win/messages.h>
 #include <win/queue.h>
@@ -69,21 +68,13 @@ bool DemoOnScreen::Settle() {
   return false;
 }
 
-bool DemoOnScreen::TapAndSettle(POINT point) {
-  return screen_->Tap(window_, point.x, point.y) && Settle();
-}
+bool DemoOnScreen::TapAndSettle(POINT point) { return screen_->Tap(window_, point.x, point.y) && Settle(); }
 
-bool DemoOnScreen::DragAndSettle(POINT from, POINT to) {
-  return screen_->Drag(window_, from, to, 20) && Settle();
-}
+bool DemoOnScreen::DragAndSettle(POINT from, POINT to) { return screen_->Drag(window_, from, to, 20) && Settle(); }
 
-bool DemoOnScreen::TypeAndSettle(const std::string& keys) {
-  return screen_->Type(window_, keys) && Settle();
-}
+bool DemoOnScreen::TypeAndSettle(const std::string& keys) { return screen_->Type(window_, keys) && Settle(); }
 
-bool DemoOnScreen::KeyAndSettle(const std::string& name) {
-  return screen_->Key(window_, name) && Settle();
-}
+bool DemoOnScreen::KeyAndSettle(const std::string& name) { return screen_->Key(window_, name) && Settle(); }
 
 void DemoOnScreen::TearDown() {
   if (!demo_ || !demo_->Started()) return;

@@ -2,8 +2,8 @@
 // list view's icons.
 #include <iterator>
 
-#include <gtest/gtest.h>
 #include <controls/combobox.h>
+#include <gtest/gtest.h>
 #include <skins/vemo_skins.h>
 #include <win/queue.h>
 #include <win/window.h>

@@ -89,9 +89,9 @@ TEST_F(DemoOnScreen, DialogButtonOpensTheFramedDialogWhoseCloseButtonEndsIt) {
   EXPECT_EQ(ComparePicture(shot_, *frame, {kFramed.left, kFramed.top}, Box{0, 0, 65, 52}, 0xFFFFFFFF, std::nullopt),
             "");
   EXPECT_EQ(shot_.At(kFramed.left + kFramed.Width() / 2, kFramed.bottom - 30), body);
-  EXPECT_GT(CountColour(shot_, Box{kFramed.left + 65, kFramed.top + 7, kFramed.right - 102, kFramed.top + 37},
-                        0x0000FFFF),
-            20)
+  EXPECT_GT(
+      CountColour(shot_, Box{kFramed.left + 65, kFramed.top + 7, kFramed.right - 102, kFramed.top + 37}, 0x0000FFFF),
+      20)
       << "no title";
   EXPECT_EQ(ComparePicture(shot_, *ok, {kFramed.right - 102, kFramed.top + 7}, Box{0, 0, ok->width, ok->height},
                            kMagenta, title_buttons),

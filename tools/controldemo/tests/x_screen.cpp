@@ -59,9 +59,7 @@ XScreen::~XScreen() {
   if (display_) XCloseDisplay(static_cast<Display*>(display_));
 }
 
-std::uint64_t XScreen::Root() const {
-  return display_ ? DefaultRootWindow(static_cast<Display*>(display_)) : 0;
-}
+std::uint64_t XScreen::Root() const { return display_ ? DefaultRootWindow(static_cast<Display*>(display_)) : 0; }
 
 std::uint64_t XScreen::WindowOf(HWND hwnd) {
   if (!display_) return 0;
@@ -98,9 +96,7 @@ bool SendPointer(Display* display, Window window, int type, int x, int y) {
 
 }  // namespace
 
-bool XScreen::Tap(std::uint64_t window, int x, int y) {
-  return Drag(window, {x, y}, {x, y}, 0);
-}
+bool XScreen::Tap(std::uint64_t window, int x, int y) { return Drag(window, {x, y}, {x, y}, 0); }
 
 bool XScreen::Drag(std::uint64_t window, POINT from, POINT to, int steps) {
   auto* display = static_cast<Display*>(display_);
@@ -150,8 +146,7 @@ std::uint64_t XScreen::FocusedWindow() {
 std::optional<RECT> XScreen::Viewable(std::uint64_t window) {
   auto* display = static_cast<Display*>(display_);
   XWindowAttributes attributes;
-  if (!display || !window || !XGetWindowAttributes(display, window, &attributes) ||
-      attributes.map_state != IsViewable)
+  if (!display || !window || !XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
     return std::nullopt;
   return RECT{attributes.x, attributes.y, attributes.x + attributes.width, attributes.y + attributes.height};
 }

@@ -92,9 +92,7 @@ void McuSimulator::SendLine(std::string_view text) {
   SendRaw(line);
 }
 
-void McuSimulator::SendAmFrequency(unsigned kHz, bool seeking) {
-  SendLine(Hex("A%05lu", kHz) + (seeking ? "i" : ""));
-}
+void McuSimulator::SendAmFrequency(unsigned kHz, bool seeking) { SendLine(Hex("A%05lu", kHz) + (seeking ? "i" : "")); }
 
 void McuSimulator::SendFmFrequency(unsigned tenKHz, bool seeking) {
   SendLine(Hex("F%05lu", tenKHz) + (seeking ? "i" : ""));

@@ -84,9 +84,8 @@ TEST(McuSimulator, SendsScriptedLinesInTheLineFormat) {
   sim.SendOutsideTemperature(0x19);
   sim.SendVersion("1.0.3S5");
   sim.SendKey("MODE");
-  const std::string expected =
-      std::string("$A01530\r\n$F09810i\r\n$R:") + '\x60' + "\x0A\x0D\r\n" +
-      "$C:12345678\r\n$C:06\r\n$s:010A14\r\n$O:19\r\n$V1.0.3S5\r\n$MODE\r\n";
+  const std::string expected = std::string("$A01530\r\n$F09810i\r\n$R:") + '\x60' + "\x0A\x0D\r\n" +
+                               "$C:12345678\r\n$C:06\r\n$s:010A14\r\n$O:19\r\n$V1.0.3S5\r\n$MODE\r\n";
   EXPECT_EQ(link.ReadFor(300ms), expected);
 }
 

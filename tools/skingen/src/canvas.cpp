@@ -35,8 +35,8 @@ Canvas::Canvas(int width, int height, ColourKey key)
     : width_(width),
       height_(height),
       key_(key),
-      surface_(cairo_image_surface_create(key == ColourKey::None ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32,
-                                          width, height)) {
+      surface_(cairo_image_surface_create(key == ColourKey::None ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, width,
+                                          height)) {
   if (cairo_surface_status(surface_.get()) != CAIRO_STATUS_SUCCESS)
     throw std::runtime_error("cannot create a drawing surface");
   cr_.reset(cairo_create(surface_.get()));
@@ -65,7 +65,8 @@ void Canvas::Flatten(const Rgb& matte) {
       const int g = static_cast<int>((p >> 8) & 0xFF) + (255 - a) * mg / 255;
       const int b = static_cast<int>(p & 0xFF) + (255 - a) * mb / 255;
       std::uint32_t rgb = (static_cast<std::uint32_t>(std::min(r, 255)) << 16) |
-                          (static_cast<std::uint32_t>(std::min(g, 255)) << 8) | static_cast<std::uint32_t>(std::min(b, 255));
+                          (static_cast<std::uint32_t>(std::min(g, 255)) << 8) |
+                          static_cast<std::uint32_t>(std::min(b, 255));
       if (rgb == key) rgb = nudged;
       row[x] = 0xFF000000u | rgb;
     }

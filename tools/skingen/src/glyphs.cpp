@@ -86,80 +86,95 @@ void RepeatLoop(cairo_t* cr) {
 
 const std::map<std::string_view, GlyphFn>& Glyphs() {
   static const std::map<std::string_view, GlyphFn> glyphs = {
-      {"tick", [](cairo_t* cr, const Ink&) {
+      {"tick",
+       [](cairo_t* cr, const Ink&) {
          cairo_move_to(cr, -0.3, 0.0);
          cairo_line_to(cr, -0.08, 0.22);
          cairo_line_to(cr, 0.32, -0.24);
          Stroke(cr, 0.13);
        }},
-      {"cross", [](cairo_t* cr, const Ink&) {
+      {"cross",
+       [](cairo_t* cr, const Ink&) {
          Line(cr, -0.22, -0.22, 0.22, 0.22);
          Line(cr, 0.22, -0.22, -0.22, 0.22);
          Stroke(cr, 0.12);
        }},
-      {"minus", [](cairo_t* cr, const Ink&) {
+      {"minus",
+       [](cairo_t* cr, const Ink&) {
          Line(cr, -0.24, 0.16, 0.24, 0.16);
          Stroke(cr, 0.12);
        }},
       {"up", [](cairo_t* cr, const Ink&) { Triangle(cr, 0, -0.3, 0.32, 0.2, -0.32, 0.2); }},
       {"down", [](cairo_t* cr, const Ink&) { Triangle(cr, 0, 0.3, 0.32, -0.2, -0.32, -0.2); }},
-      {"page_up", [](cairo_t* cr, const Ink&) {
+      {"page_up",
+       [](cairo_t* cr, const Ink&) {
          Rect(cr, -0.3, -0.36, 0.6, 0.08);
          Triangle(cr, 0, -0.22, 0.28, 0.04, -0.28, 0.04);
          Triangle(cr, 0, 0.06, 0.28, 0.32, -0.28, 0.32);
        }},
-      {"page_down", [](cairo_t* cr, const Ink&) {
+      {"page_down",
+       [](cairo_t* cr, const Ink&) {
          Rect(cr, -0.3, 0.28, 0.6, 0.08);
          Triangle(cr, 0, 0.22, 0.28, -0.04, -0.28, -0.04);
          Triangle(cr, 0, -0.06, 0.28, -0.32, -0.28, -0.32);
        }},
       {"play", [](cairo_t* cr, const Ink&) { PlayTriangle(cr, -0.2, 0.46, 0.56); }},
-      {"pause", [](cairo_t* cr, const Ink&) {
+      {"pause",
+       [](cairo_t* cr, const Ink&) {
          Rect(cr, -0.24, -0.28, 0.16, 0.56);
          Rect(cr, 0.08, -0.28, 0.16, 0.56);
        }},
-      {"playpause", [](cairo_t* cr, const Ink&) {
+      {"playpause",
+       [](cairo_t* cr, const Ink&) {
          PlayTriangle(cr, -0.38, 0.34, 0.44);
          Rect(cr, 0.06, -0.22, 0.11, 0.44);
          Rect(cr, 0.24, -0.22, 0.11, 0.44);
        }},
-      {"prev", [](cairo_t* cr, const Ink&) {
+      {"prev",
+       [](cairo_t* cr, const Ink&) {
          Rect(cr, -0.34, -0.24, 0.08, 0.48);
          BackTriangle(cr, -0.26, 0.28, 0.48);
          BackTriangle(cr, 0.02, 0.28, 0.48);
        }},
-      {"next", [](cairo_t* cr, const Ink&) {
+      {"next",
+       [](cairo_t* cr, const Ink&) {
          PlayTriangle(cr, -0.30, 0.28, 0.48);
          PlayTriangle(cr, -0.02, 0.28, 0.48);
          Rect(cr, 0.26, -0.24, 0.08, 0.48);
        }},
-      {"seek_up", [](cairo_t* cr, const Ink& ink) {
+      {"seek_up",
+       [](cairo_t* cr, const Ink& ink) {
          PlayTriangle(cr, -0.36, 0.3, 0.5);
          PlayTriangle(cr, -0.06, 0.3, 0.5);
          SetSource(cr, ink.accent);
          Rect(cr, 0.26, -0.25, 0.09, 0.5);
        }},
-      {"seek_down", [](cairo_t* cr, const Ink& ink) {
+      {"seek_down",
+       [](cairo_t* cr, const Ink& ink) {
          BackTriangle(cr, 0.06, 0.3, 0.5);
          BackTriangle(cr, -0.24, 0.3, 0.5);
          SetSource(cr, ink.accent);
          Rect(cr, -0.35, -0.25, 0.09, 0.5);
        }},
-      {"menu", [](cairo_t* cr, const Ink&) {
+      {"menu",
+       [](cairo_t* cr, const Ink&) {
          for (double y : {-0.22, -0.04, 0.14}) Rect(cr, -0.3, y, 0.6, 0.09, 0.04);
        }},
-      {"slideshow", [](cairo_t* cr, const Ink&) {
+      {"slideshow",
+       [](cairo_t* cr, const Ink&) {
          RoundedRect(cr, -0.42, -0.32, 0.84, 0.64, 0.06);
          Stroke(cr, 0.08);
          PlayTriangle(cr, -0.1, 0.26, 0.32);
        }},
       {"handset", [](cairo_t* cr, const Ink&) { Handset(cr); }},
-      {"hangup", [](cairo_t* cr, const Ink&) {
+      {"hangup",
+       [](cairo_t* cr, const Ink&) {
          cairo_rotate(cr, M_PI * 0.75);
          Handset(cr);
        }},
       {"help", [](cairo_t* cr, const Ink&) { DrawCentredText(cr, "?", 0, 0.02, 0.8, true); }},
-      {"shuffle", [](cairo_t* cr, const Ink&) {
+      {"shuffle",
+       [](cairo_t* cr, const Ink&) {
          cairo_move_to(cr, -0.38, -0.2);
          cairo_curve_to(cr, -0.05, -0.2, 0.0, 0.2, 0.26, 0.2);
          cairo_move_to(cr, -0.38, 0.2);
@@ -168,20 +183,23 @@ const std::map<std::string_view, GlyphFn>& Glyphs() {
          Triangle(cr, 0.22, -0.32, 0.4, -0.2, 0.22, -0.08);
          Triangle(cr, 0.22, 0.08, 0.4, 0.2, 0.22, 0.32);
        }},
-      {"repeat", [](cairo_t* cr, const Ink& ink) {
+      {"repeat",
+       [](cairo_t* cr, const Ink& ink) {
          RepeatLoop(cr);
          SetSource(cr, ink.accent);
          Triangle(cr, 0.02, -0.32, 0.18, -0.2, 0.02, -0.08);
          Triangle(cr, -0.02, 0.08, -0.18, 0.2, -0.02, 0.32);
        }},
-      {"repeat_one", [](cairo_t* cr, const Ink& ink) {
+      {"repeat_one",
+       [](cairo_t* cr, const Ink& ink) {
          RepeatLoop(cr);
          Triangle(cr, 0.02, -0.32, 0.18, -0.2, 0.02, -0.08);
          Triangle(cr, -0.02, 0.08, -0.18, 0.2, -0.02, 0.32);
          SetSource(cr, ink.accent);
          DrawCentredText(cr, "1", 0, 0, 0.3, true);
        }},
-      {"navigation", [](cairo_t* cr, const Ink& ink) {
+      {"navigation",
+       [](cairo_t* cr, const Ink& ink) {
          Circle(cr, 0, 0, 0.42);
          Stroke(cr, 0.05);
          SetSource(cr, ink.accent);
@@ -192,7 +210,8 @@ const std::map<std::string_view, GlyphFn>& Glyphs() {
          cairo_close_path(cr);
          cairo_fill(cr);
        }},
-      {"radio", [](cairo_t* cr, const Ink& ink) {
+      {"radio",
+       [](cairo_t* cr, const Ink& ink) {
          Line(cr, -0.22, -0.12, 0.3, -0.42);
          Stroke(cr, 0.05);
          RoundedRect(cr, -0.44, -0.14, 0.88, 0.48, 0.08);
@@ -204,7 +223,8 @@ const std::map<std::string_view, GlyphFn>& Glyphs() {
          Stroke(cr, 0.04);
        }},
       {"dvd", [](cairo_t* cr, const Ink& ink) { Disc(cr, ink, 0.42); }},
-      {"music", [](cairo_t* cr, const Ink&) {
+      {"music",
+       [](cairo_t* cr, const Ink&) {
          cairo_save(cr);
          cairo_translate(cr, -0.2, 0.24);
          cairo_scale(cr, 1.3, 1);
@@ -225,7 +245,8 @@ const std::map<std::string_view, GlyphFn>& Glyphs() {
          cairo_close_path(cr);
          cairo_fill(cr);
        }},
-      {"network", [](cairo_t* cr, const Ink& ink) {
+      {"network",
+       [](cairo_t* cr, const Ink& ink) {
          Circle(cr, 0, 0, 0.4);
          Stroke(cr, 0.06);
          cairo_save(cr);
@@ -239,7 +260,8 @@ const std::map<std::string_view, GlyphFn>& Glyphs() {
          Line(cr, -0.34, 0.2, 0.34, 0.2);
          Stroke(cr, 0.04);
        }},
-      {"grid", [](cairo_t* cr, const Ink& ink) {
+      {"grid",
+       [](cairo_t* cr, const Ink& ink) {
          for (int row = 0; row < 3; ++row) {
            for (int col = 0; col < 3; ++col) {
              SetSource(cr, row == 1 && col == 1 ? ink.accent : ink.primary);
@@ -247,7 +269,8 @@ const std::map<std::string_view, GlyphFn>& Glyphs() {
            }
          }
        }},
-      {"bluetooth", [](cairo_t* cr, const Ink& ink) {
+      {"bluetooth",
+       [](cairo_t* cr, const Ink& ink) {
          SetSource(cr, ink.accent);
          RoundedRect(cr, -0.26, -0.44, 0.52, 0.88, 0.26);
          cairo_fill(cr);
@@ -260,7 +283,8 @@ const std::map<std::string_view, GlyphFn>& Glyphs() {
          cairo_line_to(cr, -0.14, 0.14);
          Stroke(cr, 0.06);
        }},
-      {"video", [](cairo_t* cr, const Ink& ink) {
+      {"video",
+       [](cairo_t* cr, const Ink& ink) {
          Rect(cr, -0.42, -0.2, 0.56, 0.42, 0.06);
          Triangle(cr, 0.18, 0.01, 0.42, -0.18, 0.42, 0.2);
          SetSource(cr, ink.accent);
@@ -268,14 +292,16 @@ const std::map<std::string_view, GlyphFn>& Glyphs() {
          Circle(cr, -0.02, -0.32, 0.1);
          cairo_fill(cr);
        }},
-      {"player", [](cairo_t* cr, const Ink& ink) {
+      {"player",
+       [](cairo_t* cr, const Ink& ink) {
          Rect(cr, -0.24, -0.42, 0.48, 0.84, 0.08);
          SetSource(cr, ink.accent);
          Rect(cr, -0.17, -0.35, 0.34, 0.28, 0.03);
          Circle(cr, 0, 0.19, 0.15);
          Stroke(cr, 0.06);
        }},
-      {"tv", [](cairo_t* cr, const Ink& ink) {
+      {"tv",
+       [](cairo_t* cr, const Ink& ink) {
          RoundedRect(cr, -0.44, -0.3, 0.88, 0.56, 0.06);
          Stroke(cr, 0.07);
          SetSource(cr, ink.accent);
@@ -285,7 +311,8 @@ const std::map<std::string_view, GlyphFn>& Glyphs() {
          Line(cr, 0.16, 0.4, 0, 0.28);
          Stroke(cr, 0.05);
        }},
-      {"folder", [](cairo_t* cr, const Ink& ink) {
+      {"folder",
+       [](cairo_t* cr, const Ink& ink) {
          SetSource(cr, ink.accent);
          cairo_move_to(cr, -0.42, -0.3);
          cairo_line_to(cr, -0.14, -0.3);
@@ -303,7 +330,8 @@ const std::map<std::string_view, GlyphFn>& Glyphs() {
          cairo_close_path(cr);
          cairo_fill(cr);
        }},
-      {"notes", [](cairo_t* cr, const Ink& ink) {
+      {"notes",
+       [](cairo_t* cr, const Ink& ink) {
          Rect(cr, -0.32, -0.4, 0.56, 0.8, 0.04);
          SetSource(cr, ink.accent);
          for (double y : {-0.22, -0.08, 0.06, 0.2}) Line(cr, -0.22, y, 0.12, y);
@@ -311,7 +339,8 @@ const std::map<std::string_view, GlyphFn>& Glyphs() {
          Line(cr, 0.4, -0.3, 0.08, 0.3);
          Stroke(cr, 0.08);
        }},
-      {"gamepad", [](cairo_t* cr, const Ink& ink) {
+      {"gamepad",
+       [](cairo_t* cr, const Ink& ink) {
          RoundedRect(cr, -0.44, -0.2, 0.88, 0.44, 0.2);
          cairo_fill(cr);
          SetSource(cr, ink.accent);
@@ -321,7 +350,8 @@ const std::map<std::string_view, GlyphFn>& Glyphs() {
          Circle(cr, 0.29, 0.06, 0.05);
          cairo_fill(cr);
        }},
-      {"gear", [](cairo_t* cr, const Ink& ink) {
+      {"gear",
+       [](cairo_t* cr, const Ink& ink) {
          const int teeth = 8;
          for (int i = 0; i < teeth; ++i) {
            cairo_save(cr);
@@ -339,7 +369,8 @@ const std::map<std::string_view, GlyphFn>& Glyphs() {
          Circle(cr, 0, 0, 0.2);
          Stroke(cr, 0.04);
        }},
-      {"av", [](cairo_t* cr, const Ink& ink) {
+      {"av",
+       [](cairo_t* cr, const Ink& ink) {
          const Rgb plugs[] = {Rgb::FromBytes(250, 210, 40), ink.primary, Rgb::FromBytes(230, 60, 50)};
          for (int i = 0; i < 3; ++i) {
            const double x = -0.3 + i * 0.3;
@@ -350,7 +381,8 @@ const std::map<std::string_view, GlyphFn>& Glyphs() {
            cairo_fill(cr);
          }
        }},
-      {"changer", [](cairo_t* cr, const Ink& ink) {
+      {"changer",
+       [](cairo_t* cr, const Ink& ink) {
          for (int i = 2; i >= 0; --i) {
            cairo_save(cr);
            cairo_translate(cr, -0.12 + i * 0.12, -0.1 + i * 0.1);
@@ -364,7 +396,8 @@ const std::map<std::string_view, GlyphFn>& Glyphs() {
            cairo_restore(cr);
          }
        }},
-      {"trail", [](cairo_t* cr, const Ink& ink) {
+      {"trail",
+       [](cairo_t* cr, const Ink& ink) {
          cairo_move_to(cr, -0.4, 0.34);
          cairo_curve_to(cr, -0.1, 0.3, -0.3, -0.05, 0.05, -0.02);
          cairo_curve_to(cr, 0.3, 0.0, 0.1, -0.22, 0.22, -0.22);
@@ -378,7 +411,8 @@ const std::map<std::string_view, GlyphFn>& Glyphs() {
          cairo_close_path(cr);
          cairo_fill(cr);
        }},
-      {"qibla", [](cairo_t* cr, const Ink& ink) {
+      {"qibla",
+       [](cairo_t* cr, const Ink& ink) {
          Circle(cr, 0, 0, 0.4);
          Stroke(cr, 0.05);
          SetSource(cr, ink.accent);
@@ -388,7 +422,8 @@ const std::map<std::string_view, GlyphFn>& Glyphs() {
          Circle(cr, 0, 0, 0.04);
          cairo_fill(cr);
        }},
-      {"chess", [](cairo_t* cr, const Ink&) {
+      {"chess",
+       [](cairo_t* cr, const Ink&) {
          Circle(cr, 0, 0, 0.42);
          SetSource(cr, Rgb::FromBytes(244, 226, 190));
          cairo_fill(cr);
@@ -397,7 +432,8 @@ const std::map<std::string_view, GlyphFn>& Glyphs() {
          Stroke(cr, 0.04);
          DrawCentredText(cr, "帥", 0, 0, 0.5, true);
        }},
-      {"reversi", [](cairo_t* cr, const Ink&) {
+      {"reversi",
+       [](cairo_t* cr, const Ink&) {
          SetSource(cr, Rgb::FromBytes(0, 146, 0));
          Rect(cr, -0.46, -0.4, 0.92, 0.8, 0.08);
          SetSource(cr, Rgb::FromBytes(20, 20, 20));
@@ -407,7 +443,8 @@ const std::map<std::string_view, GlyphFn>& Glyphs() {
          Circle(cr, 0.16, 0, 0.26);
          cairo_fill(cr);
        }},
-      {"car", [](cairo_t* cr, const Ink& ink) {
+      {"car",
+       [](cairo_t* cr, const Ink& ink) {
          // Seen from above, nose up, fitted into the tall box.
          cairo_save(cr);
          cairo_scale(cr, 0.62, 1.0);
@@ -448,8 +485,7 @@ bool DrawGlyph(cairo_t* cr, std::string_view name, double x, double y, double w,
   return true;
 }
 
-void DrawCentredText(cairo_t* cr, std::string_view utf8, double cx, double cy, double pixels, bool bold,
-                     bool italic) {
+void DrawCentredText(cairo_t* cr, std::string_view utf8, double cx, double cy, double pixels, bool bold, bool italic) {
   struct LayoutDeleter {
     void operator()(PangoLayout* l) const { g_object_unref(l); }
   };

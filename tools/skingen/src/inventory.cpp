@@ -33,10 +33,10 @@ std::optional<int> ParseInt(std::string_view text) {
 
 std::optional<ImageKind> ParseKind(std::string_view word) {
   static const std::map<std::string_view, ImageKind> kinds = {
-      {"scene", ImageKind::Scene},   {"frame", ImageKind::Frame},       {"button", ImageKind::Button},
-      {"plate", ImageKind::Plate},   {"launcher", ImageKind::Launcher}, {"icon", ImageKind::Icon},
-      {"logo", ImageKind::Logo},     {"thumb", ImageKind::Thumb},       {"strip", ImageKind::Strip},
-      {"board", ImageKind::Board},   {"disc", ImageKind::Disc}};
+      {"scene", ImageKind::Scene}, {"frame", ImageKind::Frame},       {"button", ImageKind::Button},
+      {"plate", ImageKind::Plate}, {"launcher", ImageKind::Launcher}, {"icon", ImageKind::Icon},
+      {"logo", ImageKind::Logo},   {"thumb", ImageKind::Thumb},       {"strip", ImageKind::Strip},
+      {"board", ImageKind::Board}, {"disc", ImageKind::Disc}};
   const auto found = kinds.find(word);
   if (found == kinds.end()) return std::nullopt;
   return found->second;
@@ -71,12 +71,9 @@ ColourKey ImageSpec::Key() const {
     case ImageKind::Launcher:
     case ImageKind::Icon:
     case ImageKind::Logo:
-    case ImageKind::Strip:
-      return ColourKey::Magenta;
-    case ImageKind::Thumb:
-      return ColourKey::White;
-    default:
-      return ColourKey::None;
+    case ImageKind::Strip: return ColourKey::Magenta;
+    case ImageKind::Thumb: return ColourKey::White;
+    default: return ColourKey::None;
   }
 }
 

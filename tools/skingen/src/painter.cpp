@@ -285,8 +285,8 @@ void PaintBoard(Canvas& canvas) {
   }
   cairo_stroke(cr);
   // Small corner marks on the cannon and soldier points.
-  const std::pair<int, int> marks[] = {{2, 3}, {8, 3}, {2, 8}, {8, 8}, {1, 4}, {3, 4}, {5, 4}, {7, 4},
-                                       {9, 4}, {1, 7}, {3, 7}, {5, 7}, {7, 7}, {9, 7}};
+  const std::pair<int, int> marks[] = {{2, 3}, {8, 3}, {2, 8}, {8, 8}, {1, 4}, {3, 4}, {5, 4},
+                                       {7, 4}, {9, 4}, {1, 7}, {3, 7}, {5, 7}, {7, 7}, {9, 7}};
   cairo_set_line_width(cr, 1.2);
   for (const auto& [file, rank] : marks) {
     for (int sx : {-1, 1}) {
@@ -322,10 +322,10 @@ void PaintFrame(Canvas& canvas) {
   };
   band(0, 0, w, 46, title);
   band(0, 46, w, 2, kOrange);
-  band(0, 0, w, 2, kRim);         // top line
-  band(0, 0, 2, h, kRim);         // left line
-  band(w - 2, 0, 2, h, kRim);     // right line
-  band(0, h - 2, w, 2, kRim);     // bottom line
+  band(0, 0, w, 2, kRim);      // top line
+  band(0, 0, 2, h, kRim);      // left line
+  band(w - 2, 0, 2, h, kRim);  // right line
+  band(0, h - 2, w, 2, kRim);  // bottom line
   band(2, 2, 1, h - 4, kShadowLine);
   band(w - 3, 2, 1, h - 4, kShadowLine);
   band(2, h - 3, w - 4, 1, kShadowLine);

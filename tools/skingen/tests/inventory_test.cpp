@@ -14,8 +14,9 @@ namespace {
 class TempFile {
  public:
   explicit TempFile(const std::string& text)
-      : path_(fs::temp_directory_path() / ("skingen-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+      : path_(fs::temp_directory_path() /
+              ("skingen-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
     std::ofstream(path_) << text;
   }
   ~TempFile() { fs::remove(path_); }
@@ -50,12 +51,12 @@ TEST(Inventory, ReadsNameSizeKindFocusArtAndChecks) {
 
 TEST(Inventory, RefusesMalformedLinesNamingTheLine) {
   const char* bad[] = {
-      "A 10 10 button\n",                    // too few words
-      "A 0 10 button no -\n",                // empty size
-      "A 10 10 sprite no -\n",               // unknown kind
-      "A 10 10 button maybe -\n",            // unknown focus word
-      "A 10 10 scene no @10,0=0xFF\n",       // check outside the image
-      "A 10 10 scene no @1,1=0x1000000\n",   // colour wider than a COLORREF
+      "A 10 10 button\n",                        // too few words
+      "A 0 10 button no -\n",                    // empty size
+      "A 10 10 sprite no -\n",                   // unknown kind
+      "A 10 10 button maybe -\n",                // unknown focus word
+      "A 10 10 scene no @10,0=0xFF\n",           // check outside the image
+      "A 10 10 scene no @1,1=0x1000000\n",       // colour wider than a COLORREF
       "A 10 10 button no -\nA 5 5 icon no -\n",  // duplicate
   };
   for (const char* text : bad) {

@@ -30,7 +30,8 @@ Surface LoadPng(const fs::path& path) {
 }
 
 std::uint32_t PixelColorRef(cairo_surface_t* s, int x, int y) {
-  const unsigned char* row = cairo_image_surface_get_data(s) + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(s);
+  const unsigned char* row =
+      cairo_image_surface_get_data(s) + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(s);
   const std::uint32_t argb = reinterpret_cast<const std::uint32_t*>(row)[x];
   return ((argb >> 16) & 0xFF) | (argb & 0xFF00) | ((argb & 0xFF) << 16);  // to 0x00BBGGRR
 }
@@ -116,7 +117,7 @@ TEST_F(DefaultSkin, KeyedImagesShowTheKeyOnlyWhereTransparent) {
       for (int x = 0; x < spec.width; ++x) keyed += PixelColorRef(image.get(), x, y) == key;
     }
     const int all = spec.width * spec.height;
-    EXPECT_GT(keyed, 0);  // something to see through...
+    EXPECT_GT(keyed, 0);               // something to see through...
     EXPECT_GT(all - keyed, all / 20);  // ...and something drawn
     if (spec.kind == ImageKind::Button || spec.kind == ImageKind::Plate || spec.kind == ImageKind::Launcher ||
         spec.kind == ImageKind::Thumb) {

@@ -54,8 +54,8 @@ TEST(StringTables, HoldNoIdOutsideTheList) {
 
 TEST(StringTables, ChineseIsTranslatedWhereEnglishWords) {
   // Language names and a few product words stay as they are; every other text differs.
-  const std::set<int> same = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
-                              17, 18, 19, 20, 21, 22, 23, 48, 77, 78, 100};
+  const std::set<int> same = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                              15, 16, 17, 18, 19, 20, 21, 22, 23, 48, 77, 78, 100};
   const auto english = StringTable::Load((kSource / "strings" / "0.txt").string());
   const auto chinese = StringTable::Load((kSource / "strings" / "1.txt").string());
   ASSERT_TRUE(english && chinese);

@@ -34,33 +34,33 @@ constexpr int SquareAt(int row, int column) { return row * 10 + column; }
 
 // Told about every disc a move sets: index 0 is the placed disc, the others are its flips in list order.
 class DiscObserver {
-public:
-    virtual void DiscChanged(uint16_t square, uint8_t colour, uint16_t index) = 0;
+ public:
+  virtual void DiscChanged(uint16_t square, uint8_t colour, uint16_t index) = 0;
 
-protected:
-    ~DiscObserver() = default;
+ protected:
+  ~DiscObserver() = default;
 };
 
 // Ply counter and depth limit of the running search, and the number of nodes it visited.
 struct SearchState {
-    uint8_t computerColour = kWhite;
-    uint8_t depthLimit = 0;
-    uint8_t ply = 0;
-    uint64_t nodes = 0;
+  uint8_t computerColour = kWhite;
+  uint8_t depthLimit = 0;
+  uint8_t ply = 0;
+  uint64_t nodes = 0;
 };
 
 // One game at a time: the board the game is played on and everything the program keeps about it.
 struct ReversiGame {
-    Board board{};
-    uint8_t computerColour = kWhite;
-    uint8_t movesPlayed = 0;
-    // Squares played, passes not recorded; historyColour keeps who played each, so a replay after a
-    // pass gives every move its own colour.
-    std::array<uint16_t, kMaxHistory> history{};
-    std::array<uint8_t, kMaxHistory> historyColour{};
-    bool gameOver = false;
-    uint8_t level = 1;  // 0 Easy, 1 Normal, 2 Hard
-    SearchState search;
+  Board board{};
+  uint8_t computerColour = kWhite;
+  uint8_t movesPlayed = 0;
+  // Squares played, passes not recorded; historyColour keeps who played each, so a replay after a
+  // pass gives every move its own colour.
+  std::array<uint16_t, kMaxHistory> history{};
+  std::array<uint8_t, kMaxHistory> historyColour{};
+  bool gameOver = false;
+  uint8_t level = 1;  // 0 Easy, 1 Normal, 2 Hard
+  SearchState search;
 };
 
 // Game results, from the computer's side.

@@ -18,9 +18,9 @@ inline constexpr int kEndgameFromMove = 48;
 inline constexpr int kCornerLoss = 44;
 
 struct SearchNode {
-    Board board{};
-    uint16_t bestSquare = 0;
-    int16_t score = 0;
+  Board board{};
+  uint16_t bestSquare = 0;
+  int16_t score = 0;
 };
 
 // Line evaluations for `colour` (see reversi_eval.cpp for the rules).

@@ -9,73 +9,72 @@
 #include <cstdint>
 
 struct CHESS_HISTORY_ENTRY {
-    int piece = CHESS_NO_PIECE;
-    CHESS_SQUARE from;
-    CHESS_SQUARE to;
-    int captured = CHESS_NO_PIECE;
+  int piece = CHESS_NO_PIECE;
+  CHESS_SQUARE from;
+  CHESS_SQUARE to;
+  int captured = CHESS_NO_PIECE;
 };
 
 // What the last made move led to, for the status text the window reports.
 enum CHESS_OUTCOME {
-    CHESS_OUTCOME_NONE,            // no move made yet
-    CHESS_OUTCOME_HUMAN_TO_MOVE,   // the computer moved; the human's turn
-    CHESS_OUTCOME_COMPUTER_TO_MOVE, // the human moved; the computer's move is to be started
-    CHESS_OUTCOME_HUMAN_WINS,      // the black king was taken
-    CHESS_OUTCOME_COMPUTER_WINS,   // the red king was taken
+  CHESS_OUTCOME_NONE,              // no move made yet
+  CHESS_OUTCOME_HUMAN_TO_MOVE,     // the computer moved; the human's turn
+  CHESS_OUTCOME_COMPUTER_TO_MOVE,  // the human moved; the computer's move is to be started
+  CHESS_OUTCOME_HUMAN_WINS,        // the black king was taken
+  CHESS_OUTCOME_COMPUTER_WINS,     // the red king was taken
 };
 
 class CChessGame {
-public:
-    static constexpr int kHistoryCapacity = 1000;
+ public:
+  static constexpr int kHistoryCapacity = 1000;
 
-    CChessGame() { InitPosition(); }
+  CChessGame() { InitPosition(); }
 
-    // The starting position, red to move, nothing selected, no last move, empty history, game not over.
-    // Every call starts a new game generation, so that a computer move searched for an earlier game
-    // can be recognised and dropped.
-    void InitPosition();
-    void RebuildBoard() { RebuildChessBoard(m_pieces, m_board); }
+  // The starting position, red to move, nothing selected, no last move, empty history, game not over.
+  // Every call starts a new game generation, so that a computer move searched for an earlier game
+  // can be recognised and dropped.
+  void InitPosition();
+  void RebuildBoard() { RebuildChessBoard(m_pieces, m_board); }
 
-    static bool IsValidSquare(int type, CHESS_SQUARE square) { return IsValidChessSquare(type, square); }
-    static bool IsLegalMove(const CHESS_BOARD& board, int piece, CHESS_SQUARE from, CHESS_SQUARE to)
-    {
-        return IsLegalChessMove(board, piece, from, to);
-    }
+  static bool IsValidSquare(int type, CHESS_SQUARE square) { return IsValidChessSquare(type, square); }
+  static bool IsLegalMove(const CHESS_BOARD& board, int piece, CHESS_SQUARE from, CHESS_SQUARE to) {
+    return IsLegalChessMove(board, piece, from, to);
+  }
 
-    // Moves the piece to (x, y). Returns 1 when the move was made, 0 when it was refused (game over or
-    // an illegal move); a refused move changes nothing but, with a full history, the history count.
-    int MakeMove(int piece, int x, int y);
-    // Takes back the last two moves (the computer's reply and the human's move before it). Refused
-    // (returns 0) while black is to move or with fewer than two recorded moves.
-    int UndoMove();
+  // Moves the piece to (x, y). Returns 1 when the move was made, 0 when it was refused (game over or
+  // an illegal move); a refused move changes nothing but, with a full history, the history count.
+  int MakeMove(int piece, int x, int y);
+  // Takes back the last two moves (the computer's reply and the human's move before it). Refused
+  // (returns 0) while black is to move or with fewer than two recorded moves.
+  int UndoMove();
 
-    int GetSideToMove() const { return m_sideToMove; }
-    int GetComputerSide() const { return m_computerSide; }
-    const CHESS_BOARD& GetBoard() const { return m_board; }
-    const CHESS_PIECES& GetPieces() const { return m_pieces; }
-    int PieceAt(int x, int y) const { return m_board[x][y]; }
-    int GetSelected() const { return m_selected; }
-    void SetSelected(int piece) { m_selected = piece; }
-    CHESS_SQUARE GetLastFrom() const { return m_lastFrom; }
-    CHESS_SQUARE GetLastTo() const { return m_lastTo; }
-    bool IsGameOver() const { return m_gameOver; }
-    void SetGameOver(bool over) { m_gameOver = over; }
-    CHESS_OUTCOME GetLastOutcome() const { return m_outcome; }
-    int GetHistoryCount() const { return m_historyCount; }
-    const CHESS_HISTORY_ENTRY& GetHistory(int index) const { return m_history[index]; }
-    std::uint32_t GetGeneration() const { return m_generation; }
+  int GetSideToMove() const { return m_sideToMove; }
+  int GetComputerSide() const { return m_computerSide; }
+  const CHESS_BOARD& GetBoard() const { return m_board; }
+  const CHESS_PIECES& GetPieces() const { return m_pieces; }
+  int PieceAt(int x, int y) const { return m_board[x][y]; }
+  int GetSelected() const { return m_selected; }
+  void SetSelected(int piece) { m_selected = piece; }
+  CHESS_SQUARE GetLastFrom() const { return m_lastFrom; }
+  CHESS_SQUARE GetLastTo() const { return m_lastTo; }
+  bool IsGameOver() const { return m_gameOver; }
+  void SetGameOver(bool over) { m_gameOver = over; }
+  CHESS_OUTCOME GetLastOutcome() const { return m_outcome; }
+  int GetHistoryCount() const { return m_historyCount; }
+  const CHESS_HISTORY_ENTRY& GetHistory(int index) const { return m_history[index]; }
+  std::uint32_t GetGeneration() const { return m_generation; }
 
-private:
-    CHESS_PIECES m_pieces{};
-    CHESS_BOARD m_board{};
-    int m_sideToMove = CHESS_SIDE_RED;
-    int m_computerSide = CHESS_SIDE_BLACK;
-    int m_selected = CHESS_NO_PIECE;
-    CHESS_SQUARE m_lastFrom;
-    CHESS_SQUARE m_lastTo;
-    bool m_gameOver = false;
-    CHESS_OUTCOME m_outcome = CHESS_OUTCOME_NONE;
-    std::array<CHESS_HISTORY_ENTRY, kHistoryCapacity> m_history{};
-    int m_historyCount = 0;
-    std::uint32_t m_generation = 0;
+ private:
+  CHESS_PIECES m_pieces{};
+  CHESS_BOARD m_board{};
+  int m_sideToMove = CHESS_SIDE_RED;
+  int m_computerSide = CHESS_SIDE_BLACK;
+  int m_selected = CHESS_NO_PIECE;
+  CHESS_SQUARE m_lastFrom;
+  CHESS_SQUARE m_lastTo;
+  bool m_gameOver = false;
+  CHESS_OUTCOME m_outcome = CHESS_OUTCOME_NONE;
+  std::array<CHESS_HISTORY_ENTRY, kHistoryCapacity> m_history{};
+  int m_historyCount = 0;
+  std::uint32_t m_generation = 0;
 };

@@ -16,8 +16,8 @@
 #include <string_view>
 
 struct CHESS_POSITION {
-    CHESS_PIECES pieces{};
-    int side = CHESS_SIDE_RED;
+  CHESS_PIECES pieces{};
+  int side = CHESS_SIDE_RED;
 };
 
 // Reads the text form. Refuses (and says why in `error`) bad letters or row lengths, more pieces of a

@@ -64,10 +64,9 @@ constexpr DWORD PROGRESS_CANCEL = 1;
 constexpr DWORD PROGRESS_STOP = 2;
 constexpr DWORD PROGRESS_QUIET = 3;
 constexpr DWORD COPY_FILE_FAIL_IF_EXISTS = 0x1;
-using LPPROGRESS_ROUTINE = DWORD (*)(LARGE_INTEGER totalSize, LARGE_INTEGER transferred,
-                                     LARGE_INTEGER streamSize, LARGE_INTEGER streamTransferred,
-                                     DWORD streamNumber, DWORD callbackReason, HANDLE source,
-                                     HANDLE destination, LPVOID data);
+using LPPROGRESS_ROUTINE = DWORD (*)(LARGE_INTEGER totalSize, LARGE_INTEGER transferred, LARGE_INTEGER streamSize,
+                                     LARGE_INTEGER streamTransferred, DWORD streamNumber, DWORD callbackReason,
+                                     HANDLE source, HANDLE destination, LPVOID data);
 BOOL CopyFileExW(LPCWSTR existing, LPCWSTR target, LPPROGRESS_ROUTINE progress, LPVOID data, BOOL* cancel,
                  DWORD copyFlags);
 

@@ -65,7 +65,7 @@ class CriticalSectionLock {
 // readable (nothing is consumed from it), WAIT_TIMEOUT or WAIT_FAILED. Handles come first, in
 // order, so an earlier signalled handle wins. This is the core of every wait, including the
 // window layer's MsgWaitForMultipleObjects.
-DWORD WaitForHandlesOrFds(DWORD count, const HANDLE* handles, BOOL waitAll, const int* extraFds,
-                          DWORD extraCount, DWORD milliseconds);
+DWORD WaitForHandlesOrFds(DWORD count, const HANDLE* handles, BOOL waitAll, const int* extraFds, DWORD extraCount,
+                          DWORD milliseconds);
 
 }  // namespace vemo

@@ -20,9 +20,7 @@ class CButton : public CWnd {
   void SetCheck(int check) { ::SendMessage(m_hWnd, BM_SETCHECK, static_cast<WPARAM>(check), 0); }
   // The BS_ kind of the button (the low bits of its window style).
   UINT GetButtonStyle() const { return static_cast<UINT>(GetStyle() & BS_TYPEMASK); }
-  void SetButtonStyle(UINT style, BOOL redraw = TRUE) {
-    ::SendMessage(m_hWnd, BM_SETSTYLE, style, redraw ? 1 : 0);
-  }
+  void SetButtonStyle(UINT style, BOOL redraw = TRUE) { ::SendMessage(m_hWnd, BM_SETSTYLE, style, redraw ? 1 : 0); }
 
   // Draws an owner-drawn button; the default draws nothing.
   virtual void DrawItem(LPDRAWITEMSTRUCT drawItem);

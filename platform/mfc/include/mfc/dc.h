@@ -31,10 +31,16 @@ class CDC {
   CFont* SelectObject(CFont* font) { return CFont::FromHandle(reinterpret_cast<HFONT>(Select(font))); }
   CBitmap* SelectObject(CBitmap* bitmap) { return CBitmap::FromHandle(reinterpret_cast<HBITMAP>(Select(bitmap))); }
   HGDIOBJ SelectObject(HGDIOBJ object) { return ::SelectObject(m_hDC, object); }
-  CGdiObject* SelectStockObject(int index) { return CGdiObject::FromHandle(::SelectObject(m_hDC, GetStockObject(index))); }
+  CGdiObject* SelectStockObject(int index) {
+    return CGdiObject::FromHandle(::SelectObject(m_hDC, GetStockObject(index)));
+  }
   int SelectClipRgn(CRgn* region) { return ::SelectClipRgn(m_hDC, region ? static_cast<HRGN>(*region) : nullptr); }
-  CFont* GetCurrentFont() const { return CFont::FromHandle(reinterpret_cast<HFONT>(GetCurrentObject(m_hDC, OBJ_FONT))); }
-  CBitmap* GetCurrentBitmap() const { return CBitmap::FromHandle(reinterpret_cast<HBITMAP>(GetCurrentObject(m_hDC, OBJ_BITMAP))); }
+  CFont* GetCurrentFont() const {
+    return CFont::FromHandle(reinterpret_cast<HFONT>(GetCurrentObject(m_hDC, OBJ_FONT)));
+  }
+  CBitmap* GetCurrentBitmap() const {
+    return CBitmap::FromHandle(reinterpret_cast<HBITMAP>(GetCurrentObject(m_hDC, OBJ_BITMAP)));
+  }
 
   int SaveDC() { return ::SaveDC(m_hDC); }
   BOOL RestoreDC(int saved) { return ::RestoreDC(m_hDC, saved); }
@@ -55,10 +61,14 @@ class CDC {
   BOOL PatBlt(int x, int y, int w, int h, DWORD rop) { return ::PatBlt(m_hDC, x, y, w, h, rop); }
 
   void FillRect(LPCRECT rect, CBrush* brush) { ::FillRect(m_hDC, rect, brush ? static_cast<HBRUSH>(*brush) : nullptr); }
-  void FrameRect(LPCRECT rect, CBrush* brush) { ::FrameRect(m_hDC, rect, brush ? static_cast<HBRUSH>(*brush) : nullptr); }
+  void FrameRect(LPCRECT rect, CBrush* brush) {
+    ::FrameRect(m_hDC, rect, brush ? static_cast<HBRUSH>(*brush) : nullptr);
+  }
   void FillSolidRect(LPCRECT rect, COLORREF colour) { ::FillSolidRect(m_hDC, *rect, colour); }
   void FillSolidRect(int x, int y, int w, int h, COLORREF colour) { ::FillSolidRect(m_hDC, x, y, w, h, colour); }
-  void Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight) { ::Draw3dRect(m_hDC, *rect, topLeft, bottomRight); }
+  void Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight) {
+    ::Draw3dRect(m_hDC, *rect, topLeft, bottomRight);
+  }
   void Draw3dRect(int x, int y, int w, int h, COLORREF topLeft, COLORREF bottomRight) {
     ::Draw3dRect(m_hDC, x, y, w, h, topLeft, bottomRight);
   }
@@ -66,7 +76,9 @@ class CDC {
   BOOL Rectangle(LPCRECT r) { return ::Rectangle(m_hDC, r->left, r->top, r->right, r->bottom); }
   BOOL Ellipse(int l, int t, int r, int b) { return ::Ellipse(m_hDC, l, t, r, b); }
   BOOL Ellipse(LPCRECT r) { return ::Ellipse(m_hDC, r->left, r->top, r->right, r->bottom); }
-  BOOL RoundRect(LPCRECT r, POINT corner) { return ::RoundRect(m_hDC, r->left, r->top, r->right, r->bottom, corner.x, corner.y); }
+  BOOL RoundRect(LPCRECT r, POINT corner) {
+    return ::RoundRect(m_hDC, r->left, r->top, r->right, r->bottom, corner.x, corner.y);
+  }
   BOOL Polygon(const POINT* points, int count) { return ::Polygon(m_hDC, points, count); }
   BOOL Polyline(const POINT* points, int count) { return ::Polyline(m_hDC, points, count); }
   CPoint MoveTo(int x, int y) {
@@ -83,7 +95,9 @@ class CDC {
   COLORREF SetBkColor(COLORREF colour) { return ::SetBkColor(m_hDC, colour); }
   int SetBkMode(int mode) { return ::SetBkMode(m_hDC, mode); }
   BOOL TextOut(int x, int y, const CString& text) { return ::TextOut(m_hDC, x, y, text, text.GetLength()); }
-  int DrawText(const CString& text, LPRECT rect, UINT format) { return ::DrawText(m_hDC, text, text.GetLength(), rect, format); }
+  int DrawText(const CString& text, LPRECT rect, UINT format) {
+    return ::DrawText(m_hDC, text, text.GetLength(), rect, format);
+  }
   CSize GetTextExtent(const CString& text) const {
     SIZE size{};
     ::GetTextExtentPoint32(m_hDC, text, text.GetLength(), &size);

@@ -18,8 +18,8 @@ class FormatArg {
   enum class Kind { Int, UInt, Double, WideText, NarrowText, Pointer };
 
   template <typename T>
-    requires std::is_integral_v<T> || std::is_enum_v<T>
-  FormatArg(T v) {  // NOLINT(google-explicit-constructor): built implicitly from call arguments
+  requires std::is_integral_v<T> || std::is_enum_v<T> FormatArg(
+      T v) {  // NOLINT(google-explicit-constructor): built implicitly from call arguments
     if constexpr (std::is_enum_v<T>) {
       kind_ = Kind::Int;
       int_ = static_cast<std::int64_t>(v);

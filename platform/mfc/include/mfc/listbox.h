@@ -19,7 +19,9 @@ class CListBox : public CWnd {
   int GetCount() const { return Send(LB_GETCOUNT, 0, 0); }
   int GetCurSel() const { return Send(LB_GETCURSEL, 0, 0); }
   int SetCurSel(int i) { return Send(LB_SETCURSEL, static_cast<WPARAM>(i), 0); }
-  int GetText(int i, LPWSTR out) const { return Send(LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(out)); }
+  int GetText(int i, LPWSTR out) const {
+    return Send(LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(out));
+  }
   void GetText(int i, CString& out) const;
   int GetTextLen(int i) const { return Send(LB_GETTEXTLEN, static_cast<WPARAM>(i), 0); }
   DWORD_PTR GetItemData(int i) const {

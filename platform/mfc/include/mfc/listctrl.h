@@ -13,17 +13,21 @@ class CListCtrl : public CWnd {
 
   // The list never takes the image lists over: whoever made them frees them.
   HIMAGELIST SetImageList(CImageList* list, int kind) {
-    return reinterpret_cast<HIMAGELIST>(
-        Send(LVM_SETIMAGELIST, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(list ? list->m_hImageList : nullptr)));
+    return reinterpret_cast<HIMAGELIST>(Send(LVM_SETIMAGELIST, static_cast<WPARAM>(kind),
+                                             reinterpret_cast<LPARAM>(list ? list->m_hImageList : nullptr)));
   }
   HIMAGELIST GetImageList(int kind) const {
     return reinterpret_cast<HIMAGELIST>(Send(LVM_GETIMAGELIST, static_cast<WPARAM>(kind), 0));
   }
 
   int GetItemCount() const { return static_cast<int>(Send(LVM_GETITEMCOUNT, 0, 0)); }
-  int InsertItem(const LVITEM* item) { return static_cast<int>(Send(LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(item))); }
+  int InsertItem(const LVITEM* item) {
+    return static_cast<int>(Send(LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(item)));
+  }
   int InsertItem(int at, LPCWSTR text) { return InsertItem(LVIF_TEXT, at, text, 0, 0, 0, 0); }
-  int InsertItem(int at, LPCWSTR text, int image) { return InsertItem(LVIF_TEXT | LVIF_IMAGE, at, text, 0, 0, image, 0); }
+  int InsertItem(int at, LPCWSTR text, int image) {
+    return InsertItem(LVIF_TEXT | LVIF_IMAGE, at, text, 0, 0, image, 0);
+  }
   int InsertItem(UINT mask, int at, LPCWSTR text, UINT state, UINT stateMask, int image, LPARAM param);
   BOOL DeleteItem(int i) { return static_cast<BOOL>(Send(LVM_DELETEITEM, static_cast<WPARAM>(i), 0)); }
   BOOL DeleteAllItems() { return static_cast<BOOL>(Send(LVM_DELETEALLITEMS, 0, 0)); }
@@ -48,7 +52,9 @@ class CListCtrl : public CWnd {
     return static_cast<BOOL>(Send(LVM_ENSUREVISIBLE, static_cast<WPARAM>(i), partialOk));
   }
   BOOL GetItemRect(int i, LPRECT rect, UINT part) const;
-  int HitTest(LVHITTESTINFO* info) const { return static_cast<int>(Send(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(info))); }
+  int HitTest(LVHITTESTINFO* info) const {
+    return static_cast<int>(Send(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(info)));
+  }
   int HitTest(POINT point, UINT* flags = nullptr) const;
   BOOL Arrange(UINT code) { return static_cast<BOOL>(Send(LVM_ARRANGE, code, 0)); }
   BOOL Scroll(SIZE by) { return static_cast<BOOL>(Send(LVM_SCROLL, static_cast<WPARAM>(by.cx), by.cy)); }

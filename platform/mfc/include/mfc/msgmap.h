@@ -30,15 +30,14 @@ struct MessageEntry {
   Kind kind = Kind::kMessage;
   UINT first = 0;  // message range (kMessage), or control id range (kCommand, kNotify)
   UINT last = 0;
-  UINT code = 0;   // notification code (kCommand, kNotify)
+  UINT code = 0;                     // notification code (kCommand, kNotify)
   const UINT* registered = nullptr;  // the variable holding a registered message's number
   LRESULT (*invoke)(CWnd& wnd, UINT msg, WPARAM wparam, LPARAM lparam) = nullptr;
 };
 
 class CMessageMap {
  public:
-  CMessageMap(const CMessageMap* base, std::initializer_list<MessageEntry> entries)
-      : base_(base), entries_(entries) {}
+  CMessageMap(const CMessageMap* base, std::initializer_list<MessageEntry> entries) : base_(base), entries_(entries) {}
 
   const CMessageMap* base() const { return base_; }
   // The handler of a window message (not WM_COMMAND or WM_NOTIFY), or null.

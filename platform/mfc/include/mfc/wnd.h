@@ -47,8 +47,8 @@ class CWnd {
                       LPVOID param = nullptr);
   BOOL CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
                 UINT id, LPVOID param = nullptr);
-  BOOL CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
-                int height, HWND parent, HMENU idOrMenu, LPVOID param = nullptr);
+  BOOL CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width, int height,
+                HWND parent, HMENU idOrMenu, LPVOID param = nullptr);
   virtual BOOL DestroyWindow();
 
   // ---- the window ------------------------------------------------------------------------------
@@ -101,8 +101,12 @@ class CWnd {
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font ? static_cast<HFONT>(*font) : nullptr), redraw);
   }
   CFont* GetFont() const { return CFont::FromHandle(reinterpret_cast<HFONT>(::SendMessage(m_hWnd, WM_GETFONT, 0, 0))); }
-  BOOL PostMessage(UINT msg, WPARAM wparam = 0, LPARAM lparam = 0) { return ::PostMessage(m_hWnd, msg, wparam, lparam); }
-  LRESULT SendMessage(UINT msg, WPARAM wparam = 0, LPARAM lparam = 0) { return ::SendMessage(m_hWnd, msg, wparam, lparam); }
+  BOOL PostMessage(UINT msg, WPARAM wparam = 0, LPARAM lparam = 0) {
+    return ::PostMessage(m_hWnd, msg, wparam, lparam);
+  }
+  LRESULT SendMessage(UINT msg, WPARAM wparam = 0, LPARAM lparam = 0) {
+    return ::SendMessage(m_hWnd, msg, wparam, lparam);
+  }
   // A DC onto the client area (a borrowed wrapper); give it back with ReleaseDC.
   CDC* GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
   int ReleaseDC(CDC* dc);
@@ -230,7 +234,8 @@ template <auto F>
 MessageEntry Message(UINT message) {
   using C = detail::ClassOf<F>;
   detail::Check<F, LRESULT (C::*)(WPARAM, LPARAM)>();
-  return detail::Entry(message, [](CWnd& w, UINT, WPARAM wp, LPARAM lp) -> LRESULT { return (detail::Self<F>(w).*F)(wp, lp); });
+  return detail::Entry(message,
+                       [](CWnd& w, UINT, WPARAM wp, LPARAM lp) -> LRESULT { return (detail::Self<F>(w).*F)(wp, lp); });
 }
 
 // A registered message whose number is kept in a variable: LRESULT Handler(WPARAM, LPARAM).
@@ -311,11 +316,17 @@ MessageEntry Plain(UINT message) {
   });
 }
 template <auto F>
-MessageEntry Paint() { return Plain<F>(WM_PAINT); }
+MessageEntry Paint() {
+  return Plain<F>(WM_PAINT);
+}
 template <auto F>
-MessageEntry Destroy() { return Plain<F>(WM_DESTROY); }
+MessageEntry Destroy() {
+  return Plain<F>(WM_DESTROY);
+}
 template <auto F>
-MessageEntry Close() { return Plain<F>(WM_CLOSE); }
+MessageEntry Close() {
+  return Plain<F>(WM_CLOSE);
+}
 
 // WM_ERASEBKGND: BOOL Handler(CDC*).
 template <auto F>
@@ -359,13 +370,21 @@ MessageEntry Mouse(UINT message) {
   });
 }
 template <auto F>
-MessageEntry LButtonDown() { return Mouse<F>(WM_LBUTTONDOWN); }
+MessageEntry LButtonDown() {
+  return Mouse<F>(WM_LBUTTONDOWN);
+}
 template <auto F>
-MessageEntry LButtonUp() { return Mouse<F>(WM_LBUTTONUP); }
+MessageEntry LButtonUp() {
+  return Mouse<F>(WM_LBUTTONUP);
+}
 template <auto F>
-MessageEntry LButtonDblClk() { return Mouse<F>(WM_LBUTTONDBLCLK); }
+MessageEntry LButtonDblClk() {
+  return Mouse<F>(WM_LBUTTONDBLCLK);
+}
 template <auto F>
-MessageEntry MouseMove() { return Mouse<F>(WM_MOUSEMOVE); }
+MessageEntry MouseMove() {
+  return Mouse<F>(WM_MOUSEMOVE);
+}
 
 // Key messages: void Handler(UINT char, UINT repeat, UINT flags).
 template <auto F>
@@ -378,11 +397,17 @@ MessageEntry Key(UINT message) {
   });
 }
 template <auto F>
-MessageEntry KeyDown() { return Key<F>(WM_KEYDOWN); }
+MessageEntry KeyDown() {
+  return Key<F>(WM_KEYDOWN);
+}
 template <auto F>
-MessageEntry KeyUp() { return Key<F>(WM_KEYUP); }
+MessageEntry KeyUp() {
+  return Key<F>(WM_KEYUP);
+}
 template <auto F>
-MessageEntry Char() { return Key<F>(WM_CHAR); }
+MessageEntry Char() {
+  return Key<F>(WM_CHAR);
+}
 
 // Window-argument messages: void Handler(CWnd* other).
 template <auto F>
@@ -402,11 +427,17 @@ MessageEntry WithWindow(UINT message, bool in_lparam) {
   return entry;
 }
 template <auto F>
-MessageEntry SetFocus() { return WithWindow<F>(WM_SETFOCUS, false); }
+MessageEntry SetFocus() {
+  return WithWindow<F>(WM_SETFOCUS, false);
+}
 template <auto F>
-MessageEntry KillFocus() { return WithWindow<F>(WM_KILLFOCUS, false); }
+MessageEntry KillFocus() {
+  return WithWindow<F>(WM_KILLFOCUS, false);
+}
 template <auto F>
-MessageEntry CaptureChanged() { return WithWindow<F>(WM_CAPTURECHANGED, true); }
+MessageEntry CaptureChanged() {
+  return WithWindow<F>(WM_CAPTURECHANGED, true);
+}
 
 // WM_SHOWWINDOW: void Handler(BOOL show, UINT status).
 template <auto F>
@@ -437,8 +468,8 @@ MessageEntry CtlColor() {
   detail::Check<F, HBRUSH (C::*)(CDC*, CWnd*, UINT)>();
   MessageEntry entry = detail::Entry(WM_CTLCOLORMSGBOX, [](CWnd& w, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
     const UINT kind = msg - WM_CTLCOLORMSGBOX;
-    return reinterpret_cast<LRESULT>(
-        (detail::Self<F>(w).*F)(CDC::FromHandle(reinterpret_cast<HDC>(wp)), CWnd::FromHandle(reinterpret_cast<HWND>(lp)), kind));
+    return reinterpret_cast<LRESULT>((detail::Self<F>(w).*F)(CDC::FromHandle(reinterpret_cast<HDC>(wp)),
+                                                             CWnd::FromHandle(reinterpret_cast<HWND>(lp)), kind));
   });
   entry.last = WM_CTLCOLORSTATIC;
   return entry;
@@ -449,7 +480,8 @@ template <auto F>
 MessageEntry GetDlgCode() {
   using C = detail::ClassOf<F>;
   detail::Check<F, UINT (C::*)()>();
-  return detail::Entry(WM_GETDLGCODE, [](CWnd& w, UINT, WPARAM, LPARAM) -> LRESULT { return (detail::Self<F>(w).*F)(); });
+  return detail::Entry(WM_GETDLGCODE,
+                       [](CWnd& w, UINT, WPARAM, LPARAM) -> LRESULT { return (detail::Self<F>(w).*F)(); });
 }
 
 // WM_COPYDATA: BOOL Handler(CWnd* sender, COPYDATASTRUCT*).

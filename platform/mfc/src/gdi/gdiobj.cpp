@@ -34,9 +34,7 @@ BOOL CGdiObject::Attach(AnyGdiObject any) {
   return TRUE;
 }
 
-HGDIOBJ CGdiObject::Detach() {
-  return std::exchange(m_hObject, nullptr);
-}
+HGDIOBJ CGdiObject::Detach() { return std::exchange(m_hObject, nullptr); }
 
 BOOL CGdiObject::DeleteObject() {
   if (!m_hObject) return FALSE;

@@ -26,11 +26,12 @@ HWND TopLevelOf(HWND hwnd) {
 }  // namespace
 
 const CMessageMap& CDialog::GetThisMessageMap() {
-  static const CMessageMap map{&CWnd::GetThisMessageMap(), {
-      On::Message<&CDialog::HandleInitDialog>(WM_INITDIALOG),
-      On::Command<&CDialog::OnOK>(IDOK),
-      On::Command<&CDialog::OnCancel>(IDCANCEL),
-  }};
+  static const CMessageMap map{&CWnd::GetThisMessageMap(),
+                               {
+                                   On::Message<&CDialog::HandleInitDialog>(WM_INITDIALOG),
+                                   On::Command<&CDialog::OnOK>(IDOK),
+                                   On::Command<&CDialog::OnCancel>(IDCANCEL),
+                               }};
   return map;
 }
 
@@ -41,8 +42,8 @@ CDialog::~CDialog() {
 
 BOOL CDialog::CreateDialogWindow(HWND parentOrOwner, DWORD style) {
   RegisterDialogClass();
-  if (!CreateEx(0, kClassName, L"", style, m_rcDialog.left, m_rcDialog.top, m_rcDialog.Width(),
-                m_rcDialog.Height(), parentOrOwner, nullptr)) {
+  if (!CreateEx(0, kClassName, L"", style, m_rcDialog.left, m_rcDialog.top, m_rcDialog.Width(), m_rcDialog.Height(),
+                parentOrOwner, nullptr)) {
     return FALSE;
   }
   const HWND first = ::GetNextDlgTabItem(m_hWnd, nullptr, FALSE);
@@ -164,14 +165,11 @@ LRESULT CDialog::DefWindowProc(UINT msg, WPARAM wparam, LPARAM lparam) {
       }
       return 0;
     }
-    case WM_SETFOCUS:
-      RestoreFocus();
-      return 0;
+    case WM_SETFOCUS: RestoreFocus(); return 0;
     case WM_CLOSE:
       PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                   reinterpret_cast<LPARAM>(::GetDlgItem(m_hWnd, IDCANCEL)));
       return 0;
-    default:
-      return CWnd::DefWindowProc(msg, wparam, lparam);
+    default: return CWnd::DefWindowProc(msg, wparam, lparam);
   }
 }

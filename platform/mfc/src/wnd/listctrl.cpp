@@ -75,7 +75,7 @@ int CListCtrl::HitTest(POINT point, UINT* flags) const {
 }
 
 CSize CListCtrl::SetIconSpacing(int cx, int cy) {
-  const auto old = static_cast<DWORD>(
-      Send(LVM_SETICONSPACING, 0, MAKELPARAM(static_cast<WORD>(cx), static_cast<WORD>(cy))));
+  const auto old =
+      static_cast<DWORD>(Send(LVM_SETICONSPACING, 0, MAKELPARAM(static_cast<WORD>(cx), static_cast<WORD>(cy))));
   return CSize(LOWORD(old), HIWORD(old));
 }

@@ -11,8 +11,7 @@ const MessageEntry* CMessageMap::FindMessage(UINT message) const {
           // A registered number of 0 means registration failed: it never matches.
           if (entry.registered && *entry.registered != 0 && *entry.registered == message) return &entry;
           break;
-        default:
-          break;
+        default: break;
       }
     }
   }

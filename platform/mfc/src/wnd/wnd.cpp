@@ -116,7 +116,8 @@ void CWnd::Unbind() {
 BOOL CWnd::SubclassWindow(HWND hwnd) {
   if (!Attach(hwnd)) return FALSE;
   PreSubclassWindow();
-  const auto old = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWndProc)));
+  const auto old =
+      reinterpret_cast<WNDPROC>(::SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWndProc)));
   if (!old) {
     Unbind();
     return FALSE;
@@ -141,8 +142,8 @@ BOOL CWnd::Create(LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT
   return CreateEx(0, className, windowName, style | WS_CHILD, rect, parent, id, param);
 }
 
-BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect,
-                    CWnd* parent, UINT id, LPVOID param) {
+BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+                    UINT id, LPVOID param) {
   return CreateEx(exStyle, className, windowName, style, rect.left, rect.top, rect.right - rect.left,
                   rect.bottom - rect.top, parent ? parent->m_hWnd : nullptr,
                   reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), param);
@@ -153,8 +154,8 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
   if (m_hWnd) return FALSE;
   if (!className) className = AfxRegisterWndClass(0);
   CWnd* const outer = std::exchange(t_creating, this);
-  HWND hwnd = ::CreateWindowEx(exStyle, className, windowName, style, x, y, width, height, parent, idOrMenu,
-                               nullptr, param);
+  HWND hwnd =
+      ::CreateWindowEx(exStyle, className, windowName, style, x, y, width, height, parent, idOrMenu, nullptr, param);
   t_creating = outer;
   if (!hwnd) {
     Unbind();
@@ -165,9 +166,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
   return TRUE;
 }
 
-BOOL CWnd::DestroyWindow() {
-  return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE;
-}
+BOOL CWnd::DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }
 
 // ---- the window ----------------------------------------------------------------------------------
 
@@ -196,7 +195,8 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags) {
   const DWORD changed = (style & ~remove) | add;
   if (changed == style) return FALSE;
   ::SetWindowLongPtr(m_hWnd, GWL_STYLE, static_cast<LONG_PTR>(changed));
-  if (flags) ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, flags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (flags)
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, flags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   return TRUE;
 }
 
@@ -245,8 +245,8 @@ BOOL CWnd::OnWndMsg(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result) {
     return OnCommand(wparam, lparam);
   }
   if (msg == WM_NOTIFY) return OnNotify(wparam, lparam, result);
-  const bool from_control = (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC) || msg == WM_HSCROLL ||
-                            msg == WM_VSCROLL;
+  const bool from_control =
+      (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC) || msg == WM_HSCROLL || msg == WM_VSCROLL;
   if (from_control && lparam) {
     CWnd* control = FromHandlePermanent(reinterpret_cast<HWND>(lparam));
     if (control && control != this && control->OnChildNotify(msg, wparam, lparam, result)) return TRUE;
@@ -269,8 +269,7 @@ BOOL CWnd::OnCommand(WPARAM wparam, LPARAM lparam) {
     LRESULT ignored = 0;
     if (child && child != this && child->OnChildNotify(WM_COMMAND, wparam, lparam, &ignored)) return TRUE;
   }
-  const MessageEntry* entry =
-      GetMessageMap().FindCommand(MessageEntry::Kind::kCommand, LOWORD(wparam), HIWORD(wparam));
+  const MessageEntry* entry = GetMessageMap().FindCommand(MessageEntry::Kind::kCommand, LOWORD(wparam), HIWORD(wparam));
   if (!entry) return FALSE;
   entry->invoke(*this, WM_COMMAND, wparam, lparam);
   return TRUE;
@@ -279,8 +278,8 @@ BOOL CWnd::OnCommand(WPARAM wparam, LPARAM lparam) {
 BOOL CWnd::OnNotify(WPARAM, LPARAM lparam, LRESULT* result) {
   const auto* header = reinterpret_cast<const NMHDR*>(lparam);
   if (!header) return FALSE;
-  const MessageEntry* entry = GetMessageMap().FindCommand(MessageEntry::Kind::kNotify,
-                                                          static_cast<UINT>(header->idFrom), header->code);
+  const MessageEntry* entry =
+      GetMessageMap().FindCommand(MessageEntry::Kind::kNotify, static_cast<UINT>(header->idFrom), header->code);
   if (!entry) return FALSE;
   *result = entry->invoke(*this, WM_NOTIFY, 0, lparam);
   return TRUE;

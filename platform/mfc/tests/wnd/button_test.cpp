@@ -34,9 +34,10 @@ class CCountingParent : public CWnd {
  public:
   int own_draws = 0;
   static const CMessageMap& GetThisMessageMap() {
-    static const CMessageMap map{&CWnd::GetThisMessageMap(), {
-        On::Message<&CCountingParent::OnDrawItem>(WM_DRAWITEM),
-    }};
+    static const CMessageMap map{&CWnd::GetThisMessageMap(),
+                                 {
+                                     On::Message<&CCountingParent::OnDrawItem>(WM_DRAWITEM),
+                                 }};
     return map;
   }
   const CMessageMap& GetMessageMap() const override { return GetThisMessageMap(); }
@@ -101,10 +102,10 @@ struct Binding {
 
 TEST_F(ButtonTest, PreSubclassWindowRunsOnceWithTheWindowWhicheverWayItIsBound) {
   const Binding cases[] = {
-      {"Create", [](CPreparingButton& b, CWnd& p) {
-         return b.Create(L"Go", WS_VISIBLE, CRect(10, 10, 60, 40), &p, 9) != FALSE;
-       }},
-      {"SubclassDlgItem", [](CPreparingButton& b, CWnd& p) {
+      {"Create",
+       [](CPreparingButton& b, CWnd& p) { return b.Create(L"Go", WS_VISIBLE, CRect(10, 10, 60, 40), &p, 9) != FALSE; }},
+      {"SubclassDlgItem",
+       [](CPreparingButton& b, CWnd& p) {
          vemo::controls::RegisterStandardControls();
          ::CreateWindowEx(0, WC_BUTTON, L"Go", WS_CHILD | WS_VISIBLE, 10, 10, 50, 30, p.m_hWnd,
                           reinterpret_cast<HMENU>(static_cast<intptr_t>(9)), nullptr, nullptr);

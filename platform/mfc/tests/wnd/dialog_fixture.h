@@ -22,11 +22,12 @@ class CTestControl : public CWnd {
   std::vector<UINT> keys;
 
   static const CMessageMap& GetThisMessageMap() {
-    static const CMessageMap map{&CWnd::GetThisMessageMap(), {
-        On::GetDlgCode<&CTestControl::OnGetDlgCode>(),
-        On::KeyDown<&CTestControl::OnKeyDown>(),
-        On::LButtonUp<&CTestControl::OnLButtonUp>(),
-    }};
+    static const CMessageMap map{&CWnd::GetThisMessageMap(),
+                                 {
+                                     On::GetDlgCode<&CTestControl::OnGetDlgCode>(),
+                                     On::KeyDown<&CTestControl::OnKeyDown>(),
+                                     On::LButtonUp<&CTestControl::OnLButtonUp>(),
+                                 }};
     return map;
   }
   const CMessageMap& GetMessageMap() const override { return GetThisMessageMap(); }
@@ -89,10 +90,11 @@ class CScriptDlg : public CDialog {
   }
 
   static const CMessageMap& GetThisMessageMap() {
-    static const CMessageMap map{&CDialog::GetThisMessageMap(), {
-        On::Message<&CScriptDlg::OnNextStep>(WM_NEXT_STEP),
-        On::Command<&CScriptDlg::OnCloseButton>(1004),
-    }};
+    static const CMessageMap map{&CDialog::GetThisMessageMap(),
+                                 {
+                                     On::Message<&CScriptDlg::OnNextStep>(WM_NEXT_STEP),
+                                     On::Command<&CScriptDlg::OnCloseButton>(1004),
+                                 }};
     return map;
   }
   const CMessageMap& GetMessageMap() const override { return GetThisMessageMap(); }

@@ -20,12 +20,13 @@ class CBaseWnd : public CWnd {
   std::vector<std::string> log;
 
   static const CMessageMap& GetThisMessageMap() {
-    static const CMessageMap map{&CWnd::GetThisMessageMap(), {
-        On::Message<&CBaseWnd::OnPrivate>(WM_PRIVATE),
-        On::Command<&CBaseWnd::OnApply>(100),
-        On::Timer<&CBaseWnd::OnTimer>(),
-        On::LButtonDown<&CBaseWnd::OnLButtonDown>(),
-    }};
+    static const CMessageMap map{&CWnd::GetThisMessageMap(),
+                                 {
+                                     On::Message<&CBaseWnd::OnPrivate>(WM_PRIVATE),
+                                     On::Command<&CBaseWnd::OnApply>(100),
+                                     On::Timer<&CBaseWnd::OnTimer>(),
+                                     On::LButtonDown<&CBaseWnd::OnLButtonDown>(),
+                                 }};
     return map;
   }
   const CMessageMap& GetMessageMap() const override { return GetThisMessageMap(); }
@@ -45,14 +46,15 @@ class CBaseWnd : public CWnd {
 class CDerivedWnd : public CBaseWnd {
  public:
   static const CMessageMap& GetThisMessageMap() {
-    static const CMessageMap map{&CBaseWnd::GetThisMessageMap(), {
-        On::Command<&CDerivedWnd::OnApply>(100),
-        On::Command<&CDerivedWnd::OnChanged>(100, 0x300),
-        On::CommandRange<&CDerivedWnd::OnPreset>(200, 205),
-        On::Registered<&CDerivedWnd::OnRegistered>(g_registered),
-        On::LButtonDown<&CDerivedWnd::OnLButtonDown>(),
-        On::Notify<&CDerivedWnd::OnNotifyClick>(42, 300),
-    }};
+    static const CMessageMap map{&CBaseWnd::GetThisMessageMap(),
+                                 {
+                                     On::Command<&CDerivedWnd::OnApply>(100),
+                                     On::Command<&CDerivedWnd::OnChanged>(100, 0x300),
+                                     On::CommandRange<&CDerivedWnd::OnPreset>(200, 205),
+                                     On::Registered<&CDerivedWnd::OnRegistered>(g_registered),
+                                     On::LButtonDown<&CDerivedWnd::OnLButtonDown>(),
+                                     On::Notify<&CDerivedWnd::OnNotifyClick>(42, 300),
+                                 }};
     return map;
   }
   const CMessageMap& GetMessageMap() const override { return GetThisMessageMap(); }
@@ -206,9 +208,10 @@ class CReflectingWnd : public CWnd {
 class CColourParent : public CBaseWnd {
  public:
   static const CMessageMap& GetThisMessageMap() {
-    static const CMessageMap map{&CBaseWnd::GetThisMessageMap(), {
-        On::CtlColor<&CColourParent::OnCtlColor>(),
-    }};
+    static const CMessageMap map{&CBaseWnd::GetThisMessageMap(),
+                                 {
+                                     On::CtlColor<&CColourParent::OnCtlColor>(),
+                                 }};
     return map;
   }
   const CMessageMap& GetMessageMap() const override { return GetThisMessageMap(); }
@@ -229,7 +232,7 @@ TEST_F(MessageMapTest, ControlsSeeTheirOwnNotificationsFirst) {
     const auto from = reinterpret_cast<LPARAM>(control.m_hWnd);
     parent.SendMessage(WM_COMMAND, MAKEWPARAM(100, BN_CLICKED), from);  // taken by the control
     EXPECT_EQ(parent.SendMessage(WM_DRAWITEM, 100, 0), 9);
-    parent.SendMessage(WM_CTLCOLORSTATIC, 0, from);  // declined: the parent's table answers
+    parent.SendMessage(WM_CTLCOLORSTATIC, 0, from);                  // declined: the parent's table answers
     parent.SendMessage(WM_COMMAND, MAKEWPARAM(100, BN_CLICKED), 0);  // no control: the table
     EXPECT_EQ(control.reflected, (std::vector<UINT>{WM_COMMAND, WM_DRAWITEM, WM_CTLCOLORSTATIC}));
     EXPECT_EQ(parent.log, (std::vector<std::string>{"colour 6 of a control", "base apply"}));

@@ -20,10 +20,11 @@ class CSolidWnd : public CWnd {
   int paints = 0;
 
   static const CMessageMap& GetThisMessageMap() {
-    static const CMessageMap map{&CWnd::GetThisMessageMap(), {
-        On::Paint<&CSolidWnd::OnPaint>(),
-        On::EraseBkgnd<&CSolidWnd::OnEraseBkgnd>(),
-    }};
+    static const CMessageMap map{&CWnd::GetThisMessageMap(),
+                                 {
+                                     On::Paint<&CSolidWnd::OnPaint>(),
+                                     On::EraseBkgnd<&CSolidWnd::OnEraseBkgnd>(),
+                                 }};
     return map;
   }
   const CMessageMap& GetMessageMap() const override { return GetThisMessageMap(); }

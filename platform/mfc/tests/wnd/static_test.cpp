@@ -26,10 +26,11 @@ class CClickEater : public CStatic {
  public:
   int presses = 0;
   static const CMessageMap& GetThisMessageMap() {
-    static const CMessageMap map{&CStatic::GetThisMessageMap(), {
-        On::LButtonDown<&CClickEater::OnLButtonDown>(),
-        On::LButtonUp<&CClickEater::OnLButtonUp>(),
-    }};
+    static const CMessageMap map{&CStatic::GetThisMessageMap(),
+                                 {
+                                     On::LButtonDown<&CClickEater::OnLButtonDown>(),
+                                     On::LButtonUp<&CClickEater::OnLButtonUp>(),
+                                 }};
     return map;
   }
   const CMessageMap& GetMessageMap() const override { return GetThisMessageMap(); }

@@ -25,9 +25,9 @@ struct LineSettings {
 // their own failure codes (for example "-1 cannot open, -2 settings refused").
 enum class SerialStatus : int {
   Ok = 0,
-  BadName = -1,          // not a port name, or no device behind it
-  OpenFailed = -2,       // the device exists but cannot be opened for reading and writing
-  Busy = -3,             // another user holds the port
+  BadName = -1,     // not a port name, or no device behind it
+  OpenFailed = -2,  // the device exists but cannot be opened for reading and writing
+  Busy = -3,        // another user holds the port
   GetSettingsFailed = -4,
   SetSettingsFailed = -5,  // the line settings (baud, size, parity, stop bits) were refused
   NotOpen = -6,

@@ -42,44 +42,44 @@ enum VEMO_LANG : int {
 // The colour words of the current skin (COLORREF 0x00BBGGRR), readable by name or by index.
 // Words no program names are kept so that readers by index always find a value.
 struct SKIN_INFO {
-  COLORREF crMainButton;        // 0  home button text
-  COLORREF crMainButtonFocus;   // 1  home button text, focused
-  COLORREF crClock;             // 2
-  COLORREF crDate;              // 3
-  COLORREF crMenuButton;        // 4  menu launcher captions
-  COLORREF crReserved5[2];      // 5..6
-  COLORREF crMenuText;          // 7  menu bar buttons
-  COLORREF crInfoText;          // 8
-  COLORREF crReserved9[7];      // 9..15
-  COLORREF crMediaCaption;      // 16
-  COLORREF crListPanel1;        // 17
-  COLORREF crListPanel2;        // 18
-  COLORREF crTrackPanel1;       // 19
-  COLORREF crTrackPanel2;       // 20
-  COLORREF crTrackPanel3;       // 21
-  COLORREF crPopupText;         // 22
-  COLORREF crReserved23[10];    // 23..32
-  COLORREF crTunerText;         // 33
-  COLORREF crTunerText2;        // 34
-  COLORREF crReserved35[2];     // 35..36
-  COLORREF crTunerButton;       // 37
-  COLORREF crReserved38[10];    // 38..47
-  COLORREF crGameStatus;        // 48
-  COLORREF crGameButton;        // 49
-  COLORREF crGameText;          // 50
-  COLORREF crReserved51[13];    // 51..63
-  COLORREF crTab;               // 64
-  COLORREF crTabSelected;       // 65
-  COLORREF crSetupButton;       // 66
-  COLORREF crSetupLabel;        // 67
-  COLORREF crSetupList;         // 68
-  COLORREF crSetupVersion;      // 69
-  COLORREF crSetupListBk;       // 70
-  COLORREF crReserved71[9];     // 71..79
-  COLORREF crPhoneTitle;        // 80
-  COLORREF crPhoneKeyDigit;     // 81
-  COLORREF crPhoneKeyLetter;    // 82
-  COLORREF crReserved83[13];    // 83..95
+  COLORREF crMainButton;       // 0  home button text
+  COLORREF crMainButtonFocus;  // 1  home button text, focused
+  COLORREF crClock;            // 2
+  COLORREF crDate;             // 3
+  COLORREF crMenuButton;       // 4  menu launcher captions
+  COLORREF crReserved5[2];     // 5..6
+  COLORREF crMenuText;         // 7  menu bar buttons
+  COLORREF crInfoText;         // 8
+  COLORREF crReserved9[7];     // 9..15
+  COLORREF crMediaCaption;     // 16
+  COLORREF crListPanel1;       // 17
+  COLORREF crListPanel2;       // 18
+  COLORREF crTrackPanel1;      // 19
+  COLORREF crTrackPanel2;      // 20
+  COLORREF crTrackPanel3;      // 21
+  COLORREF crPopupText;        // 22
+  COLORREF crReserved23[10];   // 23..32
+  COLORREF crTunerText;        // 33
+  COLORREF crTunerText2;       // 34
+  COLORREF crReserved35[2];    // 35..36
+  COLORREF crTunerButton;      // 37
+  COLORREF crReserved38[10];   // 38..47
+  COLORREF crGameStatus;       // 48
+  COLORREF crGameButton;       // 49
+  COLORREF crGameText;         // 50
+  COLORREF crReserved51[13];   // 51..63
+  COLORREF crTab;              // 64
+  COLORREF crTabSelected;      // 65
+  COLORREF crSetupButton;      // 66
+  COLORREF crSetupLabel;       // 67
+  COLORREF crSetupList;        // 68
+  COLORREF crSetupVersion;     // 69
+  COLORREF crSetupListBk;      // 70
+  COLORREF crReserved71[9];    // 71..79
+  COLORREF crPhoneTitle;       // 80
+  COLORREF crPhoneKeyDigit;    // 81
+  COLORREF crPhoneKeyLetter;   // 82
+  COLORREF crReserved83[13];   // 83..95
 
   static constexpr int kWordCount = 96;
   // The word at `index`; white outside 0..kWordCount-1.

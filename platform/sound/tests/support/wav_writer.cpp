@@ -35,20 +35,15 @@ std::string ToneSamples(const ToneSpec& spec) {
   out.reserve(frames * spec.channels * bytes);
   for (uint64_t i = 0; i < frames; ++i) {
     const double value = 0.5 * std::sin(2.0 * std::numbers::pi * spec.frequency * static_cast<double>(i) /
-                                         static_cast<double>(spec.sampleRate));
+                                        static_cast<double>(spec.sampleRate));
     for (uint16_t c = 0; c < spec.channels; ++c) {
       switch (bytes) {
         case 1:  // 8-bit PCM is unsigned
           PutLe(out, static_cast<uint8_t>(128 + std::lround(value * 127)), 1);
           break;
-        case 2:
-          PutLe(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(value * 32767))), 2);
-          break;
-        case 4:
-          PutLe(out, static_cast<uint32_t>(static_cast<int32_t>(std::lround(value * 2147483647.0))), 4);
-          break;
-        default:
-          throw std::invalid_argument("unsupported sample size");
+        case 2: PutLe(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(value * 32767))), 2); break;
+        case 4: PutLe(out, static_cast<uint32_t>(static_cast<int32_t>(std::lround(value * 2147483647.0))), 4); break;
+        default: throw std::invalid_argument("unsupported sample size");
       }
     }
   }

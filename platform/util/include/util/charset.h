@@ -2,7 +2,7 @@
 #pragma once
 
 class CCharsetUtil {
-public:
+ public:
   // Decodes `length` bytes of UTF-8 into terminated wide text in `out`, which must hold
   // length + 1 characters (one byte never yields more than one character). A malformed sequence
   // (stray continuation byte, cut or over-long form, surrogate, value above U+10FFFF) becomes one

@@ -20,7 +20,7 @@ VEMO_DECLARE_HANDLE(HKEY);
 #endif
 
 class CRegister {
-public:
+ public:
   // Capacity of the `out` buffer of GetString, terminator included.
   static constexpr int kMaxValue = MAX_PATH;
 

@@ -6,7 +6,7 @@
 #include <thread>
 
 class CVemoThread {
-public:
+ public:
   CVemoThread() = default;
   // A copy is a new, idle thread object: threads are never shared between objects.
   CVemoThread(const CVemoThread&) {}
@@ -32,11 +32,11 @@ public:
   // The value ThreadProc returned the last time it ran (0 before).
   unsigned long GetExitCode() const;
 
-protected:
+ protected:
   // The last call of ThreadProc: records that the work is done.
   void Exit();
 
-private:
+ private:
   void Run();
 
   mutable std::mutex lock_;

@@ -16,8 +16,8 @@ TEST(SipLayout, LanguageChoosesItsLayoutAndOthersGetEnglish) {
     int language;
     SipLayout layout;
   } cases[] = {
-      {0, SipLayout::kEnglish},  {1, SipLayout::kChinese}, {4, SipLayout::kRussian},
-      {16, SipLayout::kHebrew},  {2, SipLayout::kEnglish}, {3, SipLayout::kEnglish},
+      {0, SipLayout::kEnglish},  {1, SipLayout::kChinese},  {4, SipLayout::kRussian},
+      {16, SipLayout::kHebrew},  {2, SipLayout::kEnglish},  {3, SipLayout::kEnglish},
       {22, SipLayout::kEnglish}, {-1, SipLayout::kEnglish}, {1000, SipLayout::kEnglish},
   };
   for (const auto& c : cases) EXPECT_EQ(LayoutForLanguage(c.language), c.layout) << "language " << c.language;
@@ -82,8 +82,8 @@ TEST(SipLayout, KeysLieInsideTheWindowWithoutOverlapAndAreFoundAtTheirCentre) {
       const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
       EXPECT_EQ(KeyAt(keys, centre), &keys[i]) << "layout " << l << " key " << i;
     }
-    for (SipKeyKind kind : {SipKeyKind::kBack, SipKeyKind::kEnter, SipKeyKind::kSpace, SipKeyKind::kNextLayout,
-                            SipKeyKind::kHide}) {
+    for (SipKeyKind kind :
+         {SipKeyKind::kBack, SipKeyKind::kEnter, SipKeyKind::kSpace, SipKeyKind::kNextLayout, SipKeyKind::kHide}) {
       EXPECT_NE(FindKey(keys, kind), nullptr) << "layout " << l << " kind " << static_cast<int>(kind);
     }
     EXPECT_EQ(FindKey(keys, SipKeyKind::kShift) != nullptr, HasShift(layout)) << "layout " << l;
@@ -96,9 +96,16 @@ TEST(SipLayout, ShiftGivesCapitalsOfLatinAndCyrillicOnly) {
   const struct {
     wchar_t in, out;
   } cases[] = {
-      {L'a', L'A'},       {L'z', L'Z'},       {0x0430, 0x0410} /* а */, {0x044F, 0x042F} /* я */,
-      {0x0451, 0x0401} /* ё */, {0x0436, 0x0416} /* ж */, {L'1', L'1'}, {L',', L','},
-      {0x05D0, 0x05D0} /* alef */, {L'A', L'A'},
+      {L'a', L'A'},
+      {L'z', L'Z'},
+      {0x0430, 0x0410} /* а */,
+      {0x044F, 0x042F} /* я */,
+      {0x0451, 0x0401} /* ё */,
+      {0x0436, 0x0416} /* ж */,
+      {L'1', L'1'},
+      {L',', L','},
+      {0x05D0, 0x05D0} /* alef */,
+      {L'A', L'A'},
   };
   for (const auto& c : cases) EXPECT_EQ(ShiftedChar(c.in), c.out) << std::hex << static_cast<int>(c.in);
 }

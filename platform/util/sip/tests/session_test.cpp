@@ -16,8 +16,8 @@
 #include <controls/controls.h>
 #include <controls/edit.h>
 #include <keyboard.h>
-#include <skins/vemo_skins.h>
 #include <sip_protocol.h>
+#include <skins/vemo_skins.h>
 #include <support/window_session.h>
 #include <util/sip.h>
 #include <win/input.h>
@@ -49,13 +49,9 @@ LRESULT FrameProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_COMMAND:
       if (HIWORD(wparam) == EN_KILLFOCUS) ++g_losses;
       return 0;
-    case kLossCount:
-      return g_losses;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-    default:
-      return DefWindowProc(hwnd, msg, wparam, lparam);
+    case kLossCount: return g_losses;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProc(hwnd, msg, wparam, lparam);
   }
 }
 
@@ -103,8 +99,8 @@ class TargetProgram {
     frame_class.lpfnWndProc = FrameProc;
     frame_class.lpszClassName = L"SipTestFrame";
     RegisterClass(&frame_class);
-    HWND frame = CreateWindowEx(0, L"SipTestFrame", L"Target", WS_POPUP, 0, 0, 800, 480, nullptr, nullptr, nullptr,
-                                nullptr);
+    HWND frame =
+        CreateWindowEx(0, L"SipTestFrame", L"Target", WS_POPUP, 0, 0, 800, 480, nullptr, nullptr, nullptr, nullptr);
     HWND edit = CreateWindowEx(0, WC_EDIT, L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 20, 20, 400, 40, frame,
                                reinterpret_cast<HMENU>(kEditId), nullptr, nullptr);
     ShowWindow(frame, SW_SHOW);
@@ -281,10 +277,9 @@ TEST_F(SipSession, TapsTypeIntoTheForegroundProgramInEveryLayoutWithoutTakingIts
     TapKey(keyboard, SipLayout::kHebrew, SipKeyKind::kNextLayout);
     TapLetters(keyboard, SipLayout::kChinese, L"zhong");
     // The keyboard's engine ranks like one opened here on a fresh user dictionary.
-    auto pinyin = PinyinComposer::Open(SystemDictionaryPath(),
-                                       (std::filesystem::path(::testing::TempDir()) /
-                                        ("sip_session_" + std::to_string(::getpid()) + ".dat"))
-                                           .string());
+    auto pinyin = PinyinComposer::Open(SystemDictionaryPath(), (std::filesystem::path(::testing::TempDir()) /
+                                                                ("sip_session_" + std::to_string(::getpid()) + ".dat"))
+                                                                   .string());
     ASSERT_NE(pinyin, nullptr);
     for (char letter : std::string("zhong")) pinyin->AddLetter(letter);
     const auto candidates = pinyin->Candidates(0, kCandidateCells);

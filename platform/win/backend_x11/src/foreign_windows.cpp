@@ -109,8 +109,8 @@ bool ForeignWindows::Matches(Window window, const wchar_t* class_name, const wch
   int format = 0;
   unsigned long items = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display_, window, net_wm_name_, 0, 1024, False, utf8_string_, &type, &format, &items,
-                         &after, &data) == Success &&
+  if (XGetWindowProperty(display_, window, net_wm_name_, 0, 1024, False, utf8_string_, &type, &format, &items, &after,
+                         &data) == Success &&
       data && type == utf8_string_ && format == 8) {
     name.assign(reinterpret_cast<const char*>(data), items);
   } else {
@@ -209,8 +209,10 @@ bool ForeignWindows::Close(Window window) const {
 
 bool ForeignWindows::Show(Window window, bool visible) const {
   if (!Exists(window)) return false;
-  if (visible) XMapWindow(display_, window);
-  else XWithdrawWindow(display_, window, DefaultScreen(display_));
+  if (visible)
+    XMapWindow(display_, window);
+  else
+    XWithdrawWindow(display_, window, DefaultScreen(display_));
   XSync(display_, False);  // done when the call returns, as for our own windows
   return true;
 }

@@ -13,10 +13,10 @@ struct KeyPair {
 };
 
 constexpr KeyPair kSpecialKeys[] = {
-    {XK_BackSpace, VK_BACK}, {XK_Tab, VK_TAB},        {XK_Return, VK_RETURN},  {XK_KP_Enter, VK_RETURN},
-    {XK_Escape, VK_ESCAPE},  {XK_space, VK_SPACE},    {XK_Prior, VK_PRIOR},    {XK_Next, VK_NEXT},
-    {XK_End, VK_END},        {XK_Home, VK_HOME},      {XK_Left, VK_LEFT},      {XK_Up, VK_UP},
-    {XK_Right, VK_RIGHT},    {XK_Down, VK_DOWN},      {XK_Delete, VK_DELETE},  {XK_Shift_L, VK_SHIFT},
+    {XK_BackSpace, VK_BACK}, {XK_Tab, VK_TAB},           {XK_Return, VK_RETURN},     {XK_KP_Enter, VK_RETURN},
+    {XK_Escape, VK_ESCAPE},  {XK_space, VK_SPACE},       {XK_Prior, VK_PRIOR},       {XK_Next, VK_NEXT},
+    {XK_End, VK_END},        {XK_Home, VK_HOME},         {XK_Left, VK_LEFT},         {XK_Up, VK_UP},
+    {XK_Right, VK_RIGHT},    {XK_Down, VK_DOWN},         {XK_Delete, VK_DELETE},     {XK_Shift_L, VK_SHIFT},
     {XK_Shift_R, VK_SHIFT},  {XK_Control_L, VK_CONTROL}, {XK_Control_R, VK_CONTROL}, {XK_Alt_L, VK_MENU},
     {XK_Alt_R, VK_MENU},
 };

@@ -31,8 +31,8 @@ std::unique_ptr<ShmImage> ShmImage::Create(Display* display, const XVisualInfo& 
   // The image keeps a pointer to the segment's description: it lives in the object, not here.
   std::unique_ptr<ShmImage> self(new ShmImage(display));
   XShmSegmentInfo& info = self->info_;
-  self->image_ = XShmCreateImage(display, visual.visual, static_cast<unsigned>(visual.depth), ZPixmap, nullptr,
-                                 &info, width, height);
+  self->image_ = XShmCreateImage(display, visual.visual, static_cast<unsigned>(visual.depth), ZPixmap, nullptr, &info,
+                                 width, height);
   if (!self->image_) return nullptr;
   const auto bytes =
       static_cast<std::size_t>(self->image_->bytes_per_line) * static_cast<std::size_t>(self->image_->height);

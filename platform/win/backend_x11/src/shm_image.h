@@ -16,8 +16,7 @@ namespace vemo::win::x11 {
 class ShmImage {
  public:
   // Null when the server offers no shared memory or cannot reach ours (a remote display).
-  static std::unique_ptr<ShmImage> Create(Display* display, const XVisualInfo& visual, unsigned width,
-                                          unsigned height);
+  static std::unique_ptr<ShmImage> Create(Display* display, const XVisualInfo& visual, unsigned width, unsigned height);
   ~ShmImage();
   ShmImage(const ShmImage&) = delete;
   ShmImage& operator=(const ShmImage&) = delete;

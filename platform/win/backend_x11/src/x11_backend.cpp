@@ -3,8 +3,8 @@
 // messages, and window surfaces are presented through shared memory (MIT-SHM) where the server
 // can reach ours, with XPutImage elsewhere. Windows of other programs on the display can be found,
 // sent keys and asked to close.
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
@@ -70,10 +70,10 @@ class X11Backend final : public Backend {
     attrs.colormap = colormap_;
     attrs.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
                        KeyReleaseMask | FocusChangeMask;
-    const Window window = XCreateWindow(
-        display_, root_, rect.left, rect.top, Extent(rect.right - rect.left), Extent(rect.bottom - rect.top), 0,
-        visual_.depth, InputOutput, visual_.visual,
-        CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &attrs);
+    const Window window =
+        XCreateWindow(display_, root_, rect.left, rect.top, Extent(rect.right - rect.left),
+                      Extent(rect.bottom - rect.top), 0, visual_.depth, InputOutput, visual_.visual,
+                      CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &attrs);
     if (!cursorVisible_) XDefineCursor(display_, window, blank_);
     // The window's handle, so that other clients (and tests) can tell which window this is.
     const auto value = static_cast<long>(reinterpret_cast<std::uintptr_t>(hwnd));
@@ -120,8 +120,10 @@ class X11Backend final : public Backend {
     } else {
       XMoveResizeWindow(display_, it->second.window, rect.left, rect.top, w, h);
     }
-    if (visible) XMapRaised(display_, it->second.window);
-    else XUnmapWindow(display_, it->second.window);
+    if (visible)
+      XMapRaised(display_, it->second.window);
+    else
+      XUnmapWindow(display_, it->second.window);
     XSync(display_, False);  // the id is handed to another library, which may use it at once
     return it->second.window;
   }
@@ -139,8 +141,10 @@ class X11Backend final : public Backend {
     std::lock_guard lock(mutex_);
     const Window window = Find(hwnd);
     if (!window) return;
-    if (visible) XMapWindow(display_, window);
-    else XUnmapWindow(display_, window);
+    if (visible)
+      XMapWindow(display_, window);
+    else
+      XUnmapWindow(display_, window);
     XFlush(display_);
   }
 
@@ -194,8 +198,10 @@ class X11Backend final : public Backend {
     std::lock_guard lock(mutex_);
     cursorVisible_ = visible;
     for (auto& [hwnd, window] : windows_) {
-      if (visible) XUndefineCursor(display_, window);
-      else XDefineCursor(display_, window, blank_);
+      if (visible)
+        XUndefineCursor(display_, window);
+      else
+        XDefineCursor(display_, window, blank_);
     }
     XFlush(display_);
   }
@@ -306,30 +312,44 @@ class X11Backend final : public Backend {
           case ButtonPress:
           case ButtonRelease:
             if (event.xbutton.button == Button1)
-              pending.push_back({Pending::Mouse, event.type == ButtonPress ? WM_LBUTTONDOWN : WM_LBUTTONUP,
+              pending.push_back({Pending::Mouse,
+                                 event.type == ButtonPress ? WM_LBUTTONDOWN : WM_LBUTTONUP,
                                  {event.xbutton.x_root, event.xbutton.y_root},
-                                 static_cast<WPARAM>(event.type == ButtonPress ? MK_LBUTTON : 0), 0, nullptr, {}});
+                                 static_cast<WPARAM>(event.type == ButtonPress ? MK_LBUTTON : 0),
+                                 0,
+                                 nullptr,
+                                 {}});
             break;
           case MotionNotify:
-            pending.push_back({Pending::Mouse, WM_MOUSEMOVE, {event.xmotion.x_root, event.xmotion.y_root},
-                               static_cast<WPARAM>(event.xmotion.state & Button1Mask ? MK_LBUTTON : 0), 0, nullptr, {}});
+            pending.push_back({Pending::Mouse,
+                               WM_MOUSEMOVE,
+                               {event.xmotion.x_root, event.xmotion.y_root},
+                               static_cast<WPARAM>(event.xmotion.state & Button1Mask ? MK_LBUTTON : 0),
+                               0,
+                               nullptr,
+                               {}});
             break;
           case KeyPress:
           case KeyRelease: {
             const UINT vk = x11::VirtualKeyFromKeysym(XLookupKeysym(&event.xkey, 0));
-            if (vk) pending.push_back({Pending::Key, event.type == KeyPress ? WM_KEYDOWN : WM_KEYUP, {}, 0, vk, nullptr, {}});
+            if (vk)
+              pending.push_back({Pending::Key, event.type == KeyPress ? WM_KEYDOWN : WM_KEYUP, {}, 0, vk, nullptr, {}});
             break;
           }
           case Expose: {
             auto owner = owners_.find(event.xexpose.window);
             if (owner != owners_.end())
-              pending.push_back({Pending::Repaint, 0, {}, 0, 0, owner->second,
+              pending.push_back({Pending::Repaint,
+                                 0,
+                                 {},
+                                 0,
+                                 0,
+                                 owner->second,
                                  {event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
                                   event.xexpose.y + event.xexpose.height}});
             break;
           }
-          default:
-            break;
+          default: break;
         }
       }
     }

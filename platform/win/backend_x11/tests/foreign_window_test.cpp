@@ -100,10 +100,14 @@ TEST_F(ForeignWindowTest, FindsAnotherProgramsWindowByClassTitleOrBoth) {
     Window expected;
   };
   const Case cases[] = {
-      {nullptr, L"Route Guide", navigation.window()},  {nullptr, L"route guide", navigation.window()},
-      {L"navigator", nullptr, navigation.window()},    {L"ROUTEAPP", nullptr, navigation.window()},
-      {L"RouteApp", L"Route Guide", navigation.window()}, {L"MediaApp", L"Player", other.window()},
-      {L"RouteApp", L"Player", 0},                     {nullptr, L"Route", 0},
+      {nullptr, L"Route Guide", navigation.window()},
+      {nullptr, L"route guide", navigation.window()},
+      {L"navigator", nullptr, navigation.window()},
+      {L"ROUTEAPP", nullptr, navigation.window()},
+      {L"RouteApp", L"Route Guide", navigation.window()},
+      {L"MediaApp", L"Player", other.window()},
+      {L"RouteApp", L"Player", 0},
+      {nullptr, L"Route", 0},
       {L"Nothing", nullptr, 0},
   };
   for (const Case& c : cases) {
@@ -142,14 +146,18 @@ TEST_F(ForeignWindowTest, KeyMessagesArriveAsKeyEvents) {
     bool sent;  // through SendMessage rather than PostMessage
   };
   const Case cases[] = {
-      {WM_KEYDOWN, 'A', KeyPress, XK_a, false},          {WM_KEYDOWN, VK_RETURN, KeyPress, XK_Return, false},
-      {WM_KEYUP, VK_RETURN, KeyRelease, XK_Return, false}, {WM_KEYDOWN, VK_F1, KeyPress, XK_F1, true},
+      {WM_KEYDOWN, 'A', KeyPress, XK_a, false},
+      {WM_KEYDOWN, VK_RETURN, KeyPress, XK_Return, false},
+      {WM_KEYUP, VK_RETURN, KeyRelease, XK_Return, false},
+      {WM_KEYDOWN, VK_F1, KeyPress, XK_F1, true},
       {WM_CHAR, '7', KeyPress, XK_7, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "message " << c.msg << " key " << c.wparam);
-    if (c.sent) SendMessage(hwnd, c.msg, c.wparam, 0);
-    else EXPECT_TRUE(PostMessage(hwnd, c.msg, c.wparam, 0));
+    if (c.sent)
+      SendMessage(hwnd, c.msg, c.wparam, 0);
+    else
+      EXPECT_TRUE(PostMessage(hwnd, c.msg, c.wparam, 0));
     auto event = client.AwaitKey();
     ASSERT_TRUE(event.has_value());
     EXPECT_EQ(event->type, c.type);
@@ -230,8 +238,8 @@ TEST_F(ForeignWindowTest, OurOwnWindowsAreFoundFirst) {
   wc.lpfnWndProc = PlainProc;
   wc.lpszClassName = L"Twin";
   ASSERT_TRUE(RegisterClass(&wc));
-  HWND ours = CreateWindowEx(0, L"Twin", L"Twin", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr,
-                             nullptr);
+  HWND ours =
+      CreateWindowEx(0, L"Twin", L"Twin", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(ours, nullptr);
   EXPECT_EQ(FindWindow(L"Twin", L"Twin"), ours);
   EXPECT_EQ(FindWindow(nullptr, L"Twin"), ours);

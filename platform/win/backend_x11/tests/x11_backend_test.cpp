@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 #include <support/xvfb.h>
 
-#include <win/backend.h>
 #include <gdi/gdi.h>
+#include <win/backend.h>
 #include <win/messages.h>
 #include <win/native.h>
 #include <win/paint.h>
@@ -28,8 +28,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <support/x_window_of.h>
 #include <X11/extensions/XShm.h>
+#include <support/x_window_of.h>
 
 namespace {
 
@@ -119,8 +119,8 @@ TEST(X11Backend, ShowsPaintedWindowsAndTurnsXInputIntoMessages) {
                              nullptr, nullptr);
   ASSERT_NE(hwnd, nullptr);
   // Left half: the red class background; right half: a child that paints itself blue.
-  HWND child = CreateWindowEx(0, L"X11Blue", L"", WS_CHILD | WS_VISIBLE, 400, 0, 400, 480, hwnd, nullptr, nullptr,
-                              nullptr);
+  HWND child =
+      CreateWindowEx(0, L"X11Blue", L"", WS_CHILD | WS_VISIBLE, 400, 0, 400, 480, hwnd, nullptr, nullptr, nullptr);
   ASSERT_NE(child, nullptr);
   Pump(300);
 
@@ -203,8 +203,8 @@ TEST(X11Backend, PresentsThroughTheConnectionWithoutSharedMemory) {
   blue.lpszClassName = L"X11Blue";
   ASSERT_TRUE(RegisterClass(&blue) || GetClassInfo(nullptr, L"X11Blue", &blue));  // one program may run both
   g_child_colour = RGB(0, 0, 255);
-  HWND hwnd = CreateWindowEx(0, L"X11Blue", L"Plain", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, nullptr, nullptr,
-                             nullptr, nullptr);
+  HWND hwnd = CreateWindowEx(0, L"X11Blue", L"Plain", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, nullptr, nullptr, nullptr,
+                             nullptr);
   ASSERT_NE(hwnd, nullptr);
   Pump(300);
   Display* probe = XOpenDisplay(server.display().c_str());

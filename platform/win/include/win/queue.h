@@ -102,18 +102,15 @@ void UseMessageClock(const Clock* clock);
 }  // namespace vemo
 
 // ---- waiting on the queue and on objects -------------------------------------------------------
-DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_all, DWORD timeout_ms,
-                                DWORD wake_mask);
-DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD timeout_ms, DWORD wake_mask,
-                                  DWORD flags);
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wait_all, DWORD timeout_ms, DWORD wake_mask);
+DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD timeout_ms, DWORD wake_mask, DWORD flags);
 
 // ---- modal loops -------------------------------------------------------------------------------
 // Runs a nested message loop while keep_running() holds. Each message retrieved is offered to
 // pre_translate (which returns true when it handled it) before TranslateMessage/DispatchMessage.
 // On WM_QUIT the loop ends, posts the quit again for the loop outside, and returns FALSE;
 // otherwise it returns TRUE. Loops nest to any depth.
-BOOL RunModalLoop(const std::function<bool()>& keep_running,
-                  const std::function<bool(MSG&)>& pre_translate = {});
+BOOL RunModalLoop(const std::function<bool()>& keep_running, const std::function<bool(MSG&)>& pre_translate = {});
 
 // The wide-character names, for code written against them.
 inline BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filter_min, UINT filter_max) {

@@ -36,13 +36,13 @@ constexpr WORD SB_RIGHT = 7;
 constexpr WORD SB_ENDSCROLL = 8;
 
 // Scroll bar control messages.
-constexpr UINT SBM_SETPOS = 0x00E0;            // wParam position, lParam redraw; the previous position
+constexpr UINT SBM_SETPOS = 0x00E0;  // wParam position, lParam redraw; the previous position
 constexpr UINT SBM_GETPOS = 0x00E1;
-constexpr UINT SBM_SETRANGE = 0x00E2;          // wParam min, lParam max
-constexpr UINT SBM_GETRANGE = 0x00E3;          // wParam LPINT min, lParam LPINT max
+constexpr UINT SBM_SETRANGE = 0x00E2;  // wParam min, lParam max
+constexpr UINT SBM_GETRANGE = 0x00E3;  // wParam LPINT min, lParam LPINT max
 constexpr UINT SBM_SETRANGEREDRAW = 0x00E6;
-constexpr UINT SBM_SETSCROLLINFO = 0x00E9;     // wParam redraw, lParam LPSCROLLINFO; the position
-constexpr UINT SBM_GETSCROLLINFO = 0x00EA;     // lParam LPSCROLLINFO
+constexpr UINT SBM_SETSCROLLINFO = 0x00E9;  // wParam redraw, lParam LPSCROLLINFO; the position
+constexpr UINT SBM_GETSCROLLINFO = 0x00EA;  // lParam LPSCROLLINFO
 
 // SCROLLINFO fields in use.
 constexpr UINT SIF_RANGE = 0x0001;

@@ -104,10 +104,10 @@ int GetClassName(HWND hwnd, LPWSTR out, int max_count);
 
 // ---- creation and destruction ------------------------------------------------------------------
 // For a WS_CHILD window, menu is its control id. The window belongs to the calling thread.
-HWND CreateWindowEx(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DWORD style, int x, int y,
-                    int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
-inline HWND CreateWindow(LPCWSTR class_name, LPCWSTR window_name, DWORD style, int x, int y, int width,
-                         int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+HWND CreateWindowEx(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DWORD style, int x, int y, int width,
+                    int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+inline HWND CreateWindow(LPCWSTR class_name, LPCWSTR window_name, DWORD style, int x, int y, int width, int height,
+                         HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
   return CreateWindowEx(0, class_name, window_name, style, x, y, width, height, parent, menu, instance, param);
 }
 // Only the owner thread destroys a window; its children go with it.
