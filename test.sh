@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the normal build, the ASan/UBSan build and a short fuzz run.
+# Sets up, builds and runs every test: the formatter check, the normal build, the ASan/UBSan build and a
+# short fuzz run.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup-deps.sh
+scripts/check-format.sh
 
 jobs=$(nproc)
 build() {  # build <dir> <cmake options...>
