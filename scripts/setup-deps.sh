@@ -12,7 +12,8 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-tools
   libgooglepinyin0-dev
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils xserver-xephyr
+  libudev-dev libicu-dev libnova-dev
 )
 
 missing=()
