@@ -24,7 +24,9 @@ build build-asan -DVEMO_SANITIZE=ON -DVEMO_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" run_tests build-asan
 
-CC=clang CXX=clang++ build build-fuzz -DVEMO_FUZZ=ON -DVEMO_TESTS=OFF -DVEMO_BENCH=OFF
+# Only the fuzz targets and what they link: the programs gain nothing from a coverage build.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVEMO_FUZZ=ON -DVEMO_TESTS=OFF -DVEMO_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j "$jobs" --target vemo_fuzz_targets
 if ctest --test-dir build-fuzz -N | grep -q 'Total Tests: [1-9]'; then
   run_tests build-fuzz -L fuzz
 fi

@@ -31,6 +31,9 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
 enable_testing()
+if(VEMO_FUZZ)
+  add_custom_target(vemo_fuzz_targets)
+endif()
 if(VEMO_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
@@ -66,13 +69,15 @@ function(vemo_bench name)
 endfunction()
 
 # vemo_fuzz(<name> SOURCES ... [LIBS ...]): a libFuzzer target, built only with -DVEMO_FUZZ=ON under clang.
-# The fuzz build registers each target with ctest for a short run (label "fuzz").
+# The fuzz build registers each target with ctest for a short run (label "fuzz"); the target
+# vemo_fuzz_targets builds them all and only what they link.
 function(vemo_fuzz name)
   if(NOT VEMO_FUZZ)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  add_dependencies(vemo_fuzz_targets ${name})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   add_test(NAME ${name} COMMAND ${name} -max_total_time=20 -rss_limit_mb=2048)
