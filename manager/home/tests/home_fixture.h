@@ -89,8 +89,10 @@ inline void InstallSkin(const vemo::test::ScopedSession& session) {
   namespace fs = std::filesystem;
   const fs::path home = session.HostPath("Vemo");
   fs::create_directories(home);
-  fs::copy(fs::path(SKIN_OUT_DIR) / "Skins", home / "Skins", fs::copy_options::recursive);
-  fs::copy(fs::path(SKIN_OUT_DIR) / "Strings", home / "Strings", fs::copy_options::recursive);
+  fs::copy(fs::path(SKIN_OUT_DIR) / "Skins", home / "Skins",
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  fs::copy(fs::path(SKIN_OUT_DIR) / "Strings", home / "Strings",
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 inline POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
