@@ -56,7 +56,9 @@ std::optional<std::vector<std::uint8_t>> PatchSysTxt(std::span<const std::uint8_
   }
   const std::string digits = std::to_string(diskNumber);
   std::u16string value(digits.begin(), digits.end());
-  if (value.size() < valueLength) value.resize(valueLength, u' ');
+  // The field counts from the "=" on, one place more than the old value: "2" becomes "1 ". The line
+  // end stays where it belongs.
+  if (value.size() < valueLength + 1) value.resize(valueLength + 1, u' ');
   text.replace(valueStart, valueLength, value);
 
   std::vector<std::uint8_t> out(bytes.begin(), bytes.begin() + 2);
