@@ -16,6 +16,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
+using namespace std::string_literals;
 
 CProgramTable InstalledTable() {
   CProgramTable table;
@@ -248,7 +249,7 @@ class NavigationTest : public LauncherTest {
 };
 
 TEST_F(NavigationTest, StartsTheTrimmedPathFromNavigatorIni) {
-  session_.WriteFile("Vemo/Navigator.ini", std::string("  \\Storage Card\\Navi\\Navi.exe\r\n\0", 33));
+  session_.WriteFile("Vemo/Navigator.ini", "  \\Storage Card\\Navi\\Navi.exe\r\n\0"s);
   rig_.core.installed[L"\\Storage Card\\Navi\\Navi.exe"] = Behaviour::NeverRegisters;
   rig_.core.pids[4] = 4242;
   EXPECT_EQ(launcher().RunFunction(1), 1);

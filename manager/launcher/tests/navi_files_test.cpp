@@ -8,6 +8,8 @@
 namespace vemo::manager {
 namespace {
 
+using namespace std::string_literals;
+
 std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
 // sys.txt as the navigation program writes it: UTF-16LE behind its mark.
@@ -28,10 +30,10 @@ TEST(NavigatorIniTest, PathIsCutAndTrimmed) {
   } const rows[] = {
       {"  \\Storage Card\\Navi\\Navi.exe\r\n", L"\\Storage Card\\Navi\\Navi.exe"},
       {"\t\\Navi\\n.exe", L"\\Navi\\n.exe"},
-      {std::string("\\Navi\\n.exe\0garbage after the terminator", 42), L"\\Navi\\n.exe"},
+      {"\\Navi\\n.exe\0garbage after the terminator"s, L"\\Navi\\n.exe"},
       {"", L""},
       {"   \r\n", L""},
-      {std::string("\0\\Navi\\n.exe", 12), L""},
+      {"\0\\Navi\\n.exe"s, L""},
       {longPath, std::wstring(longPath.begin(), longPath.begin() + kNavigatorIniMaxBytes)},
   };
   for (const auto& row : rows) {
