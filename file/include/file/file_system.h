@@ -48,7 +48,8 @@ class CFileSystem : public CVemoThread {
   CFileSystem(const CFileSystem&) = default;
   CFileSystem& operator=(const CFileSystem&) = default;
 
-  // The root monitor's loop. (Declared first: the class's virtual table lives with the monitor.)
+  // The root monitor's loop. The destructor, ThreadProc, StartMonitor and EndMonitor live together
+  // in file_monitor.cpp: ThreadProc is declared first so the class's virtual table goes there.
   unsigned long ThreadProc() override;
   // Ends the monitor thread before the window member goes.
   ~CFileSystem() override;
