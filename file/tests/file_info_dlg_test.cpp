@@ -72,11 +72,14 @@ TEST_F(FileInfoDlgTest, CancelAtTheQuestionDeletesNothing) {
   const int result = Run(box, [&] {
     HWND window = WaitForBox(L"Delete");
     ASSERT_NE(window, nullptr);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    if (auto* display = vemo::win::CurrentHeadless()) {
-      // The question is drawn: the text area holds more than its background.
-      for (int y = 50; y < 165; y += 3)
-        for (int x = 20; x < 540; x += 3) textColours.insert(display->Pixel(window, x, y));
+    // The question is drawn: the text area holds more than its background.
+    for (int i = 0; i < 100 && textColours.size() <= 2; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      textColours.clear();
+      if (auto* display = vemo::win::CurrentHeadless()) {
+        for (int y = 50; y < 165; y += 3)
+          for (int x = 20; x < 540; x += 3) textColours.insert(display->Pixel(window, x, y));
+      }
     }
     PostMessage(window, WM_COMMAND, IDCANCEL, 0);
   });
@@ -138,8 +141,11 @@ TEST_F(FileInfoDlgTest, HelpPageClosesOnClose) {
   std::thread driver([&] {
     HWND window = WaitForBox(nullptr);
     if (!window) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    HWND text = GetDlgItem(window, IDC_FILEHELP_TEXT);
+    HWND text = nullptr;
+    for (int i = 0; i < 500 && text == nullptr; ++i) {
+      text = GetDlgItem(window, IDC_FILEHELP_TEXT);
+      if (!text) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     found = text != nullptr;
     editable = text != nullptr && (GetWindowLong(text, GWL_STYLE) & ES_READONLY) == 0;
     PostMessage(window, WM_COMMAND, IDCANCEL, 0);
