@@ -143,7 +143,14 @@ FileJob::Outcome FileJob::CopyOne(const std::wstring& source, const std::wstring
   const auto sourceHost = ResolveAnyPath(source);
   const auto targetHost = ResolveAnyPath(target);
   if (!sourceHost || !targetHost) return Outcome::kFailed;
-  const std::uint64_t sizeKb = CFileSystem::GetFileSize(source.c_str(), 0);
+  return CopyOne(target, *sourceHost, *targetHost);
+}
+
+FileJob::Outcome FileJob::CopyOne(const std::wstring& target, const std::filesystem::path& sourceHost,
+                                  const std::filesystem::path& targetHost) {
+  struct stat sourceInfo {};
+  const std::uint64_t sizeKb =
+      ::stat(sourceHost.c_str(), &sourceInfo) == 0 ? static_cast<std::uint64_t>(sourceInfo.st_size) / 1024 : 0;
   DiskSpace space;
   if (!QueryDiskSpace(StorageRoot(target).c_str(), space)) return Outcome::kFailed;
   if (space.freeBytes / 1024 < sizeKb + kCopyMarginKb) return Outcome::kNoSpace;
@@ -151,7 +158,7 @@ FileJob::Outcome FileJob::CopyOne(const std::wstring& source, const std::wstring
   host_.OnJobText(FormatText(116, target));
   lastPercent_ = -1;
   const CopyResult result =
-      CopyHostFile(*sourceHost, *targetHost, cancel_, [this](std::uint64_t done, std::uint64_t size) {
+      CopyHostFile(sourceHost, targetHost, cancel_, [this](std::uint64_t done, std::uint64_t size) {
         const int percent = size == 0 ? 100 : static_cast<int>(done * 100 / size);
         if (percent == lastPercent_) return;
         lastPercent_ = percent;
@@ -167,9 +174,10 @@ FileJob::Outcome FileJob::CopyTree(const std::wstring& source, const std::wstrin
   if (depth > kMaxFolderDepth) return Outcome::kDone;
   if (!sourceHost || !targetHost) return Outcome::kFailed;
   struct stat info {};
-  if (::mkdir(targetHost->c_str(), 0755) != 0 && (::stat(targetHost->c_str(), &info) != 0 || !S_ISDIR(info.st_mode))) {
-    return Outcome::kFailed;
-  }
+  // In a folder made just now nothing can differ from a name only by case, so its entries' host
+  // paths are known without looking each one up (which lists the growing folder every time).
+  const bool created = ::mkdir(targetHost->c_str(), 0755) == 0;
+  if (!created && (::stat(targetHost->c_str(), &info) != 0 || !S_ISDIR(info.st_mode))) return Outcome::kFailed;
   std::vector<FolderEntry> entries;
   if (!ListFolder(source, *sourceHost, entries)) return Outcome::kFailed;
   for (const FolderEntry& entry : entries) {
@@ -181,7 +189,13 @@ FileJob::Outcome FileJob::CopyTree(const std::wstring& source, const std::wstrin
       ++failures_;
       continue;
     }
-    const Outcome outcome = entry.folder ? CopyTree(entry.path, subTarget, depth + 1) : CopyOne(entry.path, subTarget);
+    Outcome outcome;
+    if (entry.folder)
+      outcome = CopyTree(entry.path, subTarget, depth + 1);
+    else if (created)
+      outcome = CopyOne(subTarget, entry.host, *targetHost / entry.host.filename());
+    else
+      outcome = CopyOne(entry.path, subTarget);
     if (outcome == Outcome::kNoSpace || outcome == Outcome::kCancelled) return outcome;
     if (outcome == Outcome::kFailed && !entry.folder) ++failures_;
   }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -58,6 +59,9 @@ class FileJob {
   bool DeletePath(const std::wstring& path, bool folder, int depth, bool filtered);
   enum class Outcome { kDone, kFailed, kNoSpace, kCancelled };
   Outcome CopyOne(const std::wstring& source, const std::wstring& target);
+  // The same with both host paths already known.
+  Outcome CopyOne(const std::wstring& target, const std::filesystem::path& sourceHost,
+                  const std::filesystem::path& targetHost);
   Outcome CopyTree(const std::wstring& source, const std::wstring& target, int depth);
   // Waits for Answer or Stop; true for yes.
   bool WaitAnswer();
