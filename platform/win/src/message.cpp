@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include <win/dbt.h>
 #include <win/input.h>
 #include <win/queue.h>
 #include <win/window.h>
@@ -63,8 +64,21 @@ std::vector<HandleNumber> TopLevelWindows() {
   return out;
 }
 
+// The device record of a WM_DEVICECHANGE as bytes; empty when the event carries none. False when
+// the record is malformed.
+bool MarshalDeviceRecord(WPARAM event, LPARAM lparam, std::vector<std::byte>* payload) {
+  payload->clear();
+  if (!DeviceEventHasRecord(event) || lparam == 0) return true;
+  const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(lparam);
+  if (header->dbch_size < sizeof(DEV_BROADCAST_HDR) || header->dbch_size > kMaxDeviceRecordBytes) return false;
+  payload->resize(header->dbch_size);
+  std::memcpy(payload->data(), header, header->dbch_size);
+  return true;
+}
+
 // The bytes a message takes to another process; false when it cannot go there.
-bool Marshal(UINT msg, LPARAM lparam, std::vector<std::byte>* payload) {
+bool Marshal(UINT msg, WPARAM wparam, LPARAM lparam, std::vector<std::byte>* payload) {
+  if (msg == WM_DEVICECHANGE) return MarshalDeviceRecord(wparam, lparam, payload);
   if (msg == WM_COPYDATA) {
     const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lparam);
     if (!copy || (copy->cbData && !copy->lpData)) return false;
@@ -96,6 +110,12 @@ LRESULT SendAcross(const Owner& owner, HandleNumber hwnd, UINT msg, WPARAM wpara
     QueuedMessage message;
     message.kind = wait ? WireKind::kSend : WireKind::kSendNotify;
     message.msg = MSG{HwndOf(hwnd), msg, wparam, lparam, static_cast<DWORD>(NowMs()), {}};
+    // A device record goes as a copy: a sender that times out or does not wait must not leave the
+    // receiver a pointer into its stack.
+    if (msg == WM_DEVICECHANGE) {
+      if (!MarshalDeviceRecord(wparam, lparam, &message.payload)) return 0;
+      message.own_payload = true;
+    }
     std::shared_ptr<SendState> state;
     if (wait) {
       state = std::make_shared<SendState>();
@@ -110,7 +130,7 @@ LRESULT SendAcross(const Owner& owner, HandleNumber hwnd, UINT msg, WPARAM wpara
     return queue->WaitForReply(state, hwnd, flags, timeout_ms, ok);
   }
   std::vector<std::byte> payload;
-  if (!Marshal(msg, lparam, &payload)) return 0;
+  if (!Marshal(msg, wparam, lparam, &payload)) return 0;
   WireHeader header = MakeHeader(wait ? WireKind::kSend : WireKind::kSendNotify, hwnd, msg, wparam, lparam);
   header.payload_size = static_cast<std::uint32_t>(payload.size());
   auto state = std::make_shared<SendState>();
@@ -210,6 +230,13 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 LRESULT SendMessageTimeout(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT flags, UINT timeout_ms,
                            DWORD_PTR* result) {
   bool ok;
+  if (hwnd == HWND_BROADCAST) {
+    // Each top-level window gets its own time-out, so one hung program delays the others only by that.
+    for (const HandleNumber top : TopLevelWindows())
+      SendTo(HwndOf(top), msg, wparam, lparam, flags, timeout_ms, true, &ok);
+    if (result) *result = 0;
+    return TRUE;
+  }
   const LRESULT value = SendTo(hwnd, msg, wparam, lparam, flags, timeout_ms, true, &ok);
   if (ok && result) *result = static_cast<DWORD_PTR>(value);
   return ok ? TRUE : FALSE;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <win/backend.h>
+#include <win/dbt.h>
 
 #include "process_id.h"
 #include "registry.h"
@@ -111,6 +112,16 @@ LRESULT CallProcWithPayload(const MSG& msg, const std::vector<std::byte>& payloa
     copy.cbData = static_cast<DWORD>(data.size());
     copy.lpData = data.empty() ? nullptr : data.data();
     return CallProc(msg.hwnd, msg.message, msg.wParam, reinterpret_cast<LPARAM>(&copy));
+  }
+  if (msg.message == WM_DEVICECHANGE) {
+    // The record as it arrived, in storage aligned for it; a short or inconsistent one is dropped.
+    if (!DeviceEventHasRecord(msg.wParam) || payload.size() < sizeof(DEV_BROADCAST_HDR)) {
+      return CallProc(msg.hwnd, msg.message, msg.wParam, 0);
+    }
+    std::vector<DEV_BROADCAST_HDR> record((payload.size() + sizeof(DEV_BROADCAST_HDR) - 1) / sizeof(DEV_BROADCAST_HDR));
+    std::memcpy(record.data(), payload.data(), payload.size());
+    record.front().dbch_size = static_cast<DWORD>(payload.size());
+    return CallProc(msg.hwnd, msg.message, msg.wParam, reinterpret_cast<LPARAM>(record.data()));
   }
   if (msg.message == WM_SETTEXT) {
     std::wstring text(payload.size() / sizeof(wchar_t), L'\0');

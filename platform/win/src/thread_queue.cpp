@@ -147,7 +147,7 @@ void ThreadQueue::HandleSent(QueuedMessage& message) {
   QueuedMessage* outer = current_sent;
   current_sent = &message;
   ++send_depth;
-  const LRESULT result = message.from_other_process
+  const LRESULT result = message.from_other_process || message.own_payload
                              ? CallProcWithPayload(message.msg, message.payload)
                              : CallProc(message.msg.hwnd, message.msg.message, message.msg.wParam, message.msg.lParam);
   --send_depth;
@@ -173,6 +173,7 @@ bool ThreadQueue::HandleSentMessages() {
 bool CarriesOnlyValues(UINT msg, bool sent) {
   switch (msg) {
     case WM_SETTEXT:
+    case WM_DEVICECHANGE:
     case WM_COPYDATA: return sent;  // their data travels with a sent message, never with a posted one
     case WM_CREATE:
     case WM_NCCREATE:

@@ -39,6 +39,7 @@ struct QueuedMessage {
   std::uint32_t reply_tid = 0;             // sender in another process waits for a kReply
   std::uint64_t send_id = 0;
   bool from_other_process = false;
+  bool own_payload = false;  // a message of this process whose data was copied like one from another
 };
 
 struct Timer {

@@ -26,7 +26,9 @@ const Language kLanguages[] = {{"0.txt", "English"}, {"1.txt", "Simplified Chine
 
 TEST(StringTables, EveryIdHasATextWithTheCallersConversions) {
   const auto ids = vemo::skingen::ReadTextIds(kSource / "text_ids.txt");
-  ASSERT_EQ(ids.size(), 420u);  // 341 named by the programs, 7 more language names, 72 zone labels
+  // 341 named by the programs, 2 more of the File library (copy and delete failures), 7 more language
+  // names, 72 zone labels
+  ASSERT_EQ(ids.size(), 422u);
   for (const auto& language : kLanguages) {
     SCOPED_TRACE(language.name);
     const auto table = StringTable::Load((kSource / "strings" / language.file).string());

@@ -1,0 +1,18 @@
+// The information box entry point.
+#include <file/file_system.h>
+#include <skins/vemo_skins.h>
+
+#include "file_help_dlg.h"
+#include "file_info_dlg.h"
+
+void CFileSystem::ShowInfoDlg(const wchar_t* title, const wchar_t* text) {
+  CFileInfoDlg dialog;
+  dialog.SetTitle(title);
+  dialog.SetText(text);
+  dialog.DoModal();
+}
+
+void CFileSystem::ShowHelpDlg(HBITMAP icon, const wchar_t* title, const wchar_t* text, COLORREF background) {
+  CFileHelpDlg dialog(icon, title, text, background);
+  dialog.DoModal();
+}

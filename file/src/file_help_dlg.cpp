@@ -1,0 +1,94 @@
+#include "file_help_dlg.h"
+
+#include <gui/draw.h>
+#include <mfc/paintdc.h>
+#include <skins/vemo_skins.h>
+
+namespace {
+
+constexpr RECT kCloseRect{650, 20, 770, 80};
+constexpr RECT kTitleRect{190, 20, 590, 80};
+constexpr RECT kTextRect{30, 90, 770, 430};
+constexpr POINT kIconAt{30, 10};
+constexpr COLORREF kIconKey = 0xFF00FF;
+
+}  // namespace
+
+CFileHelpDlg::CFileHelpDlg(HBITMAP icon, const wchar_t* title, const wchar_t* text, COLORREF background)
+    : CDialog(IDD_FILEHELP),
+      m_strTitle(title ? title : L""),
+      m_strText(text ? text : L""),
+      m_hIcon(icon),
+      m_crBk(background) {
+  m_rcDialog = CRect(0, 0, 800, 480);
+}
+
+CFileHelpDlg::~CFileHelpDlg() {
+  // An icon that never reached the surface is still ours.
+  if (m_hIcon) ::DeleteObject(m_hIcon);
+}
+
+const CMessageMap& CFileHelpDlg::GetThisMessageMap() {
+  static const CMessageMap map{&CDialog::GetThisMessageMap(),
+                               {
+                                   On::Paint<&CFileHelpDlg::OnPaint>(),
+                                   On::EraseBkgnd<&CFileHelpDlg::OnEraseBkgnd>(),
+                                   On::CtlColor<&CFileHelpDlg::OnCtlColor>(),
+                               }};
+  return map;
+}
+
+BOOL CFileHelpDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  HideMouse();
+  if (m_hIcon) {
+    BITMAP info{};
+    ::GetObject(m_hIcon, sizeof info, &info);
+    m_IconSize = {info.bmWidth, info.bmHeight};
+    CDC* dc = GetDC();
+    m_IconSurface.Create(dc);
+    ReleaseDC(dc);
+    m_IconSurface.LoadBitmapW(m_hIcon);
+    m_hIcon = nullptr;
+  }
+  m_TextFont.CreateFont(36, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY,
+                        FF_SWISS, L"Arial");
+  m_TitleFont.CreateFont(50, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY,
+                         FF_SWISS, L"Arial");
+  const COLORREF text = CVemoSkins::GetReserveColor(m_crBk);
+  m_btnClose.Create(L"X", WS_CHILD | WS_VISIBLE | WS_TABSTOP, kCloseRect, this, IDCANCEL);
+  m_btnClose.SetCBStyle(CBSTYLE_ROUNDBORDER | CBSTYLE_TRANSPARENT);
+  m_btnClose.SetBkColor(m_crBk);
+  m_btnClose.SetTextColor(text);
+  m_btnClose.SetBorderColor(text);
+  m_btnClose.SetFont(&m_TextFont);
+  m_btnClose.SetButtonSize(kCloseRect.right - kCloseRect.left, kCloseRect.bottom - kCloseRect.top);
+  m_btnClose.SetPosition(kCloseRect.left, kCloseRect.top);
+  m_Title.Create(m_strTitle, WS_CHILD | WS_VISIBLE, kTitleRect, this, IDC_FILEHELP_TITLE);
+  m_Title.SetFont(&m_TitleFont);
+  m_Text.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, kTextRect,
+                this, IDC_FILEHELP_TEXT);
+  m_Text.SetFont(&m_TextFont);
+  m_Text.SetWindowText(m_strText);
+  m_BkBrush.CreateSolidBrush(m_crBk);
+  return TRUE;
+}
+
+void CFileHelpDlg::OnPaint() {
+  CPaintDC dc(this);
+  CRect client;
+  GetClientRect(&client);
+  dc.FillSolidRect(&client, m_crBk);
+  if (m_IconSurface.GetHandle() != nullptr && m_IconSize.cx > 0) {
+    dc.TransparentBlt(kIconAt.x, kIconAt.y, m_IconSize.cx, m_IconSize.cy, m_IconSurface.GetDC(), 0, 0, m_IconSize.cx,
+                      m_IconSize.cy, kIconKey);
+  }
+}
+
+BOOL CFileHelpDlg::OnEraseBkgnd(CDC*) { return TRUE; }
+
+HBRUSH CFileHelpDlg::OnCtlColor(CDC* dc, CWnd*, UINT) {
+  dc->SetTextColor(CVemoSkins::GetReserveColor(m_crBk));
+  dc->SetBkColor(m_crBk);
+  return static_cast<HBRUSH>(m_BkBrush);
+}
