@@ -31,6 +31,13 @@ constexpr DWORD kVersionRequestCode = 103;
 // "GA2": mix the unit's own sound over the source.
 constexpr DWORD kMixOnCode = 187;
 
+vemo::mcu::McuLinkParts LinkParts(vemo::mcu::ICoreFacade& core, vemo::mcu::IParamStore& params) {
+  vemo::mcu::McuLinkParts parts;
+  parts.core = &core;
+  parts.params = &params;
+  return parts;
+}
+
 CProgramTable LoadPrograms(const std::wstring& homePath) {
   CProgramTable programs;
   programs.LoadFile(homePath);
@@ -43,7 +50,7 @@ CManagerDlg::CManagerDlg(std::wstring homePath)
     : CDialog(kManagerDialogId),
       homePath_(std::move(homePath)),
       host_(*this),
-      link_(vemo::mcu::McuLinkParts{.core = &core_, .params = &params_}),
+      link_(LinkParts(core_, params_)),
       sources_(core_, host_, link_),
       launcher_({core_, host_, system_, sources_, link_}, LoadPrograms(homePath_), homePath_),
       router_({core_, host_, sources_, link_, params_, launcher_}) {
