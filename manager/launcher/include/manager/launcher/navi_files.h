@@ -18,8 +18,9 @@ std::wstring ParseNavigatorIni(std::span<const std::uint8_t> bytes);
 
 // sys.txt: UTF-16LE with a 2-byte byte-order mark; the value between "sdcard_dsk_num", the next "="
 // and the next CR LF. Returns the new file content when the value must change to `diskNumber`,
-// nullopt when it already says so (compared as numbers) or the file has no such value. A new value
-// shorter than the old is padded with blanks to the old length; a longer one takes the room it needs.
+// nullopt when it already says so (compared as numbers) or the file has no such value. The new value
+// is padded with blanks to the field's length, which counts from the "=" (so "2" becomes "1 "); a
+// longer one takes the room it needs. CR LF stays.
 std::optional<std::vector<std::uint8_t>> PatchSysTxt(std::span<const std::uint8_t> bytes, int diskNumber);
 
 // The folder part of a program path (behind which sys.txt lies), "\sys.txt" appended.

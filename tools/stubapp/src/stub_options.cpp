@@ -1,0 +1,51 @@
+#include "stub_options.h"
+
+#include <base/strings.h>
+
+#include "manager/launcher/program_table.h"
+
+#include <charconv>
+
+namespace vemo::stubapp {
+
+std::optional<StubOptions> ParseStubOptions(const std::vector<std::string>& args, std::string& error) {
+  StubOptions options;
+  bool idGiven = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--busy") {
+      options.busy = true;
+    } else if (arg == "--no-register") {
+      options.noRegister = true;
+    } else if (arg == "--exit-at-once") {
+      options.exitAtOnce = true;
+    } else if ((arg == "--id" || arg == "--log") && i + 1 < args.size()) {
+      const std::string& value = args[++i];
+      if (arg == "--log") {
+        options.logPath = value;
+        continue;
+      }
+      int id = -1;
+      const auto [end, result] = std::from_chars(value.data(), value.data() + value.size(), id);
+      if (result != std::errc{} || end != value.data() + value.size() || id < 0 || id > 39) {
+        error = "--id needs an app id 0..39";
+        return std::nullopt;
+      }
+      options.id = id;
+      idGiven = true;
+    } else {
+      // Programs started by Manager may get a command line of their own; it is not ours to judge.
+      continue;
+    }
+  }
+  if (!idGiven && !args.empty()) {
+    options.id = manager::CProgramTable::IdOfProgramName(Utf8ToWide(args[0]));
+  }
+  if (options.id < 0) {
+    error = "no app id: name the program like one of the system's or give --id N";
+    return std::nullopt;
+  }
+  return options;
+}
+
+}  // namespace vemo::stubapp
