@@ -46,10 +46,11 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-wait_for() {  # wait_for <file> <pattern> <seconds>: until a line of the file matches
-  local file=$1 pattern=$2 seconds=$3
+wait_for() {  # wait_for <pid> <file> <pattern> <seconds>: until a line of the file matches
+  local pid=$1 file=$2 pattern=$3 seconds=$4
   for _ in $(seq $((seconds * 20))); do
     grep -q -- "$pattern" "$file" 2>/dev/null && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.05
   done
   return 1
@@ -59,7 +60,8 @@ wait_for() {  # wait_for <file> <pattern> <seconds>: until a line of the file ma
 if [ -z "${VEMO_COM2:-}" ]; then
   "$vemo/vemo-mcusim" --control "$work/mcu.ctl" >"$work/mcusim.log" 2>&1 &
   mcusim_pid=$!
-  wait_for "$work/mcusim.log" '^control ' 10 || { echo "The MCU simulator did not start." >&2; exit 1; }
+  wait_for "$mcusim_pid" "$work/mcusim.log" '^control ' 10 ||
+    { echo "The MCU simulator did not start:" >&2; cat "$work/mcusim.log" >&2; exit 1; }
   VEMO_COM2=$(head -n 1 "$work/mcusim.log")
   export VEMO_COM2
   echo "MCU simulator on $VEMO_COM2; send it keys with: echo NEXT > $work/mcu.ctl (MENU, ACC_OFF ...)"
@@ -70,7 +72,8 @@ private_x=0
 if [ -z "${DISPLAY:-}" ]; then
   Xvfb -displayfd 3 -screen 0 800x480x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  wait_for "$work/display" '^[0-9]' 10 || { echo "The X server did not start." >&2; exit 1; }
+  wait_for "$xvfb_pid" "$work/display" '^[0-9]' 10 ||
+    { echo "The X server did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
   DISPLAY=":$(head -n 1 "$work/display")"
   export DISPLAY
   private_x=1
@@ -80,7 +83,7 @@ unset VEMO_DISPLAY
 
 "$vemo/Manager" >"$work/manager.log" 2>&1 &
 manager_pid=$!
-if ! wait_for "$work/manager.log" '^Manager: home painted' 30; then
+if ! wait_for "$manager_pid" "$work/manager.log" '^Manager: home painted' 30; then
   echo "Manager did not paint its home screen:" >&2
   cat "$work/manager.log" >&2
   exit 1

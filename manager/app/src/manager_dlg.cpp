@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdio>
+#include <utility>
 
 using namespace vemo::manager;
 
@@ -289,9 +290,11 @@ bool CManagerDlg::MoveFocus(UINT key) {
 }
 
 void CManagerDlg::SetFocusId(UINT id) {
-  if (CImageButton* old = buttons_.FindById(focusId_)) old->SetFocus(false);
-  focusId_ = id;
-  if (CImageButton* now = buttons_.FindById(focusId_)) now->SetFocus(true);
+  const UINT old = std::exchange(focusId_, id);
+  if (CImageButton* button = buttons_.FindById(old)) button->SetFocus(false);
+  if (CImageButton* button = buttons_.FindById(focusId_)) button->SetFocus(true);
+  UpdateFace(old);
+  UpdateFace(focusId_);
   Invalidate(FALSE);
 }
 

@@ -92,6 +92,7 @@ class CManagerDlg : public CDialog {
   void DrawBackground();
   void DrawVersion();
   void DrawButtonFaces();
+  void UpdateFace(UINT id);
   HBITMAP MakeFace(CImageButton& button, int position, COLORREF textColour);
   void DrawTemperature(CDC& dc);
   void LateStart();

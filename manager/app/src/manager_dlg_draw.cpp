@@ -1,6 +1,7 @@
 // The home screen drawn into the screen buffer: background, logo, version, the faces of the six
 // launcher buttons, the calendar's colours. Painting copies the buffer and draws the live parts over
 // it (manager_dlg.cpp).
+#include <gui/draw.h>
 #include <manager/home/button_record.h>
 #include <mfc/paintdc.h>
 #include <skins/vemo_skins.h>
@@ -74,9 +75,19 @@ void CManagerDlg::DrawButtonFaces() {
     CImageButton* button = buttons_.FindById(id);
     if (button == nullptr || !button->IsVisible()) continue;
     button->SetText(CVemoSkins::GetString(button->GetStringId()));
-    button->SetBitmaps(MakeFace(*button, static_cast<int>(n), skin->crMainButton),
-                       MakeFace(*button, static_cast<int>(n), skin->crMainButtonFocus));
+    button->SetFocus(id == focusId_);
+    UpdateFace(id);
   }
+}
+
+// The focused button shows its caption in the skin's focus colour; the face is made again whenever
+// the focus moves.
+void CManagerDlg::UpdateFace(UINT id) {
+  CImageButton* button = buttons_.FindById(id);
+  if (button == nullptr || id < kFirstHomeId || id > kLastHomeId) return;
+  const SKIN_INFO* skin = CVemoSkins::GetSkinInfo();
+  const COLORREF colour = button->IsFocused() ? skin->crMainButtonFocus : skin->crMainButton;
+  button->SetBitmaps(MakeFace(*button, static_cast<int>(id - kFirstHomeId), colour), nullptr);
 }
 
 // One face: the button image with the icon in its well and the caption beside it. Buttons in even
@@ -115,7 +126,9 @@ HBITMAP CManagerDlg::MakeFace(CImageButton& button, int position, COLORREF textC
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(textColour);
   CFont* old = dc.SelectObject(&ButtonFont());
-  dc.DrawText(button.GetText().c_str(), &textRect, (even ? DT_LEFT : DT_RIGHT) | DT_VCENTER | DT_SINGLELINE);
+  // A caption longer than the face is drawn smaller rather than cut.
+  DrawAutoText(dc.GetSafeHdc(), button.GetText().c_str(), &textRect,
+               (even ? DT_LEFT : DT_RIGHT) | DT_VCENTER | DT_SINGLELINE);
   dc.SelectObject(old);
   dc.SelectObject(previous);
   // The button takes the face over.
