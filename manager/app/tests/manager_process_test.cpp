@@ -85,6 +85,10 @@ class Child {
   int status_ = 0;
 };
 
+// Looks without touching the registry: asking IsAppRunning while a program is between marking itself
+// running and storing its window would clear its entry.
+bool RadioRegistered() { return CVemoCore::GetAppMainWnd(APP_ID_RADIO) != nullptr; }
+
 class ManagerProcessTest : public test::SessionTest {
  protected:
   void SetUp() override {
@@ -102,10 +106,14 @@ class ManagerProcessTest : public test::SessionTest {
 
   fs::path Log(const std::string& name) const { return session_.Base() / name; }
 
+  // Returns once the home screen is painted and the MCU link is open (its "R" has arrived), so that
+  // keys sent from then on reach Manager.
   std::unique_ptr<Child> StartManager(const std::string& log = "manager.log") {
+    const std::size_t requests = mcu_.CountReceived("$R");
     auto manager = std::make_unique<Child>(MANAGER_PROGRAM, std::vector<std::string>{}, Log(log));
     EXPECT_TRUE(WaitUntil([&] { return ReadAll(Log(log)).find(kHomePaintedLine) != std::string::npos; }, 20s))
         << ReadAll(Log(log));
+    EXPECT_TRUE(WaitUntil([&] { return mcu_.CountReceived("$R") > requests; }, 10s));
     return manager;
   }
 
@@ -116,7 +124,7 @@ class ManagerProcessTest : public test::SessionTest {
 // comes back to Manager through Core.
 TEST_F(ManagerProcessTest, StartsRegistersAndAsksTheMcuForItsVersion) {
   auto manager = StartManager();
-  EXPECT_TRUE(WaitUntil([&] { return mcu_.CountReceived("$R") == 1; }, 5s));
+  EXPECT_EQ(mcu_.CountReceived("$R"), 1u);
   EXPECT_EQ(CVemoCore::IsAppRunning(APP_ID_MANAGER), 1);
   EXPECT_NE(CVemoCore::GetAppMainWnd(APP_ID_MANAGER), nullptr);
   EXPECT_EQ(CVemoCore::SendAppMsg(APP_ID_MANAGER, 0, CORE_CMD_EXIT), 1);
@@ -137,7 +145,7 @@ TEST_F(ManagerProcessTest, ASecondManagerRaisesTheFirstAndEnds) {
 TEST_F(ManagerProcessTest, TerminateEndsManagerAndItsPrograms) {
   auto manager = StartManager();
   Child radio(STUBAPP_PROGRAM, {"--id", "6", "--log", Log("radio.log").string()}, Log("radio.out"));
-  ASSERT_TRUE(WaitUntil([] { return CVemoCore::IsAppRunning(APP_ID_RADIO) == 1; }, 5s));
+  ASSERT_TRUE(WaitUntil(RadioRegistered, 5s));
   manager->Signal(SIGTERM);
   EXPECT_EQ(manager->Wait(10s), 0);
   EXPECT_TRUE(radio.Wait(5s).has_value());
@@ -150,7 +158,7 @@ TEST_F(ManagerProcessTest, AccOffSavesRadioAndTheNextStartRestoresIt) {
   {
     auto manager = StartManager();
     Child radio(STUBAPP_PROGRAM, {"--id", "6"}, Log("radio.out"));
-    ASSERT_TRUE(WaitUntil([] { return CVemoCore::IsAppRunning(APP_ID_RADIO) == 1; }, 5s));
+    ASSERT_TRUE(WaitUntil(RadioRegistered, 5s));
     mcu_.SendKey("ACC_OFF");
     const fs::path saved = session_.HostPath("NAND FLASH/Profile/AppStatus.dat");
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(saved); }, 5s));
@@ -160,11 +168,11 @@ TEST_F(ManagerProcessTest, AccOffSavesRadioAndTheNextStartRestoresIt) {
     EXPECT_EQ(manager->Wait(10s), 0);
   }
   auto manager = StartManager("second.log");
-  EXPECT_TRUE(WaitUntil([] { return CVemoCore::IsAppRunning(APP_ID_RADIO) == 1; }, 8s)) << ReadAll(Log("second.log"));
+  EXPECT_TRUE(WaitUntil(RadioRegistered, 8s)) << ReadAll(Log("second.log"));
   EXPECT_FALSE(fs::exists(session_.HostPath("NAND FLASH/Profile/AppStatus.dat")));
   CVemoCore::SendAppMsg(APP_ID_MANAGER, 0, CORE_CMD_EXIT);
   EXPECT_EQ(manager->Wait(10s), 0);
-  EXPECT_FALSE(WaitUntil([] { return CVemoCore::IsAppRunning(APP_ID_RADIO) == 1; }, 0ms));
+  EXPECT_FALSE(WaitUntil(RadioRegistered, 0ms));
 }
 
 }  // namespace
