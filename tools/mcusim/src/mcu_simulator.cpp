@@ -129,6 +129,11 @@ void McuSimulator::SendVersion(std::string_view text) {
   SendLine(line);
 }
 
+void McuSimulator::SetReplies(bool on) {
+  std::lock_guard lock(mutex_);
+  replies_ = on;
+}
+
 std::vector<ReceivedLine> McuSimulator::Received() const {
   std::lock_guard lock(mutex_);
   return received_;
@@ -154,12 +159,15 @@ void McuSimulator::ClearReceived() {
 void McuSimulator::HandleLine(std::string line) {
   AckRule rule;
   std::chrono::milliseconds delay;
+  bool replies;
   const bool command = !line.empty() && line.front() == '$';
+  const std::string text = command ? line.substr(1) : std::string();
   {
     std::lock_guard lock(mutex_);
     received_.push_back({std::chrono::steady_clock::now(), std::move(line)});
     rule = rule_;
     delay = delay_;
+    replies = replies_;
     if (command && ignore_ > 0) {
       --ignore_;
       rule = AckRule::Silent;
@@ -169,6 +177,13 @@ void McuSimulator::HandleLine(std::string line) {
   if (!command || rule == AckRule::Silent) return;
   if (delay.count() > 0) std::this_thread::sleep_for(delay);
   SendRaw(rule == AckRule::Ack ? "@\r\n" : "#\r\n");
+  if (!replies || rule != AckRule::Ack) return;
+  if (text == "R") {
+    SendVersion(kVersionText);
+    SendOutsideTemperature(0x42);
+  } else if (text == "v0" || text == "v1" || text == "v2" || text == "v3" || text == "p+" || text == "p-") {
+    SendLine(text);
+  }
 }
 
 void McuSimulator::Run() {

@@ -89,5 +89,34 @@ TEST(McuSimulator, SendsScriptedLinesInTheLineFormat) {
   EXPECT_EQ(link.ReadFor(300ms), expected);
 }
 
+// With replies on, the simulator behaves as the unit's MCU after the acknowledgement; other lines and
+// a simulator without replies only acknowledge.
+TEST(McuSimulator, RepliesAsTheUnitsMcuWhenAsked) {
+  struct Case {
+    bool replies;
+    const char* sent;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {true, "$R\r\n", "@\r\n$VSIMMCU 2.0\r\n$O:42\r\n"},
+      {true, "$v0\r\n", "@\r\n$v0\r\n"},
+      {true, "$v3\r\n", "@\r\n$v3\r\n"},
+      {true, "$p-\r\n", "@\r\n$p-\r\n"},
+      {true, "$p+\r\n", "@\r\n$p+\r\n"},
+      {true, "$v4\r\n", "@\r\n"},
+      {true, "$NEXT\r\n", "@\r\n"},
+      {false, "$R\r\n", "@\r\n"},
+      {false, "$v1\r\n", "@\r\n"},
+  };
+  for (const Case& c : cases) {
+    McuSimulator sim;
+    sim.SetReplies(c.replies);
+    LinkEnd link(sim.DevicePath());
+    link.Write(c.sent);
+    ASSERT_TRUE(sim.WaitForReceived(1, 5s));
+    EXPECT_EQ(link.ReadFor(200ms), c.answer) << c.sent << " replies " << c.replies;
+  }
+}
+
 }  // namespace
 }  // namespace vemo::mcusim

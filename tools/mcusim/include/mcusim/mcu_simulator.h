@@ -40,6 +40,11 @@ class McuSimulator {
   void SetAckRule(AckRule rule, std::chrono::milliseconds delay = std::chrono::milliseconds(0));
   // The next count "$" lines get no answer whatever the rule.
   void IgnoreNext(int count);
+  // Replies after the acknowledgement, as the unit's MCU gives them: "R" gets the version line (digit
+  // 2) and the outside temperature "O:42"; the video inputs "v0".."v3" and the display marks "p+" and
+  // "p-" are confirmed by sending them back. Off unless turned on.
+  void SetReplies(bool on);
+  static constexpr std::string_view kVersionText = "SIMMCU 2.0";  // "$V" + this: position 9 is '2'
 
   // Outgoing lines.
   void SendRaw(std::string_view bytes);
@@ -78,6 +83,7 @@ class McuSimulator {
   AckRule rule_ = AckRule::Ack;
   std::chrono::milliseconds delay_{0};
   int ignore_ = 0;
+  bool replies_ = false;
   std::mutex writeMutex_;
 };
 
