@@ -201,19 +201,19 @@ bool QueueSocket::Bind(std::uint32_t tid) {
     fd_ = -1;
     return false;
   }
-  own_uid_ = ::geteuid();
+  ownUid_ = ::geteuid();
   buffer_.resize(sizeof(WireHeader) + kMaxPayload);
   return true;
 }
 
 bool QueueSocket::Receive(WireMessage* out) {
   for (;;) {
-    if (batch_next_ < batch_.size()) {
-      *out = std::move(batch_[batch_next_++]);
+    if (batchNext_ < batch_.size()) {
+      *out = std::move(batch_[batchNext_++]);
       return true;
     }
     batch_.clear();
-    batch_next_ = 0;
+    batchNext_ = 0;
     iovec iov{buffer_.data(), buffer_.size()};
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
     msghdr msg{};
@@ -231,7 +231,7 @@ bool QueueSocket::Receive(WireMessage* out) {
       if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS && c->cmsg_len >= CMSG_LEN(sizeof(ucred))) {
         ucred credentials;
         std::memcpy(&credentials, CMSG_DATA(c), sizeof(credentials));
-        trusted = AcceptCredentials(credentials, own_uid_);
+        trusted = AcceptCredentials(credentials, ownUid_);
       }
     }
     if (!trusted || (msg.msg_flags & MSG_TRUNC)) continue;

@@ -76,8 +76,8 @@ class QueueSocket {
   std::string path_;
   std::vector<std::byte> buffer_;
   std::vector<WireMessage> batch_;
-  std::size_t batch_next_ = 0;
-  uid_t own_uid_ = 0;
+  std::size_t batchNext_ = 0;
+  uid_t ownUid_ = 0;
 };
 
 // Sends one message to a thread's queue; true once the receiver's socket holds it, so that it
