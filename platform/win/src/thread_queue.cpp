@@ -196,16 +196,11 @@ void ReplyTo(QueuedMessage& message, LRESULT result) {
     return;
   }
   if (message.reply_tid == 0) return;
-  WireHeader reply{};
-  reply.magic = kWireMagic;
-  reply.version = kWireVersion;
-  reply.kind = WireKind::kReply;
+  WireHeader reply = MakeWireHeader(WireKind::kReply);
   reply.send_id = message.send_id;
   reply.lparam = result;
-  reply.sender_tid = GetCurrentThreadId();
-  reply.sender_pid = CurrentPid();
   // A sender that has gone cannot be answered; nothing else to do then.
-  SendDatagram(message.reply_tid, reply, {}, 2000, -1, nullptr, nullptr);
+  SendDatagram(message.reply_tid, reply, {}, {.timeout_ms = kNoticeTimeoutMs});
 }
 
 bool ThreadQueue::MatchesFilter(const MSG& msg, HWND filter, UINT min, UINT max) const {

@@ -239,8 +239,9 @@ bool QueueSocket::Receive(WireMessage* out) {
   }
 }
 
-bool SendDatagram(std::uint32_t tid, const WireHeader& header, std::span<const std::byte> payload, int timeout_ms,
-                  int drain_fd, void (*drain)(void*), void* drain_context) {
+bool SendDatagram(std::uint32_t tid, const WireHeader& header, std::span<const std::byte> payload,
+                  const SendWait& wait) {
+  const int timeout_ms = wait.timeout_ms;
   if (payload.size() > kMaxPayload || header.payload_size != payload.size()) return false;
   bool reconnected = false;
   std::shared_ptr<Connection> connection;
@@ -295,9 +296,9 @@ bool SendDatagram(std::uint32_t tid, const WireHeader& header, std::span<const s
         return false;
       }
     }
-    pollfd fds[2] = {{connection->fd, POLLOUT, 0}, {drain_fd, POLLIN, 0}};
-    ::poll(fds, drain_fd >= 0 ? 2 : 1, kPollSliceMs);
-    if (drain) drain(drain_context);
+    pollfd fds[2] = {{connection->fd, POLLOUT, 0}, {wait.drain_fd, POLLIN, 0}};
+    ::poll(fds, wait.drain_fd >= 0 ? 2 : 1, kPollSliceMs);
+    if (wait.drain) wait.drain(wait.drain_context);
   }
 }
 
