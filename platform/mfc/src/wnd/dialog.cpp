@@ -1,5 +1,6 @@
 #include "mfc/dialog.h"
 
+#include <cassert>
 #include <mutex>
 
 #include "mfc/winapp.h"
@@ -36,8 +37,10 @@ const CMessageMap& CDialog::GetThisMessageMap() {
 }
 
 CDialog::~CDialog() {
-  // A modal loop still running on this object would outlive it: end it first.
-  m_bEnded = true;
+  // Destroying a dialog from inside its own modal loop is a programming error: the loop would go on
+  // reading the destroyed object. Every way out (EndDialog, OK, Cancel, the window's destruction,
+  // a quit message) returns from DoModal first, and only then may the object go.
+  assert(!m_bModal && "a dialog was destroyed during its own modal loop");
 }
 
 BOOL CDialog::CreateDialogWindow(HWND parentOrOwner, DWORD style) {
