@@ -22,30 +22,30 @@ constexpr COLORREF kTitleColour = RGB(0xFF, 0xFF, 0x00);  // 0x00FFFF, yellow
 }  // namespace
 
 CVemoDialog::CVemoDialog() {
-  m_TitleFont.CreateFont(30, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                         ANTIALIASED_QUALITY, FF_SWISS, L"Arial");
+  titleFont_.CreateFont(30, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                        ANTIALIASED_QUALITY, FF_SWISS, L"Arial");
 }
 
 CVemoDialog::~CVemoDialog() {
-  if (m_hBkBrush) ::DeleteObject(m_hBkBrush);
+  if (bkBrush_) ::DeleteObject(bkBrush_);
 }
 
 int CVemoDialog::Init(CDialog* dialog) {
   if (!dialog || !dialog->GetSafeHwnd()) return 1;
   CDC* window_dc = dialog->GetDC();
-  m_Frame.Create(window_dc);
+  frame_.Create(window_dc);
   dialog->ReleaseDC(window_dc);
 
   const CRect size(0, 0, kButtonWidth, kButtonHeight);
-  m_btnOk.Create(L"OK", WS_CHILD | WS_VISIBLE, size, dialog, IDOK);
-  m_btnClose.Create(L"Close", WS_CHILD | WS_VISIBLE, size, dialog, IDCANCEL);
+  okButton_.Create(L"OK", WS_CHILD | WS_VISIBLE, size, dialog, IDOK);
+  closeButton_.Create(L"Close", WS_CHILD | WS_VISIBLE, size, dialog, IDCANCEL);
   CRect client;
   dialog->GetClientRect(&client);
-  m_btnOk.SetPosition(client.Width() - 102, 7);
-  m_btnClose.SetPosition(client.Width() - 51, 7);
-  m_btnOk.SetCBStyle(CBSTYLE_TRANSPARENT);
-  m_btnClose.CopyStyle(&m_btnOk);
-  m_pDialog = dialog;
+  okButton_.SetPosition(client.Width() - 102, 7);
+  closeButton_.SetPosition(client.Width() - 51, 7);
+  okButton_.SetCBStyle(CBSTYLE_TRANSPARENT);
+  closeButton_.CopyStyle(&okButton_);
+  dialog_ = dialog;
   return 1;
 }
 
@@ -57,32 +57,32 @@ void CVemoDialog::OnSkinChanged(HBITMAP frame, HBITMAP ok, HBITMAP close) {
     }
     return;
   }
-  if (!m_Frame.GetHandle()) {
+  if (!frame_.GetHandle()) {
     // Called before Init: the frame still needs a DC to hold the image it now owns.
     CDC screen;
-    m_Frame.Create(&screen);
+    frame_.Create(&screen);
   }
-  m_Frame.LoadBitmapW(frame);
-  m_btnOk.LoadBitmaps(ok);
-  m_btnClose.LoadBitmaps(close);
-  m_crBk = m_Frame.GetDC()->GetPixel(kBkPixel.x, kBkPixel.y);
-  if (m_hBkBrush) ::DeleteObject(m_hBkBrush);
-  m_hBkBrush = ::CreateSolidBrush(m_crBk);
-  const COLORREF button_bk = m_Frame.GetDC()->GetPixel(kButtonBkPixel.x, kButtonBkPixel.y);
-  m_btnOk.SetBkColor(button_bk);
-  m_btnClose.SetBkColor(button_bk);
+  frame_.LoadBitmapW(frame);
+  okButton_.LoadBitmaps(ok);
+  closeButton_.LoadBitmaps(close);
+  bkColor_ = frame_.GetDC()->GetPixel(kBkPixel.x, kBkPixel.y);
+  if (bkBrush_) ::DeleteObject(bkBrush_);
+  bkBrush_ = ::CreateSolidBrush(bkColor_);
+  const COLORREF button_bk = frame_.GetDC()->GetPixel(kButtonBkPixel.x, kButtonBkPixel.y);
+  okButton_.SetBkColor(button_bk);
+  closeButton_.SetBkColor(button_bk);
 }
 
 void CVemoDialog::TransBlt(CDC* dc, int x, int y, const CRect& src) {
-  dc->BitBlt(x, y, src.Width(), src.Height(), m_Frame.GetDC(), src.left, src.top, SRCCOPY);
+  dc->BitBlt(x, y, src.Width(), src.Height(), frame_.GetDC(), src.left, src.top, SRCCOPY);
 }
 
 void CVemoDialog::PaintDlg(CDC* dc) {
-  if (!dc || !dc->GetSafeHdc() || !m_pDialog || !m_pDialog->GetSafeHwnd()) return;
+  if (!dc || !dc->GetSafeHdc() || !dialog_ || !dialog_->GetSafeHwnd()) return;
   CRect client;
-  m_pDialog->GetClientRect(&client);
+  dialog_->GetClientRect(&client);
   const int w = client.Width(), h = client.Height();
-  dc->FillSolidRect(&client, m_crBk);
+  dc->FillSolidRect(&client, bkColor_);
 
   for (int i = 0; i <= w / kTopStep; ++i) TransBlt(dc, i * kTopStep, 0, kTopEdge);
   for (int i = 0; i <= h / kLeftStep; ++i) TransBlt(dc, 0, i * kLeftStep, kLeftEdge);
@@ -94,8 +94,8 @@ void CVemoDialog::PaintDlg(CDC* dc) {
   TransBlt(dc, w - 24, h - 21, kBottomRight);
 
   CString title;
-  m_pDialog->GetWindowText(title);
-  CFont* old_font = dc->SelectObject(&m_TitleFont);
+  dialog_->GetWindowText(title);
+  CFont* old_font = dc->SelectObject(&titleFont_);
   const int old_mode = dc->SetBkMode(TRANSPARENT);
   const COLORREF old_colour = dc->SetTextColor(kTitleColour);
   CRect band(65, 7, w - 102, 37);

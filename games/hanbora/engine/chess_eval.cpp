@@ -22,8 +22,8 @@ constexpr std::uint32_t kKings = (1u << CHESS_RED_KING) | (1u << CHESS_BLACK_KIN
 
 int CChessEngine::Evaluate(const CHESS_BOARD& board, const CHESS_PIECES& pieces, int side) {
   if (side != CHESS_SIDE_RED && side != CHESS_SIDE_BLACK) return 0;
-  m_impl->board.Load(board, pieces);
-  return m_impl->Evaluate(side);
+  impl_->board.Load(board, pieces);
+  return impl_->Evaluate(side);
 }
 
 int CChessEngine::Impl::Evaluate(int side) {

@@ -1,58 +1,58 @@
 #include <hanbora/chess_game.h>
 
 void CChessGame::InitPosition() {
-  for (int id = 0; id < CHESS_PIECE_COUNT; ++id) m_pieces[id] = kChessStartSquares[id];
+  for (int id = 0; id < CHESS_PIECE_COUNT; ++id) pieces_[id] = kChessStartSquares[id];
   RebuildBoard();
-  m_sideToMove = CHESS_SIDE_RED;
-  m_computerSide = CHESS_SIDE_BLACK;
-  m_selected = CHESS_NO_PIECE;
-  m_lastFrom = {0, 0};
-  m_lastTo = {0, 0};
-  m_gameOver = false;
-  m_outcome = CHESS_OUTCOME_NONE;
-  m_historyCount = 0;
-  ++m_generation;
+  sideToMove_ = CHESS_SIDE_RED;
+  computerSide_ = CHESS_SIDE_BLACK;
+  selected_ = CHESS_NO_PIECE;
+  lastFrom_ = {0, 0};
+  lastTo_ = {0, 0};
+  gameOver_ = false;
+  outcome_ = CHESS_OUTCOME_NONE;
+  historyCount_ = 0;
+  ++generation_;
 }
 
 int CChessGame::MakeMove(int piece, int x, int y) {
-  if (m_gameOver) return 0;
-  if (m_historyCount == kHistoryCapacity) m_historyCount = 0;
+  if (gameOver_) return 0;
+  if (historyCount_ == kHistoryCapacity) historyCount_ = 0;
   if (piece < 0 || piece >= CHESS_PIECE_COUNT) return 0;
-  const CHESS_SQUARE from = m_pieces[piece];
+  const CHESS_SQUARE from = pieces_[piece];
   const CHESS_SQUARE to{x, y};
-  if (!IsLegalMove(m_board, piece, from, to)) return 0;
+  if (!IsLegalMove(board_, piece, from, to)) return 0;
 
-  const int captured = m_board[x][y];
-  m_history[m_historyCount++] = {piece, from, to, captured};
-  if (captured != CHESS_NO_PIECE) m_pieces[captured].x = 0;
-  m_lastFrom = from;
-  m_lastTo = to;
-  m_pieces[piece] = to;
+  const int captured = board_[x][y];
+  history_[historyCount_++] = {piece, from, to, captured};
+  if (captured != CHESS_NO_PIECE) pieces_[captured].x = 0;
+  lastFrom_ = from;
+  lastTo_ = to;
+  pieces_[piece] = to;
   RebuildBoard();
-  m_sideToMove = 1 - m_sideToMove;
-  m_selected = CHESS_NO_PIECE;
+  sideToMove_ = 1 - sideToMove_;
+  selected_ = CHESS_NO_PIECE;
 
-  if (m_pieces[ChessKingOf(m_sideToMove)].x == 0) {
-    m_outcome = m_sideToMove != m_computerSide ? CHESS_OUTCOME_COMPUTER_WINS : CHESS_OUTCOME_HUMAN_WINS;
-    m_gameOver = true;
+  if (pieces_[ChessKingOf(sideToMove_)].x == 0) {
+    outcome_ = sideToMove_ != computerSide_ ? CHESS_OUTCOME_COMPUTER_WINS : CHESS_OUTCOME_HUMAN_WINS;
+    gameOver_ = true;
   } else {
-    m_outcome = m_sideToMove == m_computerSide ? CHESS_OUTCOME_COMPUTER_TO_MOVE : CHESS_OUTCOME_HUMAN_TO_MOVE;
+    outcome_ = sideToMove_ == computerSide_ ? CHESS_OUTCOME_COMPUTER_TO_MOVE : CHESS_OUTCOME_HUMAN_TO_MOVE;
   }
   return 1;
 }
 
 int CChessGame::UndoMove() {
-  if (m_sideToMove == CHESS_SIDE_BLACK || m_historyCount < 2) return 0;
+  if (sideToMove_ == CHESS_SIDE_BLACK || historyCount_ < 2) return 0;
   for (int n = 0; n < 2; ++n) {
-    const CHESS_HISTORY_ENTRY& move = m_history[m_historyCount - 1 - n];
-    m_pieces[move.piece] = move.from;
-    if (move.captured != CHESS_NO_PIECE) m_pieces[move.captured] = move.to;
-    m_lastFrom = move.from;
-    m_lastTo = move.to;
-    m_selected = move.piece;
+    const CHESS_HISTORY_ENTRY& move = history_[historyCount_ - 1 - n];
+    pieces_[move.piece] = move.from;
+    if (move.captured != CHESS_NO_PIECE) pieces_[move.captured] = move.to;
+    lastFrom_ = move.from;
+    lastTo_ = move.to;
+    selected_ = move.piece;
   }
   RebuildBoard();
-  m_historyCount -= 2;
-  m_gameOver = false;
+  historyCount_ -= 2;
+  gameOver_ = false;
   return 1;
 }

@@ -12,21 +12,21 @@ CHESS_SEARCH_SETTINGS ChessLevelSettings(int level) {
   }
 }
 
-CChessEngine::CChessEngine() : m_impl(std::make_unique<Impl>()) {}
+CChessEngine::CChessEngine() : impl_(std::make_unique<Impl>()) {}
 
 CChessEngine::~CChessEngine() = default;
 
 void CChessEngine::SetLevel(int level) {
   const CHESS_SEARCH_SETTINGS settings = ChessLevelSettings(level);
-  m_width = settings.width;
-  m_depth = settings.depth;
+  width_ = settings.width;
+  depth_ = settings.depth;
 }
 
-std::uint64_t CChessEngine::GetNodeCount() const { return m_impl->nodes; }
+std::uint64_t CChessEngine::GetNodeCount() const { return impl_->nodes; }
 
-void CChessEngine::ResetNodeCount() { m_impl->nodes = 0; }
+void CChessEngine::ResetNodeCount() { impl_->nodes = 0; }
 
-bool CChessEngine::WasStopped() const { return m_impl->stopped; }
+bool CChessEngine::WasStopped() const { return impl_->stopped; }
 
 void CChessEngine::SortMoves(int* scores, int* pieces, CHESS_SQUARE* squares, int lo, int hi) {
   SortParallel(scores, pieces, squares, lo, hi);
@@ -37,11 +37,11 @@ int CChessEngine::Search(const CHESS_BOARD& board, const CHESS_PIECES& pieces, i
   const bool onBoard = to.x >= 1 && to.x <= 9 && to.y >= 1 && to.y <= 10;
   if (piece < 0 || piece >= CHESS_PIECE_COUNT || pieces[piece].x == 0 || !onBoard || (side != 0 && side != 1))
     return CHESS_SCORE_MIN;
-  m_impl->board.Load(board, pieces);
-  m_impl->width = m_width;
-  m_impl->stop = nullptr;
-  m_impl->stopped = false;
-  return m_impl->SearchNode(side, piece, SquareIndex(to.x, to.y), bound, depth, false);
+  impl_->board.Load(board, pieces);
+  impl_->width = width_;
+  impl_->stop = nullptr;
+  impl_->stopped = false;
+  return impl_->SearchNode(side, piece, SquareIndex(to.x, to.y), bound, depth, false);
 }
 
 int CChessEngine::Impl::SearchNode(int side, int piece, int to, int bound, int depth, bool baseIsParent) {
@@ -104,9 +104,9 @@ int CChessEngine::FindBestMove(const CHESS_BOARD& board, const CHESS_PIECES& pie
   piece = CHESS_NO_PIECE;
   to = {0, 0};
   if (side != CHESS_SIDE_RED && side != CHESS_SIDE_BLACK) return 0;
-  Impl& impl = *m_impl;
+  Impl& impl = *impl_;
   impl.board.Load(board, pieces);  // the search's own copy
-  impl.width = m_width;
+  impl.width = width_;
   impl.nodes = 0;
   impl.stop = stop;
   impl.stopped = false;
@@ -119,21 +119,21 @@ int CChessEngine::FindBestMove(const CHESS_BOARD& board, const CHESS_PIECES& pie
     return 1;
   }
   int count = moves.count;
-  if (m_depth >= 2 && count > m_width + 2) {
-    const bool leaves = m_depth - 2 <= 1;
+  if (depth_ >= 2 && count > width_ + 2) {
+    const bool leaves = depth_ - 2 <= 1;
     if (leaves) impl.BuildBase();
     int scores[128];
     for (int i = 0; i < count; ++i)
-      scores[i] = impl.SearchNode(side, moves.piece[i], moves.to[i], CHESS_SCORE_MIN, m_depth - 2, leaves);
+      scores[i] = impl.SearchNode(side, moves.piece[i], moves.to[i], CHESS_SCORE_MIN, depth_ - 2, leaves);
     SortParallel(scores, moves.piece, moves.to, 0, count - 1);
-    count = m_width;
+    count = width_;
   }
-  const bool leaves = m_depth <= 1;
+  const bool leaves = depth_ <= 1;
   if (leaves) impl.BuildBase();
   int best = CHESS_SCORE_MIN;
   int chosen = -1;
   for (int i = 0; i < count; ++i) {
-    const int v = impl.SearchNode(side, moves.piece[i], moves.to[i], best, m_depth, leaves);
+    const int v = impl.SearchNode(side, moves.piece[i], moves.to[i], best, depth_, leaves);
     if (v > best) {
       best = v;
       chosen = i;

@@ -20,8 +20,8 @@ class CVemoDialog {
   // Takes the three bitmaps over. Unless all three are given the look stays as it was.
   void OnSkinChanged(HBITMAP frame, HBITMAP ok, HBITMAP close);
 
-  COLORREF GetBkColor() const { return m_crBk; }
-  HBRUSH GetBkBrush() const { return m_hBkBrush; }
+  COLORREF GetBkColor() const { return bkColor_; }
+  HBRUSH GetBkBrush() const { return bkBrush_; }
 
   // Paints the frame tiled to the dialog's client size and the dialog's title.
   void PaintDlg(CDC* dc);
@@ -31,11 +31,11 @@ class CVemoDialog {
   void TransBlt(CDC* dc, int x, int y, const CRect& src);
 
  private:
-  CCoolButton m_btnOk;
-  CCoolButton m_btnClose;
-  CMemSurface m_Frame;
-  CFont m_TitleFont;
-  CDialog* m_pDialog = nullptr;
-  HBRUSH m_hBkBrush = nullptr;
-  COLORREF m_crBk = RGB(0, 0, 0);
+  CCoolButton okButton_;
+  CCoolButton closeButton_;
+  CMemSurface frame_;
+  CFont titleFont_;
+  CDialog* dialog_ = nullptr;
+  HBRUSH bkBrush_ = nullptr;
+  COLORREF bkColor_ = RGB(0, 0, 0);
 };

@@ -57,11 +57,11 @@ int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 }  // namespace
 
 FontDc::FontDc(HFONT font) : hdc_(CreateCompatibleDC(nullptr)) {
-  if (font) old_font_ = SelectObject(hdc_, font);
+  if (font) oldFont_ = SelectObject(hdc_, font);
 }
 
 FontDc::~FontDc() {
-  if (old_font_) SelectObject(hdc_, old_font_);
+  if (oldFont_) SelectObject(hdc_, oldFont_);
   DeleteDC(hdc_);
 }
 

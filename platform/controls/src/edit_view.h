@@ -55,7 +55,7 @@ class FontDc {
 
  private:
   HDC hdc_;
-  HGDIOBJ old_font_ = nullptr;
+  HGDIOBJ oldFont_ = nullptr;
 };
 
 class EditView {

@@ -54,7 +54,7 @@ bool ScrollBar::Press(const RECT& client, POINT point) {
     SetPos(pos_ + page_);
   } else {
     dragging_ = true;
-    grab_offset_ = point.y - thumb.top;
+    grabOffset_ = point.y - thumb.top;
   }
   return true;
 }
@@ -65,7 +65,7 @@ void ScrollBar::Drag(const RECT& client, POINT point) {
   const RECT thumb = Thumb(client);
   const int travel = (bar.bottom - bar.top) - (thumb.bottom - thumb.top);
   if (travel <= 0) return;
-  const int top = std::clamp(point.y - grab_offset_ - bar.top, 0, travel);
+  const int top = std::clamp(point.y - grabOffset_ - bar.top, 0, travel);
   SetPos(static_cast<int>(static_cast<long long>(top) * MaxPos() / travel));
 }
 

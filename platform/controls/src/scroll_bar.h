@@ -34,7 +34,7 @@ class ScrollBar {
   int page_ = 0;
   int pos_ = 0;
   bool dragging_ = false;
-  int grab_offset_ = 0;  // where in the thumb the finger went down
+  int grabOffset_ = 0;  // where in the thumb the finger went down
 };
 
 }  // namespace vemo::controls

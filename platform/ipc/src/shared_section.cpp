@@ -109,12 +109,12 @@ std::unique_ptr<SharedSection> SharedSection::Open(std::string_view name, std::s
 }
 
 SharedSection::SharedSection(void* data, std::size_t size, int lifetime_fd, bool created)
-    : data_(data), size_(size), lifetime_fd_(lifetime_fd), created_(created) {}
+    : data_(data), size_(size), lifetimeFd_(lifetime_fd), created_(created) {}
 
 SharedSection::~SharedSection() {
   ::munmap(data_, size_);
   // Closing drops our shared lock; the section object stays until the next lone opener replaces it.
-  ::close(lifetime_fd_);
+  ::close(lifetimeFd_);
 }
 
 void SharedMutex::Initialise(SharedMutex* where) {

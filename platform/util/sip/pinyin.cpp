@@ -34,11 +34,11 @@ PinyinComposer::~PinyinComposer() { engine_->close(); }
 void PinyinComposer::Search() {
   if (spelling_.empty()) {
     engine_->reset_search();
-    candidate_count_ = 0;
+    candidateCount_ = 0;
     return;
   }
   engine_->search(spelling_.data(), spelling_.size());
-  candidate_count_ = engine_->get_candidate_num();
+  candidateCount_ = engine_->get_candidate_num();
 }
 
 bool PinyinComposer::AddLetter(char letter) {
@@ -51,7 +51,7 @@ bool PinyinComposer::AddLetter(char letter) {
     Search();
     return false;
   }
-  candidate_count_ = engine_->get_candidate_num();
+  candidateCount_ = engine_->get_candidate_num();
   return true;
 }
 
@@ -79,7 +79,7 @@ std::wstring PinyinComposer::Candidate(std::size_t index) const {
 
 std::vector<std::wstring> PinyinComposer::Candidates(std::size_t first, std::size_t count) const {
   std::vector<std::wstring> out;
-  for (std::size_t i = first; i < candidate_count_ && out.size() < count; ++i) out.push_back(Candidate(i));
+  for (std::size_t i = first; i < candidateCount_ && out.size() < count; ++i) out.push_back(Candidate(i));
   return out;
 }
 
@@ -96,8 +96,8 @@ std::wstring PinyinComposer::Display() const {
 }
 
 std::wstring PinyinComposer::Choose(std::size_t index) {
-  if (index >= candidate_count_) return {};
-  candidate_count_ = engine_->choose(index);
+  if (index >= candidateCount_) return {};
+  candidateCount_ = engine_->choose(index);
   const std::wstring whole = Candidate(0);
   if (engine_->get_fixedlen() < whole.size()) return {};
   Clear();

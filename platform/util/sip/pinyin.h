@@ -37,7 +37,7 @@ class PinyinComposer {
   // What the composition shows: the characters chosen so far, then the letters still open.
   std::wstring Display() const;
 
-  std::size_t CandidateCount() const { return candidate_count_; }
+  std::size_t CandidateCount() const { return candidateCount_; }
   // Candidates first..first+count-1 (fewer at the end). Candidate 0 is the whole spelling as
   // the engine would write it.
   std::vector<std::wstring> Candidates(std::size_t first, std::size_t count) const;
@@ -55,7 +55,7 @@ class PinyinComposer {
 
   std::unique_ptr<ime_pinyin::MatrixSearch> engine_;
   std::string spelling_;
-  std::size_t candidate_count_ = 0;
+  std::size_t candidateCount_ = 0;
 };
 
 }  // namespace vemo::sip

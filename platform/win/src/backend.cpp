@@ -9,6 +9,7 @@ namespace {
 struct Installed {
   std::mutex mutex;
   std::unique_ptr<Backend> backend;
+  DisplayOpener opener = nullptr;
 };
 
 Installed& TheInstalled() {
@@ -20,10 +21,26 @@ Installed& TheInstalled() {
 
 Backend& CurrentBackend() {
   Installed& installed = TheInstalled();
+  std::unique_lock lock(installed.mutex);
+  if (installed.backend) return *installed.backend;
+  // Opening a display takes a while and may call back into the core: not under the lock.
+  const DisplayOpener opener = installed.opener;
+  lock.unlock();
+  std::unique_ptr<Backend> chosen = opener ? opener() : nullptr;
+  if (!chosen) chosen = std::make_unique<HeadlessBackend>();
+  lock.lock();
+  // Another thread may have chosen meanwhile; the first choice stays, this one goes unused.
+  if (!installed.backend) installed.backend = std::move(chosen);
+  Backend& current = *installed.backend;
+  lock.unlock();
+  chosen.reset();
+  return current;
+}
+
+void SetDisplayOpener(DisplayOpener opener) {
+  Installed& installed = TheInstalled();
   std::lock_guard lock(installed.mutex);
-  // Only the headless backend is built in so far; a display backend installs itself.
-  if (!installed.backend) installed.backend = std::make_unique<HeadlessBackend>();
-  return *installed.backend;
+  installed.opener = opener;
 }
 
 void InstallBackend(std::unique_ptr<Backend> backend) {

@@ -18,30 +18,22 @@
 namespace vemo::win {
 namespace {
 
-constexpr int kPostTimeoutMs = 5000;
-
 // Lets a thread that waits for room in a full queue keep taking in what is sent to it.
 void DrainOwnQueue(void* queue) { static_cast<ThreadQueue*>(queue)->Pump(); }
 
 WireHeader MakeHeader(WireKind kind, HandleNumber hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  WireHeader header{};
-  header.magic = kWireMagic;
-  header.version = kWireVersion;
-  header.kind = kind;
-  header.hwnd = hwnd;
+  WireHeader header = MakeWireHeader(kind, hwnd);
   header.message = msg;
   header.wparam = wparam;
   header.lparam = lparam;
-  header.sender_tid = GetCurrentThreadId();
-  header.sender_pid = CurrentPid();
-  header.time = static_cast<std::uint32_t>(NowMs());
   return header;
 }
 
 bool SendWire(std::uint32_t tid, const WireHeader& header, std::span<const std::byte> payload) {
   // Do not make a queue just to post; use the caller's one if it has it.
   ThreadQueue* own = ExistingQueue();
-  return SendDatagram(tid, header, payload, kPostTimeoutMs, -1, own ? DrainOwnQueue : nullptr, own);
+  return SendDatagram(tid, header, payload,
+                      {.timeout_ms = kPostTimeoutMs, .drain = own ? DrainOwnQueue : nullptr, .drain_context = own});
 }
 
 bool Deliver(const Owner& owner, WireKind kind, HandleNumber hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {

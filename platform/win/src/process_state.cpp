@@ -205,20 +205,14 @@ void MarkInvalid(HandleNumber hwnd, const RECT* rect, bool erase) {
     if (WindowRecord* record = lock.Find(hwnd)) owner = record->tid;
   }
   if (owner == 0) return;
-  WireHeader header{};
-  header.magic = kWireMagic;
-  header.version = kWireVersion;
-  header.kind = WireKind::kInvalidate;
-  header.hwnd = hwnd;
+  WireHeader header = MakeWireHeader(WireKind::kInvalidate, hwnd);
   header.wparam = erase ? 1 : 0;
-  header.sender_tid = GetCurrentThreadId();
-  header.sender_pid = CurrentPid();
   std::span<const std::byte> payload;
   if (rect) {
     header.payload_size = sizeof(RECT);
     payload = std::span(reinterpret_cast<const std::byte*>(rect), sizeof(RECT));
   }
-  SendDatagram(owner, header, payload, 2000, -1, nullptr, nullptr);
+  SendDatagram(owner, header, payload, {.timeout_ms = kNoticeTimeoutMs});
 }
 
 }  // namespace vemo::win

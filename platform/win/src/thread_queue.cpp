@@ -54,17 +54,17 @@ std::uint64_t NowUs() {
 ThreadQueue::ThreadQueue(pid_t pid, std::uint32_t tid) : pid_(pid), tid_(tid) {}
 
 ThreadQueue::~ThreadQueue() {
-  if (wake_fd_ >= 0) ::close(wake_fd_);
+  if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
 bool ThreadQueue::Start() {
-  wake_fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  return wake_fd_ >= 0 && socket_.Bind(tid_);
+  wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  return wakeFd_ >= 0 && socket_.Bind(tid_);
 }
 
 void ThreadQueue::Wake() {
   const std::uint64_t one = 1;
-  [[maybe_unused]] const ssize_t n = ::write(wake_fd_, &one, sizeof(one));
+  [[maybe_unused]] const ssize_t n = ::write(wakeFd_, &one, sizeof(one));
 }
 
 void ThreadQueue::Push(QueuedMessage message) {
@@ -197,16 +197,11 @@ void ReplyTo(QueuedMessage& message, LRESULT result) {
     return;
   }
   if (message.reply_tid == 0) return;
-  WireHeader reply{};
-  reply.magic = kWireMagic;
-  reply.version = kWireVersion;
-  reply.kind = WireKind::kReply;
+  WireHeader reply = MakeWireHeader(WireKind::kReply);
   reply.send_id = message.send_id;
   reply.lparam = result;
-  reply.sender_tid = GetCurrentThreadId();
-  reply.sender_pid = CurrentPid();
   // A sender that has gone cannot be answered; nothing else to do then.
-  SendDatagram(message.reply_tid, reply, {}, 2000, -1, nullptr, nullptr);
+  SendDatagram(message.reply_tid, reply, {}, {.timeout_ms = kNoticeTimeoutMs});
 }
 
 bool ThreadQueue::MatchesFilter(const MSG& msg, HWND filter, UINT min, UINT max) const {
@@ -225,8 +220,8 @@ bool ThreadQueue::Fetch(MSG* out, HWND filter, UINT min, UINT max, UINT remove) 
     have_posted = !posted_.empty();
   }
   const std::uint64_t now_us = NowUs();
-  if (!have_posted || now_us - last_pump_us_ > 50) {
-    last_pump_us_ = now_us;
+  if (!have_posted || now_us - lastPumpUs_ > 50) {
+    lastPumpUs_ = now_us;
     Pump();
   }
   HandleSentMessages();
@@ -242,7 +237,7 @@ bool ThreadQueue::Fetch(MSG* out, HWND filter, UINT min, UINT max, UINT remove) 
     }
     paint = paint_;
   }
-  const MSG quit{nullptr, WM_QUIT, static_cast<WPARAM>(quit_code_), 0, 0, {}};
+  const MSG quit{nullptr, WM_QUIT, static_cast<WPARAM>(quitCode_), 0, 0, {}};
   if (quit_ && (filter == nullptr || filter == HWND_THREAD_ONLY) && MatchesFilter(quit, nullptr, min, max)) {
     *out = quit;
     if (take) quit_ = false;
@@ -294,7 +289,7 @@ void ThreadQueue::Wait(int timeout_ms, const std::vector<int>& extra_fds, std::v
   const int timer = MsToNextTimer();
   if (timer >= 0 && (timeout_ms < 0 || timer < timeout_ms)) timeout_ms = timer;
   std::vector<pollfd> fds;
-  fds.push_back({wake_fd_, POLLIN, 0});
+  fds.push_back({wakeFd_, POLLIN, 0});
   fds.push_back({socket_.fd(), POLLIN, 0});
   const int display = CurrentBackend().EventFd();
   fds.push_back({display, POLLIN, 0});
@@ -305,7 +300,7 @@ void ThreadQueue::Wait(int timeout_ms, const std::vector<int>& extra_fds, std::v
   } while (rc < 0 && errno == EINTR);
   if (fds[0].revents & POLLIN) {
     std::uint64_t count;
-    [[maybe_unused]] const ssize_t n = ::read(wake_fd_, &count, sizeof(count));
+    [[maybe_unused]] const ssize_t n = ::read(wakeFd_, &count, sizeof(count));
   }
   if (ready) {
     ready->assign(extra_fds.size(), false);
@@ -314,7 +309,7 @@ void ThreadQueue::Wait(int timeout_ms, const std::vector<int>& extra_fds, std::v
 }
 
 std::vector<int> ThreadQueue::PollFds() const {
-  std::vector<int> fds{wake_fd_, socket_.fd()};
+  std::vector<int> fds{wakeFd_, socket_.fd()};
   const int display = CurrentBackend().EventFd();
   if (display >= 0) fds.push_back(display);
   return fds;
@@ -322,7 +317,7 @@ std::vector<int> ThreadQueue::PollFds() const {
 
 void ThreadQueue::ClearWake() {
   std::uint64_t count;
-  [[maybe_unused]] const ssize_t n = ::read(wake_fd_, &count, sizeof(count));
+  [[maybe_unused]] const ssize_t n = ::read(wakeFd_, &count, sizeof(count));
 }
 
 bool ThreadQueue::HasMessages(DWORD mask) {
@@ -375,7 +370,7 @@ LRESULT ThreadQueue::WaitForReply(const std::shared_ptr<SendState>& state, Handl
 
 void ThreadQueue::PostQuit(int code) {
   quit_ = true;
-  quit_code_ = code;
+  quitCode_ = code;
   Wake();
 }
 
@@ -383,7 +378,7 @@ UINT_PTR ThreadQueue::SetTimer(HandleNumber hwnd, UINT_PTR id, UINT elapse, TIME
   if (hwnd == 0) {
     const bool known = id != 0 && std::any_of(timers_.begin(), timers_.end(),
                                               [&](const Timer& t) { return t.hwnd == 0 && t.id == id; });
-    if (!known) id = ++next_timer_id_;
+    if (!known) id = ++nextTimerId_;
   }
   const std::uint64_t due = NowMs() + elapse;
   for (auto& timer : timers_) {

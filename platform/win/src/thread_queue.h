@@ -90,7 +90,7 @@ class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
   // Waits for the result of a message sent to another thread.
   LRESULT WaitForReply(const std::shared_ptr<SendState>& state, HandleNumber target, UINT flags, UINT timeout_ms,
                        bool* ok);
-  std::uint64_t NewSendId() { return ++last_send_id_; }
+  std::uint64_t NewSendId() { return ++lastSendId_; }
   void ExpectReply(std::uint64_t id, const std::shared_ptr<SendState>& state);
   void ForgetReply(std::uint64_t id);
 
@@ -120,7 +120,7 @@ class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
   const pid_t pid_;
   const std::uint32_t tid_;
   QueueSocket socket_;
-  int wake_fd_ = -1;
+  int wakeFd_ = -1;
 
   std::mutex mutex_;  // guards the deques below against pushes from other threads
   std::deque<QueuedMessage> sent_;
@@ -129,11 +129,11 @@ class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
   std::vector<HandleNumber> paint_;  // windows of this thread with an invalid region (owner thread only)
 
   bool quit_ = false;
-  int quit_code_ = 0;
+  int quitCode_ = 0;
   std::vector<Timer> timers_;
-  UINT_PTR next_timer_id_ = 0x7FFF0000;
-  std::uint64_t last_send_id_ = 0;
-  std::uint64_t last_pump_us_ = 0;
+  UINT_PTR nextTimerId_ = 0x7FFF0000;
+  std::uint64_t lastSendId_ = 0;
+  std::uint64_t lastPumpUs_ = 0;
 };
 
 // Whether a message from another process can be handled here: the system's messages whose

@@ -82,14 +82,7 @@ void NotifyOwnerDisplay(HandleNumber hwnd) {
     SyncBackend(hwnd);
     return;
   }
-  WireHeader header{};
-  header.magic = kWireMagic;
-  header.version = kWireVersion;
-  header.kind = WireKind::kSync;
-  header.hwnd = hwnd;
-  header.sender_tid = GetCurrentThreadId();
-  header.sender_pid = CurrentPid();
-  SendDatagram(owner->tid, header, {}, 2000, -1, nullptr, nullptr);
+  SendDatagram(owner->tid, MakeWireHeader(WireKind::kSync, hwnd), {}, {.timeout_ms = kNoticeTimeoutMs});
 }
 
 void PickNewForeground(HandleNumber leaving) {

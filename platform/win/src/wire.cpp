@@ -201,19 +201,19 @@ bool QueueSocket::Bind(std::uint32_t tid) {
     fd_ = -1;
     return false;
   }
-  own_uid_ = ::geteuid();
+  ownUid_ = ::geteuid();
   buffer_.resize(sizeof(WireHeader) + kMaxPayload);
   return true;
 }
 
 bool QueueSocket::Receive(WireMessage* out) {
   for (;;) {
-    if (batch_next_ < batch_.size()) {
-      *out = std::move(batch_[batch_next_++]);
+    if (batchNext_ < batch_.size()) {
+      *out = std::move(batch_[batchNext_++]);
       return true;
     }
     batch_.clear();
-    batch_next_ = 0;
+    batchNext_ = 0;
     iovec iov{buffer_.data(), buffer_.size()};
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
     msghdr msg{};
@@ -231,7 +231,7 @@ bool QueueSocket::Receive(WireMessage* out) {
       if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS && c->cmsg_len >= CMSG_LEN(sizeof(ucred))) {
         ucred credentials;
         std::memcpy(&credentials, CMSG_DATA(c), sizeof(credentials));
-        trusted = AcceptCredentials(credentials, own_uid_);
+        trusted = AcceptCredentials(credentials, ownUid_);
       }
     }
     if (!trusted || (msg.msg_flags & MSG_TRUNC)) continue;
@@ -239,8 +239,9 @@ bool QueueSocket::Receive(WireMessage* out) {
   }
 }
 
-bool SendDatagram(std::uint32_t tid, const WireHeader& header, std::span<const std::byte> payload, int timeout_ms,
-                  int drain_fd, void (*drain)(void*), void* drain_context) {
+bool SendDatagram(std::uint32_t tid, const WireHeader& header, std::span<const std::byte> payload,
+                  const SendWait& wait) {
+  const int timeout_ms = wait.timeout_ms;
   if (payload.size() > kMaxPayload || header.payload_size != payload.size()) return false;
   bool reconnected = false;
   std::shared_ptr<Connection> connection;
@@ -295,9 +296,9 @@ bool SendDatagram(std::uint32_t tid, const WireHeader& header, std::span<const s
         return false;
       }
     }
-    pollfd fds[2] = {{connection->fd, POLLOUT, 0}, {drain_fd, POLLIN, 0}};
-    ::poll(fds, drain_fd >= 0 ? 2 : 1, kPollSliceMs);
-    if (drain) drain(drain_context);
+    pollfd fds[2] = {{connection->fd, POLLOUT, 0}, {wait.drain_fd, POLLIN, 0}};
+    ::poll(fds, wait.drain_fd >= 0 ? 2 : 1, kPollSliceMs);
+    if (wait.drain) wait.drain(wait.drain_context);
   }
 }
 

@@ -45,6 +45,16 @@ constexpr std::uint32_t kWireMagic = 0x564D5347;  // "VMSG"
 constexpr std::uint16_t kWireVersion = 1;
 constexpr std::size_t kMaxPayload = 160 * 1024;
 
+// How long a sender waits for room in a receiver's full queue before it takes its message back.
+// A program's own posts and sends get the longer wait; what the window core sends on its own
+// (replies, repaint requests, display notices) gives up sooner, as nobody waits on its result.
+constexpr int kPostTimeoutMs = 5000;
+constexpr int kNoticeTimeoutMs = 2000;
+
+// A header with the fields every message carries filled in: magic, version, kind, the sending
+// thread and process, and the time it was sent. The caller adds what its kind needs.
+WireHeader MakeWireHeader(WireKind kind, std::uint32_t hwnd = 0);
+
 struct WireMessage {
   WireHeader header{};
   std::vector<std::byte> payload;
@@ -76,19 +86,27 @@ class QueueSocket {
   std::string path_;
   std::vector<std::byte> buffer_;
   std::vector<WireMessage> batch_;
-  std::size_t batch_next_ = 0;
-  uid_t own_uid_ = 0;
+  std::size_t batchNext_ = 0;
+  uid_t ownUid_ = 0;
+};
+
+// What a sender does while the receiver's queue is full.
+struct SendWait {
+  int timeout_ms = kNoticeTimeoutMs;
+  // Called with nothing held whenever the caller waits, so that a waiting thread keeps taking in
+  // what is sent to it and two processes flooding each other cannot block.
+  void (*drain)(void*) = nullptr;
+  void* drain_context = nullptr;
+  int drain_fd = -1;  // polled along with the socket when set
 };
 
 // Sends one message to a thread's queue; true once the receiver's socket holds it, so that it
 // arrives even if this process ends right after. Messages to one queue leave in the order they
 // were handed in. When the receiver's socket is full the caller waits for room, at most
-// timeout_ms, and then takes its message back and returns false; while the receiver stays full
-// after such a failure, later messages to it fail at once. Messages of several threads that wait
-// together go out packed in one datagram. `drain` (when set) is called with nothing held whenever
-// the caller waits, so that a waiting thread keeps taking in what is sent to it and two processes
-// flooding each other cannot block. `drain_fd` is polled along with the socket.
-bool SendDatagram(std::uint32_t tid, const WireHeader& header, std::span<const std::byte> payload, int timeout_ms,
-                  int drain_fd, void (*drain)(void*), void* drain_context);
+// `wait.timeout_ms`, and then takes its message back and returns false; while the receiver stays
+// full after such a failure, later messages to it fail at once. Messages of several threads that
+// wait together go out packed in one datagram.
+bool SendDatagram(std::uint32_t tid, const WireHeader& header, std::span<const std::byte> payload,
+                  const SendWait& wait);
 
 }  // namespace vemo::win

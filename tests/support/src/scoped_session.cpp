@@ -45,13 +45,13 @@ void RemoveSessionSections() {
 ScopedSession::ScopedSession()
     : session_("t" + std::to_string(getpid()) + "-" + std::to_string(g_sessionCounter.fetch_add(1))),
       base_(MakeTempFolder()),
-      base_root_(base_ / "root") {
-  std::filesystem::create_directories(base_root_);
+      baseRoot_(base_ / "root") {
+  std::filesystem::create_directories(baseRoot_);
   const auto run = base_ / "run";
   std::filesystem::create_directories(run);
   chmod(run.c_str(), 0700);
   SetVariable("VEMO_SESSION", session_);
-  SetVariable("VEMO_ROOT", base_root_.string());
+  SetVariable("VEMO_ROOT", baseRoot_.string());
   SetVariable("XDG_RUNTIME_DIR", run.string());
 }
 

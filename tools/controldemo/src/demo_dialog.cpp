@@ -30,27 +30,27 @@ BOOL CDemoDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   SetWindowText(kTitle);
   CClientDC screen(this);
-  background_.Create(&screen, kScreenWidth, kScreenHeight);
-  screen_.Create(&screen, kScreenWidth, kScreenHeight);
-  DrawBackground(*background_.GetDC());
-  panel_brush_.CreateSolidBrush(kPanel);
-  background_brush_.CreateSolidBrush(kBackground);
-  field_brush_.CreateSolidBrush(kFieldBack);
-  if (!standard_.Create(*this) || !bars_.Create(*this) || !label_and_tabs_.Create(*this, background_.GetDC()) ||
-      !CreateSlider(slider_, *this, background_.GetDC()) || !skinned_buttons_.Create(*this, background_.GetDC()) ||
-      !edits_.Create(*this) || !lists_.Create(*this)) {
+  m_memBackground.Create(&screen, kScreenWidth, kScreenHeight);
+  m_memScreen.Create(&screen, kScreenWidth, kScreenHeight);
+  DrawBackground(*m_memBackground.GetDC());
+  m_brPanel.CreateSolidBrush(kPanel);
+  m_brBackground.CreateSolidBrush(kBackground);
+  m_brField.CreateSolidBrush(kFieldBack);
+  if (!m_standard.Create(*this) || !m_bars.Create(*this) || !m_labelAndTabs.Create(*this, m_memBackground.GetDC()) ||
+      !CreateSlider(m_slider, *this, m_memBackground.GetDC()) ||
+      !m_skinnedButtons.Create(*this, m_memBackground.GetDC()) || !m_edits.Create(*this) || !m_lists.Create(*this)) {
     EndDialog(IDCANCEL);
     return FALSE;
   }
-  BuildPopupMenu(menu_, *this);
+  BuildPopupMenu(m_menu, *this);
   return TRUE;
 }
 
 void CDemoDialog::OnPaint() {
   CPaintDC dc(this);
-  CDC& screen = *screen_.GetDC();
-  screen.BitBlt(0, 0, kScreenWidth, kScreenHeight, background_.GetDC(), 0, 0, SRCCOPY);
-  label_and_tabs_.Draw(screen);
+  CDC& screen = *m_memScreen.GetDC();
+  screen.BitBlt(0, 0, kScreenWidth, kScreenHeight, m_memBackground.GetDC(), 0, 0, SRCCOPY);
+  m_labelAndTabs.Draw(screen);
   const CRect& dirty = static_cast<const CRect&>(dc.m_ps.rcPaint);
   dc.BitBlt(dirty.left, dirty.top, dirty.Width(), dirty.Height(), &screen, dirty.left, dirty.top, SRCCOPY);
 }
@@ -64,26 +64,26 @@ HBRUSH CDemoDialog::OnCtlColor(CDC* dc, CWnd* control, UINT kind) {
   if (kind == CTLCOLOR_EDIT || kind == CTLCOLOR_LISTBOX) {
     dc->SetTextColor(kPanelText);
     dc->SetBkColor(kFieldBack);
-    return field_brush_;
+    return m_brField;
   }
   if (id == kIdTabPage1 || id == kIdTabPage2) {
     dc->SetTextColor(kTabPageText);
     dc->SetBkColor(kBackground);
-    return background_brush_;
+    return m_brBackground;
   }
   dc->SetTextColor(kPanelText);
   dc->SetBkColor(kPanel);
-  return panel_brush_;
+  return m_brPanel;
 }
 
 void CDemoDialog::OnLButtonDown(UINT, CPoint point) {
-  if (label_and_tabs_.OnTap(point)) {
+  if (m_labelAndTabs.OnTap(point)) {
     const RECT tabs = kTabs.Rect();
     InvalidateRect(&tabs, FALSE);
   }
 }
 
-void CDemoDialog::OnMenuButton() { menu_.TrackMenu(); }
+void CDemoDialog::OnMenuButton() { m_menu.TrackMenu(); }
 
 void CDemoDialog::OnDialogButton() {
   CFramedDialog dialog(this);
@@ -91,7 +91,7 @@ void CDemoDialog::OnDialogButton() {
 }
 
 LRESULT CDemoDialog::OnHScroll(WPARAM wparam, LPARAM) {
-  bars_.OnScroll(LOWORD(wparam), static_cast<short>(HIWORD(wparam)));
+  m_bars.OnScroll(LOWORD(wparam), static_cast<short>(HIWORD(wparam)));
   return 0;
 }
 

@@ -35,19 +35,19 @@ class CDemoDialog : public CDialog {
 
  private:
   // The still picture, and the picture of the whole screen composed from it at each paint.
-  CMemSurface background_;
-  CMemSurface screen_;
-  CBrush panel_brush_;
-  CBrush background_brush_;
-  CBrush field_brush_;
-  StandardControls standard_;
-  StandardBars bars_;
-  LabelAndTabs label_and_tabs_;
-  CCoolSlider slider_;
-  SkinnedButtons skinned_buttons_;
-  CCoolMenu menu_;
-  Edits edits_;
-  Lists lists_;
+  CMemSurface m_memBackground;
+  CMemSurface m_memScreen;
+  CBrush m_brPanel;
+  CBrush m_brBackground;
+  CBrush m_brField;
+  StandardControls m_standard;
+  StandardBars m_bars;
+  LabelAndTabs m_labelAndTabs;
+  CCoolSlider m_slider;
+  SkinnedButtons m_skinnedButtons;
+  CCoolMenu m_menu;
+  Edits m_edits;
+  Lists m_lists;
 };
 
 }  // namespace vemo::controldemo

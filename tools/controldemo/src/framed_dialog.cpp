@@ -24,11 +24,11 @@ const CMessageMap& CFramedDialog::GetThisMessageMap() {
 BOOL CFramedDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   SetWindowText(kFramedTitle);
-  frame_.Init(this);
+  m_frame.Init(this);
   const HBITMAP images[] = {CVemoSkins::LoadBitmapW(L"DLG_BK", 0), CVemoSkins::LoadBitmapW(L"DLG_OK", 0),
                             CVemoSkins::LoadBitmapW(L"DLG_CLOSE", 0)};
   if (images[0] && images[1] && images[2]) {
-    frame_.OnSkinChanged(images[0], images[1], images[2]);
+    m_frame.OnSkinChanged(images[0], images[1], images[2]);
   } else {
     // The frame takes the three over together or none of them.
     for (HBITMAP image : images) {
@@ -36,13 +36,14 @@ BOOL CFramedDialog::OnInitDialog() {
     }
   }
   const RECT text{40, 80, kFramed.Width() - 40, kFramed.Height() - 40};
-  text_.Create(L"A dialog in the skin's frame: OK and Close end it.", WS_CHILD | WS_VISIBLE | SS_CENTER, text, this);
+  m_staticText.Create(L"A dialog in the skin's frame: OK and Close end it.", WS_CHILD | WS_VISIBLE | SS_CENTER, text,
+                      this);
   return TRUE;
 }
 
 void CFramedDialog::OnPaint() {
   CPaintDC dc(this);
-  frame_.PaintDlg(&dc);
+  m_frame.PaintDlg(&dc);
 }
 
 BOOL CFramedDialog::OnEraseBkgnd(CDC*) { return TRUE; }
@@ -50,7 +51,7 @@ BOOL CFramedDialog::OnEraseBkgnd(CDC*) { return TRUE; }
 HBRUSH CFramedDialog::OnCtlColor(CDC* dc, CWnd*, UINT) {
   dc->SetBkMode(TRANSPARENT);
   dc->SetTextColor(CVemoSkins::GetSkinInfo()->crSetupList);
-  return frame_.GetBkBrush();
+  return m_frame.GetBkBrush();
 }
 
 }  // namespace vemo::controldemo

@@ -22,8 +22,8 @@ class CFramedDialog : public CDialog {
   HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind);
 
  private:
-  CVemoDialog frame_;
-  CStatic text_;
+  CVemoDialog m_frame;
+  CStatic m_staticText;
 };
 
 }  // namespace vemo::controldemo

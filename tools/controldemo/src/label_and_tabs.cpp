@@ -7,10 +7,10 @@
 namespace vemo::controldemo {
 
 bool LabelAndTabs::Create(CWnd& parent, CDC* background) {
-  label_font_.CreateFont(-30, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0,
-                         L"Arial");
+  labelFont_.CreateFont(-30, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0,
+                        L"Arial");
   RECT label = kLabel.Rect();
-  label_.Init(parent.m_hWnd, &label, background, kLabelText, &label_font_);
+  label_.Init(parent.m_hWnd, &label, background, kLabelText, &labelFont_);
   label_.SetText(L"A skinned label that shrinks to fit");
 
   const wchar_t* texts[] = {L"The first page of the tab strip", L"The second page"};

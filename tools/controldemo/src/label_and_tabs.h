@@ -19,7 +19,7 @@ class LabelAndTabs {
   bool OnTap(POINT point);
 
  private:
-  CFont label_font_;
+  CFont labelFont_;
   CCoolStatic label_;
   CCoolTabCtrl tabs_;
   CStatic pages_[2];

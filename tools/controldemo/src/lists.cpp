@@ -17,24 +17,23 @@ bool Lists::FillImages() {
 }
 
 bool Lists::Create(CWnd& parent) {
-  if (!list_box_.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, kListBox.Rect(), &parent, kIdListBox) ||
+  if (!listBox_.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, kListBox.Rect(), &parent, kIdListBox) ||
       !combo_.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST,
                      RECT{kCombo.left, kCombo.top, kCombo.right, kCombo.bottom + kComboDropHeight}, &parent,
                      kIdCombo) ||
-      !list_view_.Create(WS_CHILD | WS_VISIBLE | LVS_ICON | LVS_SHOWSELALWAYS, kListView.Rect(), &parent,
-                         kIdListView) ||
+      !listView_.Create(WS_CHILD | WS_VISIBLE | LVS_ICON | LVS_SHOWSELALWAYS, kListView.Rect(), &parent, kIdListView) ||
       !FillImages()) {
     return false;
   }
-  for (const wchar_t* row : kListBoxRows) list_box_.AddString(row);
-  list_box_.SetCurSel(kListBoxSelected);
+  for (const wchar_t* row : kListBoxRows) listBox_.AddString(row);
+  listBox_.SetCurSel(kListBoxSelected);
   for (const wchar_t* row : kComboRows) combo_.AddString(row);
   combo_.SetCurSel(0);
 
-  list_view_.SetImageList(&images_, LVSIL_NORMAL);
-  list_view_.SetBkColor(CVemoSkins::GetSkinInfo()->crSetupListBk);
-  for (int i = 0; i < static_cast<int>(std::size(kListIcons)); ++i) list_view_.InsertItem(i, kListViewLabels[i], i);
-  list_view_.SetItemState(kListViewSelected, LVIS_SELECTED, LVIS_SELECTED);
+  listView_.SetImageList(&images_, LVSIL_NORMAL);
+  listView_.SetBkColor(CVemoSkins::GetSkinInfo()->crSetupListBk);
+  for (int i = 0; i < static_cast<int>(std::size(kListIcons)); ++i) listView_.InsertItem(i, kListViewLabels[i], i);
+  listView_.SetItemState(kListViewSelected, LVIS_SELECTED, LVIS_SELECTED);
   return true;
 }
 

@@ -17,9 +17,9 @@ class Lists {
   bool FillImages();
 
   CImageList images_;
-  CListBox list_box_;
+  CListBox listBox_;
   CComboBox combo_;
-  CListCtrl list_view_;
+  CListCtrl listView_;
 };
 
 }  // namespace vemo::controldemo

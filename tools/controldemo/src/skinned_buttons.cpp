@@ -26,8 +26,8 @@ HBITMAP FocusImage(const wchar_t* image) {
 }  // namespace
 
 bool SkinnedButtons::Create(CWnd& parent, CDC* background) {
-  caption_font_.CreateFont(-28, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0,
-                           L"Arial");
+  captionFont_.CreateFont(-28, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0,
+                          L"Arial");
   const COLORREF caption = CVemoSkins::GetSkinInfo()->crPopupText;
   const ButtonSpec specs[] = {
       {text_, kIdCoolText, L"Local", kCoolTextImage, kCoolText, CBSTYLE_TRANSPARENT | CBSTYLE_TEXTOVERIMAGE},
@@ -45,7 +45,7 @@ bool SkinnedButtons::Create(CWnd& parent, CDC* background) {
     spec.button.SetCBStyle(spec.style);
     spec.button.SetBkDC(background);
     spec.button.SetTextColor(caption);
-    spec.button.SetFont(&caption_font_);
+    spec.button.SetFont(&captionFont_);
     spec.button.SetPosition(spec.at.x, spec.at.y);
     // Without its normal image a button would not take the pressed one over either.
     if (HBITMAP normal = CVemoSkins::LoadBitmapW(spec.image, 0))

@@ -13,7 +13,7 @@ class SkinnedButtons {
   bool Create(CWnd& parent, CDC* background);
 
  private:
-  CFont caption_font_;
+  CFont captionFont_;
   CCoolButton text_;
   CCoolButton play_;
   CCoolButton menu_;

@@ -16,17 +16,17 @@ bool MakeButton(CButton& button, CWnd& parent, LPCWSTR text, DWORD style, const 
 bool StandardControls::Create(CWnd& parent) {
   const bool made =
       MakeButton(push_, parent, L"Push", BS_PUSHBUTTON | WS_TABSTOP, kPush, kIdPush) &&
-      MakeButton(check_on_, parent, L"Check", BS_AUTOCHECKBOX | WS_TABSTOP, kCheckOn, kIdCheckOn) &&
-      MakeButton(check_off_, parent, L"Check", BS_AUTOCHECKBOX | WS_TABSTOP, kCheckOff, kIdCheckOff) &&
-      MakeButton(radio_on_, parent, L"Radio", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, kRadioOn, kIdRadioOn) &&
-      MakeButton(radio_off_, parent, L"Radio", BS_AUTORADIOBUTTON, kRadioOff, kIdRadioOff) &&
+      MakeButton(checkOn_, parent, L"Check", BS_AUTOCHECKBOX | WS_TABSTOP, kCheckOn, kIdCheckOn) &&
+      MakeButton(checkOff_, parent, L"Check", BS_AUTOCHECKBOX | WS_TABSTOP, kCheckOff, kIdCheckOff) &&
+      MakeButton(radioOn_, parent, L"Radio", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, kRadioOn, kIdRadioOn) &&
+      MakeButton(radioOff_, parent, L"Radio", BS_AUTORADIOBUTTON, kRadioOff, kIdRadioOff) &&
       static_.Create(L"Static text that wraps", kVisibleChild | SS_LEFT | WS_GROUP, kStatic.Rect(), &parent,
                      kIdStatic) &&
       // Made last, so that it lies below the controls it frames.
       MakeButton(group_, parent, L"Buttons", BS_GROUPBOX, kGroup, kIdGroup);
   if (!made) return false;
-  check_on_.SetCheck(BST_CHECKED);
-  radio_on_.SetCheck(BST_CHECKED);
+  checkOn_.SetCheck(BST_CHECKED);
+  radioOn_.SetCheck(BST_CHECKED);
   return true;
 }
 

@@ -14,10 +14,10 @@ class StandardControls {
 
  private:
   CButton push_;
-  CButton check_on_;
-  CButton check_off_;
-  CButton radio_on_;
-  CButton radio_off_;
+  CButton checkOn_;
+  CButton checkOff_;
+  CButton radioOn_;
+  CButton radioOff_;
   CStatic static_;
   CButton group_;
 };

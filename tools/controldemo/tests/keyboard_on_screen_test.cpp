@@ -97,7 +97,7 @@ class KeyboardOverDemo : public DemoOnScreen {
     DemoOnScreen::TearDown();
   }
 
-  // Shows the keyboard; keyboard_ and keyboard_x_ name it, placed_ is where X shows it.
+  // Shows the keyboard; keyboard_ and keyboardX_ name it, placed_ is where X shows it.
   void ShowKeyboard() {
     display_ = std::make_unique<ScopedVariable>("DISPLAY", server_->display());
     backend_ = std::make_unique<ScopedVariable>("VEMO_DISPLAY", "x11");
@@ -105,17 +105,17 @@ class KeyboardOverDemo : public DemoOnScreen {
     keyboard_ = FindWindow(sip::kWindowClass, nullptr);
     ASSERT_NE(keyboard_, nullptr);
     ASSERT_TRUE(Eventually([&] {
-      keyboard_x_ = screen_->WindowOf(keyboard_);
-      return keyboard_x_ && screen_->Viewable(keyboard_x_);
+      keyboardX_ = screen_->WindowOf(keyboard_);
+      return keyboardX_ && screen_->Viewable(keyboardX_);
     })) << "the keyboard never reached the X display";
-    const std::optional<RECT> placed = screen_->Viewable(keyboard_x_);
+    const std::optional<RECT> placed = screen_->Viewable(keyboardX_);
     ASSERT_TRUE(placed);
     placed_ = *placed;
   }
 
   // Whether the screen shows the keyboard's own picture where the keyboard lies, with nothing over it.
   bool KeyboardUncovered() {
-    const std::optional<Shot> own = screen_->Capture(keyboard_x_);
+    const std::optional<Shot> own = screen_->Capture(keyboardX_);
     if (!own) return false;
     for (int y = 0; y < own->height; ++y) {
       for (int x = 0; x < own->width; ++x) {
@@ -128,7 +128,7 @@ class KeyboardOverDemo : public DemoOnScreen {
   std::unique_ptr<ScopedVariable> display_;
   std::unique_ptr<ScopedVariable> backend_;
   HWND keyboard_ = nullptr;
-  std::uint64_t keyboard_x_ = 0;
+  std::uint64_t keyboardX_ = 0;
   RECT placed_{};
 };
 
@@ -153,7 +153,7 @@ TEST_F(KeyboardOverDemo, TypesIntoTheTappedEditFromAboveTheDemo) {
   EXPECT_EQ(placed_.bottom, kScreenHeight);
   EXPECT_EQ(placed_.bottom - placed_.top, sip::kSipHeight);
   const std::vector<std::uint64_t> stacking = screen_->Stacking();
-  EXPECT_GT(StackIndex(stacking, keyboard_x_), StackIndex(stacking, window_)) << "the keyboard is below the demo";
+  EXPECT_GT(StackIndex(stacking, keyboardX_), StackIndex(stacking, window_)) << "the keyboard is below the demo";
   ASSERT_TRUE(Settle());
   EXPECT_TRUE(shot_.SavePng(std::filesystem::path(ARTIFACT_DIR) / "keyboard.png"));
   EXPECT_TRUE(KeyboardUncovered()) << "something covers the keyboard on the screen";
@@ -178,7 +178,7 @@ TEST_F(KeyboardOverDemo, TypesIntoTheTappedEditFromAboveTheDemo) {
   EXPECT_EQ(SipGetState(), 1);
 
   EXPECT_TRUE(SipHideIM());
-  EXPECT_TRUE(Eventually([&] { return !screen_->Viewable(keyboard_x_); })) << "the hidden keyboard is still mapped";
+  EXPECT_TRUE(Eventually([&] { return !screen_->Viewable(keyboardX_); })) << "the hidden keyboard is still mapped";
   EXPECT_EQ(SipGetState(), 0);
   EXPECT_EQ(GetForegroundWindow(), dialog_);
 }
@@ -197,7 +197,7 @@ TEST_F(KeyboardOverDemo, StaysAboveAWindowTheDemoOpensLater) {
   })) << "the framed dialog did not open";
   ASSERT_TRUE(Settle());
   const std::vector<std::uint64_t> stacking = screen_->Stacking();
-  EXPECT_GT(StackIndex(stacking, keyboard_x_), StackIndex(stacking, framed_x)) << "the dialog is above the keyboard";
+  EXPECT_GT(StackIndex(stacking, keyboardX_), StackIndex(stacking, framed_x)) << "the dialog is above the keyboard";
   EXPECT_TRUE(KeyboardUncovered()) << "the dialog covers the keyboard on the screen";
   EXPECT_EQ(GetForegroundWindow(), framed);
 

@@ -46,11 +46,11 @@ class CChessEngine {
   CChessEngine(const CChessEngine&) = delete;
   CChessEngine& operator=(const CChessEngine&) = delete;
 
-  void SetSearchWidth(int width) { m_width = width; }
-  void SetSearchDepth(int depth) { m_depth = depth; }
+  void SetSearchWidth(int width) { width_ = width; }
+  void SetSearchDepth(int depth) { depth_ = depth; }
   void SetLevel(int level);
-  int GetSearchWidth() const { return m_width; }
-  int GetSearchDepth() const { return m_depth; }
+  int GetSearchWidth() const { return width_; }
+  int GetSearchDepth() const { return depth_; }
 
   // Lists the moves of `side` in generation order. Returns 1 when no move takes the enemy king, 0 when
   // one does; the list then ends with that move.
@@ -87,7 +87,7 @@ class CChessEngine {
   // The packed board the search runs on, its coverage tables and the search counters.
   struct Impl;
 
-  int m_width = 8;
-  int m_depth = 5;
-  std::unique_ptr<Impl> m_impl;
+  int width_ = 8;
+  int depth_ = 5;
+  std::unique_ptr<Impl> impl_;
 };

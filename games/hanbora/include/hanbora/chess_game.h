@@ -34,7 +34,7 @@ class CChessGame {
   // Every call starts a new game generation, so that a computer move searched for an earlier game
   // can be recognised and dropped.
   void InitPosition();
-  void RebuildBoard() { RebuildChessBoard(m_pieces, m_board); }
+  void RebuildBoard() { RebuildChessBoard(pieces_, board_); }
 
   static bool IsValidSquare(int type, CHESS_SQUARE square) { return IsValidChessSquare(type, square); }
   static bool IsLegalMove(const CHESS_BOARD& board, int piece, CHESS_SQUARE from, CHESS_SQUARE to) {
@@ -48,33 +48,33 @@ class CChessGame {
   // (returns 0) while black is to move or with fewer than two recorded moves.
   int UndoMove();
 
-  int GetSideToMove() const { return m_sideToMove; }
-  int GetComputerSide() const { return m_computerSide; }
-  const CHESS_BOARD& GetBoard() const { return m_board; }
-  const CHESS_PIECES& GetPieces() const { return m_pieces; }
-  int PieceAt(int x, int y) const { return m_board[x][y]; }
-  int GetSelected() const { return m_selected; }
-  void SetSelected(int piece) { m_selected = piece; }
-  CHESS_SQUARE GetLastFrom() const { return m_lastFrom; }
-  CHESS_SQUARE GetLastTo() const { return m_lastTo; }
-  bool IsGameOver() const { return m_gameOver; }
-  void SetGameOver(bool over) { m_gameOver = over; }
-  CHESS_OUTCOME GetLastOutcome() const { return m_outcome; }
-  int GetHistoryCount() const { return m_historyCount; }
-  const CHESS_HISTORY_ENTRY& GetHistory(int index) const { return m_history[index]; }
-  std::uint32_t GetGeneration() const { return m_generation; }
+  int GetSideToMove() const { return sideToMove_; }
+  int GetComputerSide() const { return computerSide_; }
+  const CHESS_BOARD& GetBoard() const { return board_; }
+  const CHESS_PIECES& GetPieces() const { return pieces_; }
+  int PieceAt(int x, int y) const { return board_[x][y]; }
+  int GetSelected() const { return selected_; }
+  void SetSelected(int piece) { selected_ = piece; }
+  CHESS_SQUARE GetLastFrom() const { return lastFrom_; }
+  CHESS_SQUARE GetLastTo() const { return lastTo_; }
+  bool IsGameOver() const { return gameOver_; }
+  void SetGameOver(bool over) { gameOver_ = over; }
+  CHESS_OUTCOME GetLastOutcome() const { return outcome_; }
+  int GetHistoryCount() const { return historyCount_; }
+  const CHESS_HISTORY_ENTRY& GetHistory(int index) const { return history_[index]; }
+  std::uint32_t GetGeneration() const { return generation_; }
 
  private:
-  CHESS_PIECES m_pieces{};
-  CHESS_BOARD m_board{};
-  int m_sideToMove = CHESS_SIDE_RED;
-  int m_computerSide = CHESS_SIDE_BLACK;
-  int m_selected = CHESS_NO_PIECE;
-  CHESS_SQUARE m_lastFrom;
-  CHESS_SQUARE m_lastTo;
-  bool m_gameOver = false;
-  CHESS_OUTCOME m_outcome = CHESS_OUTCOME_NONE;
-  std::array<CHESS_HISTORY_ENTRY, kHistoryCapacity> m_history{};
-  int m_historyCount = 0;
-  std::uint32_t m_generation = 0;
+  CHESS_PIECES pieces_{};
+  CHESS_BOARD board_{};
+  int sideToMove_ = CHESS_SIDE_RED;
+  int computerSide_ = CHESS_SIDE_BLACK;
+  int selected_ = CHESS_NO_PIECE;
+  CHESS_SQUARE lastFrom_;
+  CHESS_SQUARE lastTo_;
+  bool gameOver_ = false;
+  CHESS_OUTCOME outcome_ = CHESS_OUTCOME_NONE;
+  std::array<CHESS_HISTORY_ENTRY, kHistoryCapacity> history_{};
+  int historyCount_ = 0;
+  std::uint32_t generation_ = 0;
 };

@@ -43,7 +43,7 @@ class SharedSection {
   SharedSection(void* data, std::size_t size, int lifetime_fd, bool created);
   void* data_;
   std::size_t size_;
-  int lifetime_fd_;
+  int lifetimeFd_;
   bool created_;
 };
 
@@ -64,15 +64,15 @@ class SharedMutex {
 
 class SharedMutexLock {
  public:
-  explicit SharedMutexLock(SharedMutex& mutex) : mutex_(mutex), owner_died_(mutex.lock_and_check_owner_died()) {}
+  explicit SharedMutexLock(SharedMutex& mutex) : mutex_(mutex), ownerDied_(mutex.lock_and_check_owner_died()) {}
   ~SharedMutexLock() { mutex_.unlock(); }
   SharedMutexLock(const SharedMutexLock&) = delete;
   SharedMutexLock& operator=(const SharedMutexLock&) = delete;
-  bool owner_died() const { return owner_died_; }
+  bool owner_died() const { return ownerDied_; }
 
  private:
   SharedMutex& mutex_;
-  bool owner_died_;
+  bool ownerDied_;
 };
 
 }  // namespace vemo::ipc

@@ -107,5 +107,5 @@ class CDC {
 
  private:
   HGDIOBJ Select(CGdiObject* object) { return object ? ::SelectObject(m_hDC, object->m_hObject) : nullptr; }
-  bool borrowed_ = false;
+  bool m_bBorrowed = false;
 };

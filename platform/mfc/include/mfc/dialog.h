@@ -41,7 +41,7 @@ class CDialog : public CWnd {
   void GotoDlgCtrl(CWnd* control);
 
   UINT GetTemplateId() const { return m_nIDHelp; }
-  BOOL IsModal() const { return modal_; }
+  BOOL IsModal() const { return m_bModal; }
 
   static const CMessageMap& GetThisMessageMap();
   const CMessageMap& GetMessageMap() const override { return GetThisMessageMap(); }
@@ -59,8 +59,8 @@ class CDialog : public CWnd {
   BOOL CreateDialogWindow(HWND parentOrOwner, DWORD style);
   void RestoreFocus();
 
-  int result_ = -1;
-  bool modal_ = false;
-  bool ended_ = false;
-  HWND saved_focus_ = nullptr;
+  int m_nModalResult = -1;
+  bool m_bModal = false;
+  bool m_bEnded = false;
+  HWND m_hWndSavedFocus = nullptr;
 };

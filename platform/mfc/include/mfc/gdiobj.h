@@ -33,13 +33,13 @@ class CGdiObject {
     if (!object) return nullptr;
     auto wrapper = std::make_unique<T>();
     wrapper->m_hObject = object;
-    wrapper->borrowed_ = true;
+    wrapper->m_bBorrowed = true;
     return static_cast<T*>(KeepBorrowed(object, std::move(wrapper)));
   }
 
  private:
   static CGdiObject* KeepBorrowed(HGDIOBJ object, std::unique_ptr<CGdiObject> wrapper);
-  bool borrowed_ = false;
+  bool m_bBorrowed = false;
 };
 
 class CPen : public CGdiObject {

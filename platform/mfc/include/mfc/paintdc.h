@@ -7,30 +7,30 @@
 
 class CPaintDC : public CDC {
  public:
-  explicit CPaintDC(CWnd* wnd) : hwnd_(wnd ? wnd->m_hWnd : nullptr) {
-    if (HDC hdc = ::BeginPaint(hwnd_, &m_ps)) Attach(hdc);
+  explicit CPaintDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) {
+    if (HDC hdc = ::BeginPaint(m_hWnd, &m_ps)) Attach(hdc);
   }
   ~CPaintDC() override {
-    if (m_hDC) ::EndPaint(hwnd_, &m_ps);
+    if (m_hDC) ::EndPaint(m_hWnd, &m_ps);
     Detach();
   }
 
   PAINTSTRUCT m_ps{};
 
  private:
-  HWND hwnd_;
+  HWND m_hWnd;
 };
 
 class CClientDC : public CDC {
  public:
-  explicit CClientDC(CWnd* wnd) : hwnd_(wnd ? wnd->m_hWnd : nullptr) {
-    if (HDC hdc = ::GetDC(hwnd_)) Attach(hdc);
+  explicit CClientDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) {
+    if (HDC hdc = ::GetDC(m_hWnd)) Attach(hdc);
   }
   ~CClientDC() override {
-    if (m_hDC) ::ReleaseDC(hwnd_, m_hDC);
+    if (m_hDC) ::ReleaseDC(m_hWnd, m_hDC);
     Detach();
   }
 
  private:
-  HWND hwnd_;
+  HWND m_hWnd;
 };

@@ -17,7 +17,7 @@ class CWinApp {
   // The start routine; FALSE ends the program without a message loop.
   virtual BOOL InitInstance() { return TRUE; }
   // The program's exit code: the WM_QUIT code Run met (0 when none).
-  virtual int ExitInstance() { return exit_code_; }
+  virtual int ExitInstance() { return m_nExitCode; }
   // The main message loop, until WM_QUIT; then ExitInstance.
   virtual int Run();
   // Sees every message the main loop retrieves before dispatch; TRUE swallows it.
@@ -30,7 +30,7 @@ class CWinApp {
 
  private:
   friend int AfxWinMain(int argc, char** argv);
-  int exit_code_ = 0;
+  int m_nExitCode = 0;
 };
 
 // The process's application object, or null.

@@ -146,7 +146,7 @@ class CWnd {
   // Hands the message being handled to DefWindowProc: what a handler calls for the default.
   LRESULT Default();
   // The message being handled now.
-  const MSG* GetCurrentMessage() const { return &current_; }
+  const MSG* GetCurrentMessage() const { return &m_msgCurrent; }
 
   // Default handlers, for derived handlers to call for the default behaviour.
   void OnPaint() { Default(); }
@@ -179,8 +179,8 @@ class CWnd {
   BOOL OnWndMsg(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result);
   void Unbind();
 
-  MSG current_{};
-  bool borrowed_ = false;
+  MSG m_msgCurrent{};
+  bool m_bBorrowed = false;
 };
 
 // The window procedure of every class the library registers: routes to the bound object.

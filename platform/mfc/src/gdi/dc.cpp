@@ -13,7 +13,7 @@ BOOL CDC::Attach(HDC hdc) {
   if (!hdc) return FALSE;
   DeleteDC();
   m_hDC = hdc;
-  borrowed_ = false;
+  m_bBorrowed = false;
   return TRUE;
 }
 
@@ -22,7 +22,7 @@ HDC CDC::Detach() { return std::exchange(m_hDC, nullptr); }
 BOOL CDC::DeleteDC() {
   if (!m_hDC) return FALSE;
   HDC hdc = std::exchange(m_hDC, nullptr);
-  if (borrowed_) return FALSE;
+  if (m_bBorrowed) return FALSE;
   t_borrowed.erase(hdc);
   return ::DeleteDC(hdc);
 }
@@ -35,7 +35,7 @@ CDC* CDC::FromHandle(HDC hdc) {
   if (!wrapper) {
     wrapper = std::make_unique<CDC>();
     wrapper->m_hDC = hdc;
-    wrapper->borrowed_ = true;
+    wrapper->m_bBorrowed = true;
   }
   return wrapper.get();
 }

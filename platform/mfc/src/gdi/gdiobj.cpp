@@ -30,7 +30,7 @@ BOOL CGdiObject::Attach(AnyGdiObject any) {
   if (!object) return FALSE;
   DeleteObject();
   m_hObject = object;
-  borrowed_ = false;
+  m_bBorrowed = false;
   return TRUE;
 }
 
@@ -39,7 +39,7 @@ HGDIOBJ CGdiObject::Detach() { return std::exchange(m_hObject, nullptr); }
 BOOL CGdiObject::DeleteObject() {
   if (!m_hObject) return FALSE;
   HGDIOBJ object = std::exchange(m_hObject, nullptr);
-  if (borrowed_) return FALSE;
+  if (m_bBorrowed) return FALSE;
   ForgetBorrowed(object);
   return ::DeleteObject(object);
 }

@@ -1,5 +1,6 @@
 #include "mfc/dialog.h"
 
+#include <cassert>
 #include <mutex>
 
 #include "mfc/winapp.h"
@@ -36,8 +37,10 @@ const CMessageMap& CDialog::GetThisMessageMap() {
 }
 
 CDialog::~CDialog() {
-  // A modal loop still running on this object would outlive it: end it first.
-  ended_ = true;
+  // Destroying a dialog from inside its own modal loop is a programming error: the loop would go on
+  // reading the destroyed object. Every way out (EndDialog, OK, Cancel, the window's destruction,
+  // a quit message) returns from DoModal first, and only then may the object go.
+  assert(!m_bModal && "a dialog was destroyed during its own modal loop");
 }
 
 BOOL CDialog::CreateDialogWindow(HWND parentOrOwner, DWORD style) {
@@ -56,7 +59,7 @@ BOOL CDialog::CreateDialogWindow(HWND parentOrOwner, DWORD style) {
 }
 
 int CDialog::DoModal() {
-  if (m_hWnd || modal_) return -1;
+  if (m_hWnd || m_bModal) return -1;
   HWND owner = m_pParentWnd ? TopLevelOf(m_pParentWnd->m_hWnd) : nullptr;
   if (!owner) {
     CWinApp* app = AfxGetApp();
@@ -67,12 +70,12 @@ int CDialog::DoModal() {
   const HWND focus_before = ::GetFocus();
   if (disable_owner) ::EnableWindow(owner, FALSE);
 
-  modal_ = true;
-  ended_ = false;
-  result_ = -1;
+  m_bModal = true;
+  m_bEnded = false;
+  m_nModalResult = -1;
   if (CreateDialogWindow(owner, WS_POPUP | WS_CLIPCHILDREN)) {
-    if (!ended_ && !IsWindowVisible()) ShowWindow(SW_SHOW);
-    ::RunModalLoop([this] { return !ended_ && ::IsWindow(m_hWnd); },
+    if (!m_bEnded && !IsWindowVisible()) ShowWindow(SW_SHOW);
+    ::RunModalLoop([this] { return !m_bEnded && ::IsWindow(m_hWnd); },
                    [](MSG& msg) { return CWnd::WalkPreTranslateTree(&msg) != FALSE; });
   }
   // The owner is enabled before the dialog goes, so that it can take the activation back.
@@ -87,8 +90,8 @@ int CDialog::DoModal() {
       ::GetForegroundWindow() == TopLevelOf(focus_before)) {
     ::SetFocus(focus_before);
   }
-  modal_ = false;
-  return result_;
+  m_bModal = false;
+  return m_nModalResult;
 }
 
 BOOL CDialog::Create(UINT templateId, CWnd* parent) {
@@ -107,9 +110,9 @@ BOOL CDialog::CreatePopup(UINT templateId, CWnd* owner) {
 }
 
 void CDialog::EndDialog(int result) {
-  result_ = result;
-  if (modal_) {
-    ended_ = true;
+  m_nModalResult = result;
+  if (m_bModal) {
+    m_bEnded = true;
     // Wakes a loop that is waiting for messages so that it sees the end at once.
     if (m_hWnd) PostMessage(WM_NULL);
   } else if (m_hWnd) {
@@ -143,8 +146,8 @@ void CDialog::GotoDlgCtrl(CWnd* control) {
 }
 
 void CDialog::RestoreFocus() {
-  HWND target = saved_focus_ && ::IsChild(m_hWnd, saved_focus_) && ::IsWindowEnabled(saved_focus_)
-                    ? saved_focus_
+  HWND target = m_hWndSavedFocus && ::IsChild(m_hWnd, m_hWndSavedFocus) && ::IsWindowEnabled(m_hWndSavedFocus)
+                    ? m_hWndSavedFocus
                     : ::GetNextDlgTabItem(m_hWnd, nullptr, FALSE);
   if (target) ::SetFocus(target);
 }
@@ -157,7 +160,7 @@ LRESULT CDialog::DefWindowProc(UINT msg, WPARAM wparam, LPARAM lparam) {
       const HWND focus = ::GetFocus();
       const bool inside = focus && ::IsChild(m_hWnd, focus);
       if (LOWORD(wparam) == WA_INACTIVE) {
-        if (inside) saved_focus_ = focus;
+        if (inside) m_hWndSavedFocus = focus;
       } else if (!inside) {
         RestoreFocus();
         const HWND now = ::GetFocus();

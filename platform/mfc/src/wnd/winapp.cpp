@@ -27,7 +27,7 @@ int CWinApp::Run() {
   for (;;) {
     const BOOL got = ::GetMessage(&msg, nullptr, 0, 0);
     if (got == 0) {
-      exit_code_ = static_cast<int>(msg.wParam);
+      m_nExitCode = static_cast<int>(msg.wParam);
       break;
     }
     if (got < 0) break;

@@ -62,7 +62,7 @@ LPCWSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, 
 // ---- binding -------------------------------------------------------------------------------------
 
 CWnd::~CWnd() {
-  if (!m_hWnd || borrowed_) return;
+  if (!m_hWnd || m_bBorrowed) return;
   if (FromHandlePermanent(m_hWnd) == this && ::IsWindow(m_hWnd) && ::DestroyWindow(m_hWnd)) return;
   Unbind();
 }
@@ -86,7 +86,7 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
     }
     wrapper = std::make_unique<CWnd>();
     wrapper->m_hWnd = hwnd;
-    wrapper->borrowed_ = true;
+    wrapper->m_bBorrowed = true;
   }
   return wrapper.get();
 }
@@ -222,10 +222,10 @@ const CMessageMap& CWnd::GetThisMessageMap() {
 }
 
 LRESULT CWnd::Dispatch(UINT msg, WPARAM wparam, LPARAM lparam) {
-  const MSG outer = current_;
-  current_ = MSG{m_hWnd, msg, wparam, lparam, 0, {}};
+  const MSG outer = m_msgCurrent;
+  m_msgCurrent = MSG{m_hWnd, msg, wparam, lparam, 0, {}};
   const LRESULT result = WindowProc(msg, wparam, lparam);
-  current_ = outer;
+  m_msgCurrent = outer;
   if (msg == WM_NCDESTROY) {
     Unbind();
     PostNcDestroy();  // may delete this
@@ -292,7 +292,7 @@ LRESULT CWnd::DefWindowProc(UINT msg, WPARAM wparam, LPARAM lparam) {
   return ::DefWindowProc(m_hWnd, msg, wparam, lparam);
 }
 
-LRESULT CWnd::Default() { return DefWindowProc(current_.message, current_.wParam, current_.lParam); }
+LRESULT CWnd::Default() { return DefWindowProc(m_msgCurrent.message, m_msgCurrent.wParam, m_msgCurrent.lParam); }
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 

@@ -101,8 +101,8 @@ class CScriptDlg : public CDialog {
 
  protected:
   LRESULT OnNextStep(WPARAM, LPARAM) {
-    if (next_ < steps.size()) {
-      steps[next_++](*this);
+    if (m_nNextStep < steps.size()) {
+      steps[m_nNextStep++](*this);
       if (m_hWnd) PostMessage(WM_NEXT_STEP);
     }
     return 0;
@@ -113,7 +113,7 @@ class CScriptDlg : public CDialog {
   }
 
  private:
-  std::size_t next_ = 0;
+  std::size_t m_nNextStep = 0;
 };
 
 // Presses a key in the foreground window, as the display would.

@@ -221,6 +221,38 @@ TEST_F(DialogTest, EndingInOnInitDialogNeverShowsTheDialog) {
   });
 }
 
+// A dialog may be destroyed only once its modal loop is over; every ordinary way out ends the loop
+// before DoModal returns, so the object can go right after.
+TEST_F(DialogTest, EveryWayOutEndsTheModalLoopBeforeDoModalReturns) {
+  const struct {
+    const char* way;
+    std::function<void(CScriptDlg&)> out;
+    int result;
+  } ways[] = {
+      {"OK command", [](CScriptDlg& d) { d.SendMessage(WM_COMMAND, IDOK); }, IDOK},
+      {"Cancel command", [](CScriptDlg& d) { d.SendMessage(WM_COMMAND, IDCANCEL); }, IDCANCEL},
+      {"EndDialog", [](CScriptDlg& d) { d.EndDialog(42); }, 42},
+      {"the window destroyed", [](CScriptDlg& d) { d.DestroyWindow(); }, -1},
+      {"a quit message", [](CScriptDlg&) { ::PostQuitMessage(0); }, -1},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    InChild([&w] {
+      auto dlg = std::make_unique<CScriptDlg>();
+      bool modal_inside = false;
+      dlg->steps = {[&](CScriptDlg& d) {
+        modal_inside = d.IsModal() != FALSE;
+        w.out(d);
+      }};
+      EXPECT_EQ(dlg->DoModal(), w.result);
+      EXPECT_TRUE(modal_inside);
+      EXPECT_FALSE(dlg->IsModal()) << "the loop must be over before the dialog may go";
+      EXPECT_EQ(dlg->m_hWnd, nullptr);
+      dlg.reset();
+    });
+  }
+}
+
 TEST_F(DialogTest, QuitEndsTheModalLoopAndIsPostedAgainForTheLoopOutside) {
   InChild([] {
     CScriptDlg dlg;

@@ -16,7 +16,7 @@ constexpr COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255), kGreen = RGB(0
 // Fills its client area with one colour when painted.
 class CSolidWnd : public CWnd {
  public:
-  explicit CSolidWnd(COLORREF colour) : colour_(colour) {}
+  explicit CSolidWnd(COLORREF colour) : m_crFill(colour) {}
   int paints = 0;
 
   static const CMessageMap& GetThisMessageMap() {
@@ -35,12 +35,12 @@ class CSolidWnd : public CWnd {
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    dc.FillSolidRect(&client, colour_);
+    dc.FillSolidRect(&client, m_crFill);
   }
   BOOL OnEraseBkgnd(CDC*) { return TRUE; }  // the painting covers everything
 
  private:
-  COLORREF colour_;
+  COLORREF m_crFill;
 };
 
 COLORREF Shown(HWND top, int x, int y) {

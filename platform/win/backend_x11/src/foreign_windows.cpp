@@ -55,12 +55,12 @@ KeySym KeysymOfChar(wchar_t ch) {
 ForeignWindows::ForeignWindows(Display* display, Atom own_marker)
     : display_(display),
       root_(DefaultRootWindow(display)),
-      own_marker_(own_marker),
-      wm_state_(XInternAtom(display, "WM_STATE", False)),
-      wm_protocols_(XInternAtom(display, "WM_PROTOCOLS", False)),
-      wm_delete_window_(XInternAtom(display, "WM_DELETE_WINDOW", False)),
-      net_wm_name_(XInternAtom(display, "_NET_WM_NAME", False)),
-      utf8_string_(XInternAtom(display, "UTF8_STRING", False)) {}
+      ownMarker_(own_marker),
+      wmState_(XInternAtom(display, "WM_STATE", False)),
+      wmProtocols_(XInternAtom(display, "WM_PROTOCOLS", False)),
+      wmDeleteWindow_(XInternAtom(display, "WM_DELETE_WINDOW", False)),
+      netWmName_(XInternAtom(display, "_NET_WM_NAME", False)),
+      utf8String_(XInternAtom(display, "UTF8_STRING", False)) {}
 
 bool ForeignWindows::HasProperty(Window window, Atom property) const {
   Atom type = 0;
@@ -77,13 +77,13 @@ bool ForeignWindows::HasProperty(Window window, Atom property) const {
 // Under a reparenting window manager the program's window is a descendant of the frame, the one
 // carrying WM_STATE; without one the top-level window is the program's own.
 Window ForeignWindows::ClientOf(Window frame) const {
-  if (HasProperty(frame, wm_state_)) return frame;
+  if (HasProperty(frame, wmState_)) return frame;
   std::vector<Window> level{frame};
   for (int depth = 0; depth < kFrameDepth && !level.empty(); ++depth) {
     std::vector<Window> next;
     for (const Window window : level) {
       for (const Window child : ChildrenOf(display_, window)) {
-        if (HasProperty(child, wm_state_)) return child;
+        if (HasProperty(child, wmState_)) return child;
         next.push_back(child);
       }
     }
@@ -93,7 +93,7 @@ Window ForeignWindows::ClientOf(Window frame) const {
 }
 
 bool ForeignWindows::Matches(Window window, const wchar_t* class_name, const wchar_t* title) const {
-  if (HasProperty(window, own_marker_)) return false;
+  if (HasProperty(window, ownMarker_)) return false;
   if (class_name) {
     XClassHint hint{};
     if (!XGetClassHint(display_, window, &hint)) return false;
@@ -109,9 +109,9 @@ bool ForeignWindows::Matches(Window window, const wchar_t* class_name, const wch
   int format = 0;
   unsigned long items = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display_, window, net_wm_name_, 0, 1024, False, utf8_string_, &type, &format, &items, &after,
+  if (XGetWindowProperty(display_, window, netWmName_, 0, 1024, False, utf8String_, &type, &format, &items, &after,
                          &data) == Success &&
-      data && type == utf8_string_ && format == 8) {
+      data && type == utf8String_ && format == 8) {
     name.assign(reinterpret_cast<const char*>(data), items);
   } else {
     XTextProperty text{};
@@ -190,7 +190,7 @@ bool ForeignWindows::Close(Window window) const {
   int count = 0;
   bool takes_delete = false;
   if (window && XGetWMProtocols(display_, window, &protocols, &count)) {
-    for (int i = 0; i < count; ++i) takes_delete = takes_delete || protocols[i] == wm_delete_window_;
+    for (int i = 0; i < count; ++i) takes_delete = takes_delete || protocols[i] == wmDeleteWindow_;
   }
   if (protocols) XFree(protocols);
   if (!takes_delete) return false;
@@ -198,9 +198,9 @@ bool ForeignWindows::Close(Window window) const {
   event.xclient.type = ClientMessage;
   event.xclient.display = display_;
   event.xclient.window = window;
-  event.xclient.message_type = wm_protocols_;
+  event.xclient.message_type = wmProtocols_;
   event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(wm_delete_window_);
+  event.xclient.data.l[0] = static_cast<long>(wmDeleteWindow_);
   event.xclient.data.l[1] = CurrentTime;
   const bool sent = XSendEvent(display_, window, False, NoEventMask, &event) != 0;
   XFlush(display_);

@@ -34,12 +34,12 @@ class ForeignWindows {
 
   Display* display_;
   Window root_;
-  Atom own_marker_;
-  Atom wm_state_;
-  Atom wm_protocols_;
-  Atom wm_delete_window_;
-  Atom net_wm_name_;
-  Atom utf8_string_;
+  Atom ownMarker_;
+  Atom wmState_;
+  Atom wmProtocols_;
+  Atom wmDeleteWindow_;
+  Atom netWmName_;
+  Atom utf8String_;
 };
 
 }  // namespace vemo::win::x11

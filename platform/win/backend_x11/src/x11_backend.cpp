@@ -465,16 +465,28 @@ bool WantsX11() {
   return display && *display;
 }
 
-}  // namespace
-
-bool InstallDisplayBackend() {
-  if (!WantsX11()) return false;
+std::unique_ptr<Backend> OpenChosenDisplay() {
+  if (!WantsX11()) return nullptr;
   static std::once_flag once;
   std::call_once(once, [] {
     XInitThreads();
     XSetErrorHandler(IgnoreXError);
   });
-  auto backend = X11Backend::Open();
+  return X11Backend::Open();
+}
+
+// Loading this library makes X11 the display a process gets on first use when the user chose it,
+// so that windows opened before the program's start-up code still appear on the screen.
+[[maybe_unused]] const bool kOpenerSet = (SetDisplayOpener(&OpenChosenDisplay), true);
+
+}  // namespace
+
+bool InstallDisplayBackend() {
+  if (!WantsX11()) return false;
+  // Windows opened before start-up may already stand on the display chosen at first use; a new
+  // connection would leave them behind.
+  if (dynamic_cast<X11Backend*>(&CurrentBackend())) return true;
+  std::unique_ptr<Backend> backend = OpenChosenDisplay();
   if (!backend) return false;
   InstallBackend(std::move(backend));
   return true;

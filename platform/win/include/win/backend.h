@@ -87,8 +87,16 @@ class Backend {
   }
 };
 
-// The process's backend: chosen from VEMO_DISPLAY on first use (headless until a display backend
-// is built in). A test or a program may install its own before creating windows.
+// Opens the display VEMO_DISPLAY chooses, or returns null when that is the headless one or the
+// display cannot be reached. A display backend library sets it when it is loaded.
+using DisplayOpener = std::unique_ptr<Backend> (*)();
+void SetDisplayOpener(DisplayOpener opener);
+
+// The process's backend. On first use, when nothing was installed, it is the display VEMO_DISPLAY
+// chooses if a display backend library is loaded in the process (every program on the class
+// library has the X11 one), so that a library opening a window before the program's start-up code
+// gets the display the user chose; headless otherwise. A test or a program may install its own
+// before creating windows.
 Backend& CurrentBackend();
 void InstallBackend(std::unique_ptr<Backend> backend);
 

@@ -28,11 +28,11 @@ class ScopedSession {
 
   const std::string& Session() const { return session_; }
   const std::filesystem::path& Base() const { return base_; }
-  const std::filesystem::path& Root() const { return base_root_; }
+  const std::filesystem::path& Root() const { return baseRoot_; }
 
   // Host path of a virtual path under the root, without case matching ("Vemo/Config.ini" style
   // relative part): Root() / relative.
-  std::filesystem::path HostPath(const std::filesystem::path& relative) const { return base_root_ / relative; }
+  std::filesystem::path HostPath(const std::filesystem::path& relative) const { return baseRoot_ / relative; }
 
   // Writes a file under the root (creating folders), for setting up test data.
   void WriteFile(const std::filesystem::path& relative, const std::string& content) const;
@@ -42,7 +42,7 @@ class ScopedSession {
 
   std::string session_;
   std::filesystem::path base_;
-  std::filesystem::path base_root_;
+  std::filesystem::path baseRoot_;
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
