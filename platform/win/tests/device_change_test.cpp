@@ -61,8 +61,9 @@ TEST(PortBroadcastRecord, HoldsItsNameWithinItsSize) {
   EXPECT_EQ(PortName(reinterpret_cast<DEV_BROADCAST_HDR*>(port.Record())), L"DSK12:");
   port.Record()->dbcp_size = 14;  // cut inside the name: only what lies within counts
   EXPECT_EQ(PortName(reinterpret_cast<DEV_BROADCAST_HDR*>(port.Record())), L"");
-  DEV_BROADCAST_HDR volume{sizeof(DEV_BROADCAST_HDR), DBT_DEVTYP_VOLUME, 0};
-  EXPECT_EQ(PortName(&volume), L"");
+  PortBroadcast volume(L"DSK1:");
+  volume.Record()->dbcp_devicetype = DBT_DEVTYP_VOLUME;  // not a port: no name
+  EXPECT_EQ(PortName(reinterpret_cast<DEV_BROADCAST_HDR*>(volume.Record())), L"");
   EXPECT_EQ(PortName(nullptr), L"");
 }
 
