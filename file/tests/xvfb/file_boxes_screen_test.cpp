@@ -86,6 +86,15 @@ void ExpectWholeText(const Shot& shot, const RECT& rect, COLORREF ink_colour, in
   EXPECT_LT(ink.bounds.bottom, rect.bottom) << what << ": text cut at the bottom";
 }
 
+// How many pixels of the rectangle differ between two shots.
+int ChangedIn(const Shot& a, const Shot& b, const RECT& rect) {
+  int changed = 0;
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    for (int x = rect.left; x < rect.right; ++x) changed += a.At(x, y) != b.At(x, y) ? 1 : 0;
+  }
+  return changed;
+}
+
 // The part `part` of a skin picture, shown with its corner at `at`, pixel for pixel.
 std::string ComparePart(const Shot& shot, const Picture& picture, const RECT& part, POINT at) {
   for (int y = part.top; y < part.bottom; ++y) {
@@ -155,6 +164,18 @@ class FileBoxOnScreen : public ::testing::Test {
         return true;
       }
       last = std::move(now);
+    }
+    return false;
+  }
+
+  // Waits until the screen shows something other than `before` (a slow machine may not have
+  // answered a tap yet), then until it settles again.
+  bool SettleAfterChange(const Shot& before) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (std::chrono::steady_clock::now() < deadline) {
+      const std::optional<Shot> now = screen_->Capture(screen_->Root());
+      if (now && !(*now == before)) return Settle();
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
   }
@@ -253,27 +274,13 @@ TEST_F(FileBoxOnScreen, HelpPageShowsItsPartsAndScrollsByATapOnItsScrollBar) {
 
   // A tap on the track below the thumb turns a page: the first line is another one afterwards.
   ASSERT_TRUE(screen_->Click((bar.left + bar.right) / 2, bar.bottom - 6));
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(SettleAfterChange(before)) << "the tap on the scroll bar changed nothing";
   EXPECT_TRUE(shot_.SavePng(fs::path(ARTIFACT_DIR) / "help_page.png"));
   const RECT first_line{lines.left, lines.top, lines.right, lines.top + 40};
-  int changed = 0;
-  for (int y = first_line.top; y < first_line.bottom; ++y) {
-    for (int x = first_line.left; x < first_line.right; ++x) changed += shot_.At(x, y) != before.At(x, y) ? 1 : 0;
-  }
-  EXPECT_GT(changed, 200) << "the first line did not change";
+  EXPECT_GT(ChangedIn(shot_, before, first_line), 200) << "the first line did not change";
   EXPECT_GT(InkIn(shot_, lines, [&](COLORREF c) { return Near(c, ink); }).count, 500) << "the page went blank";
-  int bar_changed = 0;
-  for (int y = bar.top; y < bar.bottom; ++y) {
-    for (int x = bar.left; x < bar.right; ++x) bar_changed += shot_.At(x, y) != before.At(x, y) ? 1 : 0;
-  }
-  EXPECT_GT(bar_changed, 0) << "the thumb did not move";
-  // The title above stays as it was.
-  int title_changed = 0;
-  for (int y = layout::kHelpTitle.top; y < layout::kHelpTitle.bottom; ++y) {
-    for (int x = layout::kHelpTitle.left; x < layout::kHelpTitle.right; ++x)
-      title_changed += shot_.At(x, y) != before.At(x, y) ? 1 : 0;
-  }
-  EXPECT_EQ(title_changed, 0);
+  EXPECT_GT(ChangedIn(shot_, before, bar), 0) << "the thumb did not move";
+  EXPECT_EQ(ChangedIn(shot_, before, layout::kHelpTitle), 0) << "the title moved with the text";
 
   // Close ends the page and the program with it.
   const POINT x = Centre(close);
