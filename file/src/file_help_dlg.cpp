@@ -4,12 +4,14 @@
 #include <mfc/paintdc.h>
 #include <skins/vemo_skins.h>
 
+#include "file_box_layout.h"
+
 namespace {
 
-constexpr RECT kCloseRect{650, 20, 770, 80};
-constexpr RECT kTitleRect{190, 20, 590, 80};
-constexpr RECT kTextRect{30, 90, 770, 430};
-constexpr POINT kIconAt{30, 10};
+constexpr RECT kCloseRect = vemo::file::layout::kHelpClose;
+constexpr RECT kTitleRect = vemo::file::layout::kHelpTitle;
+constexpr RECT kTextRect = vemo::file::layout::kHelpText;
+constexpr POINT kIconAt = vemo::file::layout::kHelpIconAt;
 constexpr COLORREF kIconKey = 0xFF00FF;
 
 }  // namespace

@@ -5,14 +5,15 @@
 #include <mfc/paintdc.h>
 #include <skins/vemo_skins.h>
 
+#include "file_box_layout.h"
+
 namespace {
 
-// Places inside the box (560 x 240 at 120, 120).
-constexpr RECT kBox{120, 120, 680, 360};
-constexpr RECT kTextRect{20, 50, 540, 165};
-constexpr RECT kCancelRect{410, 175, 530, 225};
-constexpr RECT kOkRect{285, 175, 405, 225};
-constexpr RECT kProgressRect{20, 176, 390, 224};
+constexpr RECT kBox = vemo::file::layout::kInfoBox;
+constexpr RECT kTextRect = vemo::file::layout::kInfoText;
+constexpr RECT kCancelRect = vemo::file::layout::kInfoCancel;
+constexpr RECT kOkRect = vemo::file::layout::kInfoOk;
+constexpr RECT kProgressRect = vemo::file::layout::kInfoProgress;
 
 }  // namespace
 
@@ -49,6 +50,7 @@ const CMessageMap& CFileInfoDlg::GetThisMessageMap() {
                                    On::Message<&CFileInfoDlg::OnNoSpace>(WM_FILEINFO_NOSPACE),
                                    On::Message<&CFileInfoDlg::OnProgress>(WM_FILEINFO_PROGRESS),
                                    On::Message<&CFileInfoDlg::OnFailed>(WM_FILEINFO_FAILED),
+                                   On::Message<&CFileInfoDlg::OnDrawItem>(WM_DRAWITEM),
                                }};
   return map;
 }
@@ -230,6 +232,21 @@ LRESULT CFileInfoDlg::OnFailed(WPARAM wparam, LPARAM) {
   ShowText();
   Invalidate();
   return 0;
+}
+
+LRESULT CFileInfoDlg::OnDrawItem(WPARAM, LPARAM lparam) {
+  // The frame's title-bar buttons carry the ids 1 and 2 as well, and the drawing request is handed
+  // to the first child with the id, which is the frame's: the box's own OK and Cancel are found
+  // here by their window instead.
+  auto* item = reinterpret_cast<LPDRAWITEMSTRUCT>(lparam);
+  if (item == nullptr || item->CtlType != ODT_BUTTON) return FALSE;
+  for (CCoolButton* button : {&m_btnOk, &m_btnCancel}) {
+    if (item->hwndItem == button->m_hWnd) {
+      button->DrawItem(item);
+      return TRUE;
+    }
+  }
+  return FALSE;
 }
 
 void CFileInfoDlg::OnJobText(std::wstring text) {
