@@ -102,10 +102,10 @@ LRESULT SendAcross(const Owner& owner, HandleNumber hwnd, UINT msg, WPARAM wpara
     QueuedMessage message;
     message.kind = wait ? WireKind::kSend : WireKind::kSendNotify;
     message.msg = MSG{HwndOf(hwnd), msg, wparam, lparam, static_cast<DWORD>(NowMs()), {}};
-    // A device record goes as a copy: a sender that times out or does not wait must not leave the
-    // receiver a pointer into its stack.
-    if (msg == WM_DEVICECHANGE) {
-      if (!MarshalDeviceRecord(wparam, lparam, &message.payload)) return 0;
+    // Data behind a pointer goes as a copy: a sender that times out or does not wait must not leave
+    // the receiver a pointer into its stack.
+    if (msg == WM_DEVICECHANGE || msg == WM_COPYDATA || msg == WM_SETTEXT) {
+      if (!Marshal(msg, wparam, lparam, &message.payload)) return 0;
       message.own_payload = true;
     }
     std::shared_ptr<SendState> state;
