@@ -8,8 +8,6 @@
 #include <mfc/edit.h>
 #include <mfc/static.h>
 
-#include "text_static.h"
-
 inline constexpr UINT IDD_FILEHELP = 133;
 inline constexpr UINT IDC_FILEHELP_TEXT = 1012;
 inline constexpr UINT IDC_FILEHELP_TITLE = 1013;
@@ -35,7 +33,7 @@ class CFileHelpDlg : public CDialog {
  private:
   CCoolButton m_btnClose;
   CEdit m_Text;
-  CTextStatic m_Title;
+  CStatic m_Title;
   CString m_strTitle;
   CString m_strText;
   HBITMAP m_hIcon = nullptr;

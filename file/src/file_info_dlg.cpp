@@ -50,7 +50,6 @@ const CMessageMap& CFileInfoDlg::GetThisMessageMap() {
                                    On::Message<&CFileInfoDlg::OnNoSpace>(WM_FILEINFO_NOSPACE),
                                    On::Message<&CFileInfoDlg::OnProgress>(WM_FILEINFO_PROGRESS),
                                    On::Message<&CFileInfoDlg::OnFailed>(WM_FILEINFO_FAILED),
-                                   On::Message<&CFileInfoDlg::OnDrawItem>(WM_DRAWITEM),
                                }};
   return map;
 }
@@ -232,21 +231,6 @@ LRESULT CFileInfoDlg::OnFailed(WPARAM wparam, LPARAM) {
   ShowText();
   Invalidate();
   return 0;
-}
-
-LRESULT CFileInfoDlg::OnDrawItem(WPARAM, LPARAM lparam) {
-  // The frame's title-bar buttons carry the ids 1 and 2 as well, and the drawing request is handed
-  // to the first child with the id, which is the frame's: the box's own OK and Cancel are found
-  // here by their window instead.
-  auto* item = reinterpret_cast<LPDRAWITEMSTRUCT>(lparam);
-  if (item == nullptr || item->CtlType != ODT_BUTTON) return FALSE;
-  for (CCoolButton* button : {&m_btnOk, &m_btnCancel}) {
-    if (item->hwndItem == button->m_hWnd) {
-      button->DrawItem(item);
-      return TRUE;
-    }
-  }
-  return FALSE;
 }
 
 void CFileInfoDlg::OnJobText(std::wstring text) {

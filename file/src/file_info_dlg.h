@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "file_job.h"
-#include "text_static.h"
 
 // Posted by the worker to the dialog.
 inline constexpr UINT WM_FILEINFO_TEXT = 0x465;       // the worker's latest text is ready
@@ -68,7 +67,6 @@ class CFileInfoDlg : public CDialog, private vemo::file::IFileJobHost {
   LRESULT OnNoSpace(WPARAM wparam, LPARAM lparam);
   LRESULT OnProgress(WPARAM wparam, LPARAM lparam);
   LRESULT OnFailed(WPARAM wparam, LPARAM lparam);
-  LRESULT OnDrawItem(WPARAM wparam, LPARAM lparam);
 
  private:
   // Called on the worker's thread: each hands an owned copy over and posts.
@@ -84,7 +82,7 @@ class CFileInfoDlg : public CDialog, private vemo::file::IFileJobHost {
   CProgressCtrl m_Progress;
   CCoolButton m_btnOk;
   CCoolButton m_btnCancel;
-  CTextStatic m_Text;
+  CStatic m_Text;
   CString m_strText;
   CVemoDialog m_Frame;
   CString m_strTitle;

@@ -34,7 +34,7 @@ bool Register(LPCWSTR name, WNDPROC proc, int extra_bytes) {
 
 bool RegisterStandardControls() {
   const bool button = Register(WC_BUTTON, ButtonProc, kStateBytes);
-  const bool text = Register(WC_STATIC, StaticProc, 0);
+  const bool text = Register(WC_STATIC, StaticProc, kStateBytes);
   const bool progress = Register(PROGRESS_CLASS, ProgressProc, kStateBytes);
   const bool scroll_bar = Register(WC_SCROLLBAR, ScrollBarProc, kStateBytes);
   const bool list_view = Register(WC_LISTVIEW, ListViewProc, kStateBytes);

@@ -1,5 +1,5 @@
 // The "STATIC" class: text on the parent's WM_CTLCOLORSTATIC brush, in the colours the parent set
-// on the DC; without a brush the text lies on what is under it.
+// on the DC and the font given by WM_SETFONT; without a brush the text lies on what is under it.
 #include <controls/static.h>
 
 #include <string>
@@ -13,6 +13,10 @@
 namespace vemo::controls {
 namespace {
 
+struct StaticState {
+  HFONT font = nullptr;  // WM_SETFONT's font (not owned); the DC's default when null
+};
+
 UINT Alignment(DWORD style) {
   switch (style & SS_TYPEMASK) {
     case SS_CENTER: return DT_CENTER;
@@ -21,7 +25,7 @@ UINT Alignment(DWORD style) {
   }
 }
 
-void Paint(HWND hwnd) {
+void Paint(HWND hwnd, const StaticState& state) {
   PAINTSTRUCT paint;
   HDC hdc = BeginPaint(hwnd, &paint);
   RECT client;
@@ -29,19 +33,19 @@ void Paint(HWND hwnd) {
   SetBkMode(hdc, TRANSPARENT);
   SetTextColor(hdc, RGB(0, 0, 0));
   if (HBRUSH brush = ParentBrush(hwnd, WM_CTLCOLORSTATIC, hdc)) FillRect(hdc, &client, brush);
+  const HGDIOBJ old_font = state.font ? SelectObject(hdc, state.font) : nullptr;
   std::wstring text(static_cast<std::size_t>(GetWindowTextLength(hwnd)) + 1, L'\0');
   text.resize(static_cast<std::size_t>(GetWindowText(hwnd, text.data(), static_cast<int>(text.size()))));
   const auto style = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE));
   DrawText(hdc, text.c_str(), static_cast<int>(text.size()), &client, Alignment(style) | DT_WORDBREAK | DT_NOPREFIX);
+  if (old_font) SelectObject(hdc, old_font);
   EndPaint(hwnd, &paint);
 }
 
-}  // namespace
-
-LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+LRESULT Handle(HWND hwnd, StaticState& state, UINT msg, WPARAM wparam, LPARAM lparam) {
   switch (msg) {
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: Paint(hwnd); return 0;
+    case WM_PAINT: Paint(hwnd, state); return 0;
     case WM_GETDLGCODE: return DLGC_STATIC;
     case WM_LBUTTONDOWN:
       if (GetWindowLongPtr(hwnd, GWL_STYLE) & SS_NOTIFY) NotifyParent(hwnd, STN_CLICKED);
@@ -51,8 +55,19 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       InvalidateRect(hwnd, nullptr, FALSE);
       return result;
     }
+    case WM_SETFONT:
+      state.font = reinterpret_cast<HFONT>(wparam);
+      if (LOWORD(lparam)) InvalidateRect(hwnd, nullptr, FALSE);
+      return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(state.font);
     default: return DefWindowProc(hwnd, msg, wparam, lparam);
   }
+}
+
+}  // namespace
+
+LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  return StatefulProc<StaticState, Handle>(hwnd, msg, wparam, lparam);
 }
 
 }  // namespace vemo::controls

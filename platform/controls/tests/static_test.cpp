@@ -1,4 +1,5 @@
-// Statics: text drawn where its alignment puts it, on the parent's brush, and clicks when asked.
+// Statics: text drawn where its alignment puts it, on the parent's brush, in its font, and clicks
+// when asked.
 #include <controls/static.h>
 
 #include "controls_fixture.h"
@@ -54,6 +55,54 @@ TEST_F(StaticTest, WithoutABrushTheTextLiesOnWhatIsUnderIt) {
     Pump();
     EXPECT_EQ(Shown(parent, 318, 58), under);
     EXPECT_GE(InkColumns(parent, r, under).first, 0);
+  });
+}
+
+// The height of the ink in a rectangle of the parent: the first and last rows holding a pixel
+// other than the background.
+int InkHeight(HWND parent, RECT r, COLORREF background) {
+  int first = -1, last = -1;
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) {
+      if (Shown(parent, x, y) != background) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+    }
+  }
+  return first < 0 ? 0 : last - first + 1;
+}
+
+TEST_F(StaticTest, DrawsInTheFontItIsGivenAndRedrawsOnlyWhenAsked) {
+  InChild([] {
+    Log().static_brush = CreateSolidBrush(kBlue);
+    const HWND parent = MakeParent();
+    const RECT r{20, 20, 380, 120};
+    const HWND text = MakeControl(parent, WC_STATIC, L"Hg", SS_LEFT, 7, r);
+    Pump();
+    const int plain = InkHeight(parent, r, kBlue);
+    ASSERT_GT(plain, 0) << "the text was drawn";
+    EXPECT_EQ(SendMessage(text, WM_GETFONT, 0, 0), 0);
+
+    const HFONT large = CreateFont(-60, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    SendMessage(text, WM_SETFONT, reinterpret_cast<WPARAM>(large), FALSE);
+    Pump();
+    EXPECT_EQ(SendMessage(text, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(large));
+    EXPECT_EQ(InkHeight(parent, r, kBlue), plain) << "no redraw unless asked";
+
+    SendMessage(text, WM_SETFONT, reinterpret_cast<WPARAM>(large), TRUE);
+    Pump();
+    const int big = InkHeight(parent, r, kBlue);
+    EXPECT_GE(big, 45) << "from the top of the H to the foot of the g in a 60-pixel font";
+    EXPECT_GT(big, plain * 2);
+
+    // The font stays the caller's: the static's end leaves it usable.
+    DestroyWindow(text);
+    LOGFONT kept{};
+    EXPECT_EQ(GetObject(large, sizeof kept, &kept), static_cast<int>(sizeof kept));
+    EXPECT_EQ(kept.lfHeight, -60);
+    DeleteObject(large);
   });
 }
 

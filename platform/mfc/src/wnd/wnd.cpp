@@ -1,5 +1,7 @@
 #include "mfc/wnd.h"
 
+#include <controls/button.h>
+
 #include <mutex>
 #include <set>
 #include <string>
@@ -251,8 +253,16 @@ BOOL CWnd::OnWndMsg(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result) {
     CWnd* control = FromHandlePermanent(reinterpret_cast<HWND>(lparam));
     if (control && control != this && control->OnChildNotify(msg, wparam, lparam, result)) return TRUE;
   }
-  // Owner-drawn controls name themselves by id in wParam.
-  if ((msg == WM_DRAWITEM || msg == WM_MEASUREITEM) && wparam) {
+  // An owner-drawn control is found by the window its request names, not by its id: ids need not
+  // be unique among the children (a skinned frame's title-bar buttons share theirs with the
+  // dialog's own OK and Cancel).
+  if (msg == WM_DRAWITEM && lparam) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+    CWnd* control = item->hwndItem ? FromHandlePermanent(item->hwndItem) : nullptr;
+    if (control && control != this && control->OnChildNotify(msg, wparam, lparam, result)) return TRUE;
+  }
+  // An item is measured before it has a window to name: its id in wParam is all there is.
+  if (msg == WM_MEASUREITEM && wparam) {
     CWnd* control = FromHandlePermanent(::GetDlgItem(m_hWnd, static_cast<int>(wparam)));
     if (control && control != this && control->OnChildNotify(msg, wparam, lparam, result)) return TRUE;
   }

@@ -5,7 +5,9 @@
 
 #include <controls/controls.h>
 #include <mfc/button.h>
+#include <win/headless.h>
 
+#include "dialog_fixture.h"
 #include "window_test.h"
 
 namespace vemo::mfc::testing {
@@ -65,6 +67,53 @@ TEST_F(ButtonTest, OwnerDrawnButtonsDrawThemselvesInEveryState) {
     EXPECT_FALSE(button.GetState() & BST_PUSHED);
     EXPECT_EQ(button.states.back() & ODS_SELECTED, 0u);
     EXPECT_EQ(parent.own_draws, 0) << "the button's drawing is its own";
+  });
+}
+
+// Fills itself with its own colour.
+class CColouredButton : public CButton {
+ public:
+  explicit CColouredButton(COLORREF colour) : m_crFill(colour) {}
+  void DrawItem(LPDRAWITEMSTRUCT item) override {
+    const HBRUSH brush = ::CreateSolidBrush(m_crFill);
+    ::FillRect(item->hDC, &item->rcItem, brush);
+    ::DeleteObject(brush);
+  }
+
+ private:
+  COLORREF m_crFill;
+};
+
+COLORREF Shown(HWND top, int x, int y) {
+  const std::uint32_t p = win::CurrentHeadless()->Pixel(top, x, y);
+  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+TEST_F(ButtonTest, OwnerDrawnButtonsSharingAnIdEachDrawThemselves) {
+  InChild([] {
+    // A skinned frame's title-bar button and the dialog's own OK both carry IDOK.
+    CColouredButton first(RGB(255, 0, 0));
+    CColouredButton second(RGB(0, 0, 255));
+    CScriptDlg dlg;
+    dlg.steps = {
+        [&](CScriptDlg& d) {
+          ASSERT_TRUE(first.Create(L"", WS_VISIBLE | BS_OWNERDRAW, CRect(10, 10, 60, 40), &d, IDOK));
+          ASSERT_TRUE(second.Create(L"", WS_VISIBLE | BS_OWNERDRAW, CRect(100, 10, 150, 40), &d, IDOK));
+        },
+        [&](CScriptDlg& d) {
+          // Posted steps run ahead of paints.
+          first.UpdateWindow();
+          second.UpdateWindow();
+          EXPECT_EQ(Shown(d.m_hWnd, 35, 25), RGB(255, 0, 0)) << "the first";
+          EXPECT_EQ(Shown(d.m_hWnd, 125, 25), RGB(0, 0, 255)) << "the second";
+          // A press repaints only the pressed one: it still gets its own drawing.
+          second.SetState(TRUE);
+          second.SetState(FALSE);
+          EXPECT_EQ(Shown(d.m_hWnd, 125, 25), RGB(0, 0, 255));
+          d.EndDialog(IDOK);
+        },
+    };
+    EXPECT_EQ(dlg.DoModal(), IDOK);
   });
 }
 

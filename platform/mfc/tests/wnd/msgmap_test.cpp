@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include <controls/button.h>
 #include <mfc/wnd.h>
 #include <sys/clock.h>
 #include <win/input.h>
@@ -231,7 +232,10 @@ TEST_F(MessageMapTest, ControlsSeeTheirOwnNotificationsFirst) {
     ASSERT_TRUE(control.Create(nullptr, L"", WS_VISIBLE, Rect(0, 0, 10, 10), &parent, 100));
     const auto from = reinterpret_cast<LPARAM>(control.m_hWnd);
     parent.SendMessage(WM_COMMAND, MAKEWPARAM(100, BN_CLICKED), from);  // taken by the control
-    EXPECT_EQ(parent.SendMessage(WM_DRAWITEM, 100, 0), 9);
+    DRAWITEMSTRUCT draw{};
+    draw.CtlID = 100;
+    draw.hwndItem = control.m_hWnd;
+    EXPECT_EQ(parent.SendMessage(WM_DRAWITEM, 100, reinterpret_cast<LPARAM>(&draw)), 9);
     parent.SendMessage(WM_CTLCOLORSTATIC, 0, from);                  // declined: the parent's table answers
     parent.SendMessage(WM_COMMAND, MAKEWPARAM(100, BN_CLICKED), 0);  // no control: the table
     EXPECT_EQ(control.reflected, (std::vector<UINT>{WM_COMMAND, WM_DRAWITEM, WM_CTLCOLORSTATIC}));
