@@ -11,6 +11,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <cairo.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -251,6 +252,18 @@ void ExpectHomeScreen(const Picture& screen, const Picture& background) {
   }
 }
 
+// Whether a home button shows its caption in the focus colour (orange; the faces are blue and white).
+bool ShowsFocus(const Picture& screen, const RECT& button) {
+  int orange = 0;
+  for (int y = button.top; y < button.bottom; ++y) {
+    for (int x = button.left; x < button.right; ++x) {
+      const Rgb c = screen.At(x, y);
+      if (c.r > 180 && c.g > 100 && c.b < 100) ++orange;
+    }
+  }
+  return orange > 30;
+}
+
 // The processes that were started with this root in their environment, other than the test itself.
 std::vector<pid_t> ProcessesOfRoot(const fs::path& root) {
   const std::string marker = "VEMO_ROOT=" + root.string();
@@ -460,6 +473,40 @@ TEST_P(NestedCloseTest, HomeScreenInTheWindowTapsReachManagerAndClosingEndsEvery
         return seen && seen->MeanDifference(*inside, {0, 0, 800, 480}) < 1.0;
       },
       10s));
+
+  // The keyboard reaches Manager once the window has the focus, wherever the pointer is: Down moves
+  // the focus from the first button to the one below it.
+  XSetInputFocus(outer, frame, RevertToPointerRoot, CurrentTime);  // as a window manager gives it
+  XTestFakeMotionEvent(outer, DefaultScreen(outer), 1000, 740, 0);
+  XSync(outer, False);
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(outer, &focus, &revert);
+        return focus != frame && focus != PointerRoot && focus != None;
+      },
+      5s))
+      << "the window did not hand the keyboard to the nested server";
+  const RECT first = vemo::home::kHomeRects[0], below = vemo::home::kHomeRects[2];
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        auto seen = Picture::FromDisplay(outer, kLeft, kTop);
+        return seen && ShowsFocus(*seen, first);
+      },
+      10s))
+      << "the first button never took the focus";
+  const KeyCode down = XKeysymToKeycode(outer, XK_Down);
+  XTestFakeKeyEvent(outer, down, True, 0);
+  XTestFakeKeyEvent(outer, down, False, 0);
+  XSync(outer, False);
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        auto seen = Picture::FromDisplay(outer, kLeft, kTop);
+        return seen && ShowsFocus(*seen, below) && !ShowsFocus(*seen, first);
+      },
+      10s))
+      << "the key did not move the focus";
 
   // The mouse on the desktop is the stylus: Menu opens the menu screen.
   const RECT menu = vemo::home::kHomeRects[5];
