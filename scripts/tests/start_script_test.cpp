@@ -523,6 +523,11 @@ TEST_P(NestedCloseTest, HomeScreenInTheWindowTapsReachManagerAndClosingEndsEvery
       << "the tap did not open the menu screen (" << fromMenu << " from the menu's band, "
       << menuBackground_->MeanDifference(*homeBackground_, kMenuBandStrip) << " between the screens)";
 
+  Process shot(
+      {(vemo_ / "vemo-xshot").string(), std::string(ARTIFACT_DIR) + "/start-nested-" + GetParam().name + ".png"},
+      Log("xshot.log"), {{"DISPLAY", desktop.Name()}}, false);
+  EXPECT_EQ(shot.Wait(10s), 0) << ReadAll(Log("xshot.log"));
+
   auto radio = StartProgram();
   switch (GetParam().how) {
     case Close::kWindowManager: {
