@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Starts the installed system: a simulator for every peer device that is not configured, a private X
-# server when there is no display, then Manager. Runs until Ctrl-C (or, with --once, until the home
-# screen has been painted and, under the private X server, photographed). On the way out Manager ends
-# its programs, and the simulators and the X server are stopped by their process ids.
+# Starts the installed system: a simulator for every peer device that is not configured, the unit's
+# screen, then Manager. The screen is a nested X server of 800x480 in a window titled "Vemo" on the
+# desktop of DISPLAY; the display itself with VEMO_NESTED=0 (the unit's own screen or a kiosk X
+# server); a private virtual X server when there is no DISPLAY. Runs until Ctrl-C or until the "Vemo"
+# window is closed (with --once, until the home screen has been painted and, under the private X
+# server, photographed). On the way out Manager takes its orderly exit while its display still stands,
+# then the simulators and the X server are stopped by their process ids.
 #
 #   scripts/start.sh [--once]
 #
@@ -22,29 +25,31 @@ done
 vemo="$VEMO_ROOT/Vemo"
 shot="${VEMO_SCREENSHOT:-$VEMO_ROOT/home.png}"
 work=$(mktemp -d "${TMPDIR:-/tmp}/vemo-run.XXXXXX")
-manager_pid="" mcusim_pid="" xvfb_pid=""
+manager_pid="" mcusim_pid="" xserver_pid="" frame_pid=""
 
 stop() {  # stop <pid> <seconds>: TERM, then KILL when it is still there after the wait
   local pid=$1 wait=$2
   [ -n "$pid" ] || return 0
-  kill -TERM "$pid" 2>/dev/null || return 0
-  for _ in $(seq $((wait * 10))); do
+  kill -TERM "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
+  for _ in $(seq $((wait * 20))); do
     kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
-    sleep 0.1
+    sleep 0.05
   done
   kill -KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
 }
 
 cleanup() {
-  trap - EXIT INT TERM
-  stop "$manager_pid" 10  # Manager ends its programs on the way out
+  trap - EXIT INT TERM HUP
+  stop "$manager_pid" 10  # Manager ends its programs on the way out, on a display that still stands
   stop "$mcusim_pid" 5
-  stop "$xvfb_pid" 5
+  stop "$xserver_pid" 5
+  stop "$frame_pid" 5
   rm -rf "$work"
 }
 trap cleanup EXIT
-trap 'exit 130' INT TERM
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 
 wait_for() {  # wait_for <pid> <file> <pattern> <seconds>: until a line of the file matches
   local pid=$1 file=$2 pattern=$3 seconds=$4
@@ -56,9 +61,11 @@ wait_for() {  # wait_for <pid> <file> <pattern> <seconds>: until a line of the f
   return 1
 }
 
+# Every helper runs in a session of its own: Ctrl-C reaches only this script, which then ends them in
+# order (an X server that took the interrupt itself would end before Manager could).
 # The MCU: a simulator when no device is configured.
 if [ -z "${VEMO_COM2:-}" ]; then
-  "$vemo/vemo-mcusim" --control "$work/mcu.ctl" >"$work/mcusim.log" 2>&1 &
+  setsid "$vemo/vemo-mcusim" --control "$work/mcu.ctl" >"$work/mcusim.log" 2>&1 &
   mcusim_pid=$!
   wait_for "$mcusim_pid" "$work/mcusim.log" '^control ' 10 ||
     { echo "The MCU simulator did not start:" >&2; cat "$work/mcusim.log" >&2; exit 1; }
@@ -67,21 +74,34 @@ if [ -z "${VEMO_COM2:-}" ]; then
   echo "MCU simulator on $VEMO_COM2; send it keys with: echo NEXT > $work/mcu.ctl (MENU, ACC_OFF ...)"
 fi
 
-# The display: a private X server when there is none.
-private_x=0
-if [ -z "${DISPLAY:-}" ]; then
-  Xvfb -displayfd 3 -screen 0 800x480x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  wait_for "$xvfb_pid" "$work/display" '^[0-9]' 10 ||
-    { echo "The X server did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+start_xserver() {  # start_xserver <program> <args...>: started with -displayfd; DISPLAY names it
+  setsid "$@" -displayfd 3 -nolisten tcp 3>"$work/display" >"$work/xserver.log" 2>&1 &
+  xserver_pid=$!
+  wait_for "$xserver_pid" "$work/display" '^[0-9]' 10 ||
+    { echo "The X server did not start:" >&2; cat "$work/xserver.log" >&2; exit 1; }
   DISPLAY=":$(head -n 1 "$work/display")"
   export DISPLAY
+}
+
+# The display.
+private_x=0
+if [ -z "${DISPLAY:-}" ]; then
+  start_xserver Xvfb -screen 0 800x480x24
   private_x=1
   echo "Private X server on $DISPLAY"
+elif [ "${VEMO_NESTED:-1}" != 0 ]; then
+  # The window comes first and the nested server draws into it, so that closing it ends only the
+  # window's own program.
+  setsid "$vemo/vemo-frame" --title Vemo --size 800x480 >"$work/frame.out" 2>"$work/frame.log" &
+  frame_pid=$!
+  wait_for "$frame_pid" "$work/frame.out" '^[0-9]' 10 ||
+    { echo "The Vemo window could not be opened on $DISPLAY:" >&2; cat "$work/frame.log" >&2; exit 1; }
+  start_xserver Xephyr -parent "$(head -n 1 "$work/frame.out")" -screen 800x480x24 -no-host-grab
+  echo "The unit's screen is the window \"Vemo\" (X display $DISPLAY)"
 fi
 unset VEMO_DISPLAY
 
-"$vemo/Manager" >"$work/manager.log" 2>&1 &
+setsid "$vemo/Manager" >"$work/manager.log" 2>&1 &
 manager_pid=$!
 if ! wait_for "$manager_pid" "$work/manager.log" '^Manager: home painted' 30; then
   echo "Manager did not paint its home screen:" >&2
@@ -99,7 +119,22 @@ fi
 if [ "$once" = 1 ]; then
   exit 0
 fi
-echo "Press Ctrl-C to stop."
-while kill -0 "$manager_pid" 2>/dev/null; do
-  sleep 0.5
+if [ -n "$frame_pid" ]; then
+  echo "Close the window or press Ctrl-C to stop."
+else
+  echo "Press Ctrl-C to stop."
+fi
+# Until Manager ends by itself, the window is closed or the X server goes. Whichever it was, the
+# clean-up ends Manager first. The window stays (hidden) until the nested server has been stopped.
+watched=("$manager_pid")
+[ -n "$xserver_pid" ] && watched+=("$xserver_pid")
+[ -n "$frame_pid" ] && watched+=("$frame_pid")
+while :; do
+  for pid in "${watched[@]}"; do
+    kill -0 "$pid" 2>/dev/null || exit 0
+  done
+  if [ -n "$frame_pid" ] && grep -q '^close' "$work/frame.out"; then
+    exit 0
+  fi
+  sleep 0.1
 done
