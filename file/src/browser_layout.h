@@ -63,6 +63,7 @@ inline constexpr POINT kButtonColourAt{25, 406};  // the "NORMAL" pixel the bott
 inline constexpr int kIconSize = 32;
 inline constexpr int kThumbSize = 64;
 inline constexpr int kTypeIconCount = 12;
+inline constexpr int kIconSpacing = 124;
 
 // The storage overview.
 inline constexpr Box kOverviewArea{20, 70, 780, 460};

@@ -192,6 +192,8 @@ void CFileBrowserDlg::CreateList() {
   m_ListFont.CreateFont(22, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, FF_SWISS,
                         L"Arial");
   m_List.SetFont(&m_ListFont);
+  // Six columns across the list leave room for the names of songs and pictures.
+  m_List.SetIconSpacing(kIconSpacing, 0);
   m_ThumbList.Create(kThumbSize, kThumbSize, ILC_COLOR24, 0, 64);
   m_ThumbList.SetBkColor(m_crListBk);
   if (m_nCurrentPage == kPagePhoto) m_List.SetImageList(&m_ThumbList, LVSIL_NORMAL);
