@@ -13,11 +13,11 @@
 #include <mfc/static.h>
 
 #include <memory>
+#include <mutex>
+#include <string>
 #include <vector>
 
-namespace vemo::file {
-class FileJob;
-}
+#include "file_job.h"
 
 // Posted by the worker to the dialog.
 inline constexpr UINT WM_FILEINFO_TEXT = 0x465;       // the worker's latest text is ready
@@ -32,7 +32,7 @@ inline constexpr UINT IDC_FILEINFO_PROGRESS = 1011;
 inline constexpr UINT_PTR IDT_FILEINFO_CLOSE = 101;
 inline constexpr UINT kInfoBoxMilliseconds = 3000;
 
-class CFileInfoDlg : public CDialog {
+class CFileInfoDlg : public CDialog, private vemo::file::IFileJobHost {
  public:
   explicit CFileInfoDlg(CWnd* parent = nullptr);
   ~CFileInfoDlg() override;
@@ -69,9 +69,15 @@ class CFileInfoDlg : public CDialog {
   LRESULT OnFailed(WPARAM wparam, LPARAM lparam);
 
  private:
+  // Called on the worker's thread: each hands an owned copy over and posts.
+  void OnJobText(std::wstring text) override;
+  void OnJobProgress(int percent) override;
+  void OnJobOverwrite(std::wstring text) override;
+  void OnJobNoSpace(std::wstring text) override;
+  void OnJobFinished(int failures) override;
+  void TakePendingText();
   void ShowText();
   void StartWorker();
-  void StopWorker();
 
   CProgressCtrl m_Progress;
   CCoolButton m_btnOk;
@@ -86,4 +92,7 @@ class CFileInfoDlg : public CDialog {
   int m_nFileKind = 0;
   int m_nQuestion = 0;
   std::unique_ptr<vemo::file::FileJob> m_pJob;
+  // The worker's latest text, taken by the dialog's thread when the post arrives.
+  std::mutex m_TextLock;
+  std::wstring m_strPending;
 };
