@@ -165,7 +165,8 @@ class CManagerStandIn : public CWnd {
 
   BOOL Make() {
     if (!CreateEx(0, nullptr, L"manager", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr)) return FALSE;
-    CVemoCore::SetAppMainWnd(0, m_hWnd);
+    CVemoCore::SetAppStatus(APP_ID_MANAGER, APP_STATUS_RUNNING);
+    CVemoCore::SetAppMainWnd(APP_ID_MANAGER, m_hWnd);
     return TRUE;
   }
   std::vector<WPARAM> Codes() {
