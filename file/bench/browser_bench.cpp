@@ -54,6 +54,13 @@ void Pump() {
   }
 }
 
+// Waits for the next message as a program's loop does (a busy poll would steal the processor
+// from the scan thread), then handles everything queued.
+void WaitAndPump() {
+  ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+  Pump();
+}
+
 void WriteJpeg(const fs::path& path, int seed) {
   std::FILE* out = std::fopen(path.c_str(), "wb");
   if (!out) return;
@@ -153,7 +160,7 @@ class Browser {
     bool first = false;
     const auto end = start + std::chrono::seconds(60);
     while (Clock::now() < end) {
-      Pump();
+      WaitAndPump();
       const int count = Count();
       // A tap answered before the old page's rows are gone does not count.
       if (!first && count >= std::min(rows, kFirstScreenRows) && Page() == page) {
@@ -236,8 +243,10 @@ BENCHMARK(BM_BrowserPhotoPage)->UseManualTime()->Unit(benchmark::kMillisecond)->
 // The overview of the internal storage, whose four folders hold the 20,000 files and the photos.
 void BM_BrowserOverview(benchmark::State& state) {
   TheWorld();
+  // Only the audio folder holds the 20,000 files here; the photo folder holds the 200 photos.
+  const wchar_t other[] = L"\\NAND Flash\\Other";
   const wchar_t mixed[] = L"\\NAND Flash\\Mixed";
-  CVemoCore::SetParam(L"video_path", PARAM_STRING, mixed, sizeof mixed);
+  CVemoCore::SetParam(L"other_path", PARAM_STRING, other, sizeof other);
   Browser browser;
   const POINT title{kTitleArea.left + kPageOverview * kTitleWidth + kTitleWidth / 2, kTitleArea.top + 25};
   const POINT audio{kTitleArea.left + kTitleWidth / 2, kTitleArea.top + 25};
@@ -253,6 +262,7 @@ void BM_BrowserOverview(benchmark::State& state) {
     Pump();  // the overview is drawn and painted on the tap
     state.SetIterationTime(Ms(Clock::now() - start) / 1000);
   }
+  CVemoCore::SetParam(L"other_path", PARAM_STRING, mixed, sizeof mixed);
 }
 BENCHMARK(BM_BrowserOverview)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
@@ -334,7 +344,7 @@ Browser::Timing ListOnce(const ScanRequest& request, bool perRow, int rows) {
   Browser::Timing timing;
   bool first = false;
   while (!done || holder.list.GetItemCount() < rows) {
-    Pump();
+    WaitAndPump();
     if (!first && holder.list.GetItemCount() >= std::min(rows, kFirstScreenRows)) {
       ::UpdateWindow(holder.list.m_hWnd);
       timing.firstMs = Ms(Clock::now() - start);
