@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the formatter check, the normal build, the ASan/UBSan build and a
-# short fuzz run.
+# Sets up, builds and runs every test: the formatter check, the normal build, the ASan/UBSan build, the
+# ThreadSanitizer build of the tests that run threads of ours (label "threads") and a short fuzz run.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup-deps.sh
@@ -23,6 +23,12 @@ run_tests build
 build build-asan -DVEMO_SANITIZE=ON -DVEMO_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" run_tests build-asan
+
+# Only the test programs labelled "threads" (and what they start) are built and run under TSan.
+cmake -S . -B build-tsan -G Ninja -DVEMO_TSAN=ON -DVEMO_BENCH=OFF >/dev/null
+cmake --build build-tsan -j "$jobs" --target vemo_thread_tests
+TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
+  run_tests build-tsan -L threads
 
 # Only the fuzz targets and what they link: the programs gain nothing from a coverage build.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVEMO_FUZZ=ON -DVEMO_TESTS=OFF -DVEMO_BENCH=OFF >/dev/null

@@ -182,9 +182,10 @@ std::size_t OpenProcessDescriptors() {
 
 TEST_F(ProcessTest, HandlesOfEndedProgramsAreClosed) {
   InManager([&] {
-    // The programs clear their own entries; Core must still let go of what it held for them.
+    // The programs clear their own entries; Core must still let go of what it held for them. Each
+    // lingers after clearing its entry, as a busy or sanitized program does on its way out.
     const std::string log = LogPath(APP_ID_GAME_10).string();
-    const std::wstring arguments = L"app 10 --log " + std::wstring(log.begin(), log.end());
+    const std::wstring arguments = L"app 10 --linger 300 --log " + std::wstring(log.begin(), log.end());
     auto startAndEnd = [&] {
       ASSERT_EQ(CVemoCore::RunApp(APP_ID_GAME_10, TestAppPath().c_str(), 0, arguments.c_str()), 1);
       ASSERT_TRUE(WaitUntil([] { return CVemoCore::GetAppMainWnd(APP_ID_GAME_10) != nullptr; }));
@@ -194,7 +195,10 @@ TEST_F(ProcessTest, HandlesOfEndedProgramsAreClosed) {
     startAndEnd();
     const std::size_t before = OpenProcessDescriptors();
     for (int round = 0; round < 8; ++round) startAndEnd();
-    EXPECT_LE(OpenProcessDescriptors(), before);
+    // A handle closed while its program still runs keeps the descriptor until the program has ended
+    // and been reaped, so the count comes down only then; a leaked one never does.
+    EXPECT_TRUE(WaitUntil([&] { return OpenProcessDescriptors() <= before; }))
+        << OpenProcessDescriptors() << " descriptors, " << before << " before";
   });
 }
 

@@ -1,9 +1,9 @@
 // A small program for Core's tests, started as a real process in the test's session.
 //
-//   core_test_app app <id> [--log FILE] [--ignore-exit]
+//   core_test_app app <id> [--log FILE] [--ignore-exit] [--linger MS]
 //       A program of the system: follows the start protocol under app id <id>, registers a window,
 //       runs a message loop, appends each command it receives to FILE ("<code> <lParam>" lines) and
-//       ends on code 2 (unless --ignore-exit), clearing its entry.
+//       ends on code 2 (unless --ignore-exit), clearing its entry; then lives MS more milliseconds.
 //   core_test_app outside <ms> [--touch FILE]
 //       A program that knows nothing of Core: creates FILE if given, sleeps, exits 0.
 //   core_test_app save <config> <prefix> <count> [--forever]
@@ -48,6 +48,7 @@ int RunApp(int argc, char** argv) {
   const int id = std::atoi(argv[2]);
   const char* logPath = Option(argc, argv, "--log");
   const bool ignoreExit = Flag(argc, argv, "--ignore-exit");
+  const char* linger = Option(argc, argv, "--linger");
 
   if (CVemoCore::IsAppRunning(id)) {
     CVemoCore::SendAppMsg(id, 0, CORE_CMD_SHOW);
@@ -80,6 +81,7 @@ int RunApp(int argc, char** argv) {
   }
   DestroyWindow(window);
   CVemoCore::SetAppStatus(id, APP_STATUS_NONE);
+  if (linger != nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(linger)));
   return 0;
 }
 

@@ -209,9 +209,14 @@ void CSourceManager::BeginPhoneCall() {
   }
   // Only players that are playing are paused, and only those are resumed after the call.
   pausedForCall_.clear();
-  for (int id : {APP_ID_AUDIO_PLAYER, APP_ID_VIDEO_PLAYER, APP_ID_GAME_11}) {
+  for (int id : {APP_ID_AUDIO_PLAYER, APP_ID_VIDEO_PLAYER}) {
     if ((core_.GetAppStatus(id) & APP_STATUS_BUSY) == 0) continue;
     if (core_.SendAppMsg(id, APP_ID_MANAGER, CORE_CMD_PAUSE) != 0) pausedForCall_.push_back(id);
+  }
+  // The outside game never marks itself busy: whenever it runs it is told to pause, and it is told to
+  // play again only when it was told to pause.
+  if (core_.IsAppRunning(APP_ID_GAME_11) && core_.SendAppMsg(APP_ID_GAME_11, APP_ID_MANAGER, CORE_CMD_PAUSE) != 0) {
+    pausedForCall_.push_back(APP_ID_GAME_11);
   }
   inCall_ = true;
   core_.SetAppStatus(APP_ID_TELEPHONE, APP_STATUS_RUNNING | APP_STATUS_BUSY);

@@ -7,11 +7,13 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -182,6 +184,34 @@ TEST_F(McuLinkTest, OpensThePortByItsName) {
   ::unsetenv("VEMO_COM2");
   EXPECT_EQ(link.SendMcuCode(CORE_CMD_MCU_READY), 1);
   EXPECT_EQ(LinesUntil(sim, "$R").back(), "$R");
+}
+
+std::chrono::milliseconds ProcessCpuTime() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return std::chrono::milliseconds(t.tv_sec * 1000 + t.tv_nsec / 1'000'000);
+}
+
+TEST(McuLinkHangUp, TheReaderIdlesWhenTheMcuGoesAway) {
+  test::ScopedSession session;
+  auto sim = std::make_unique<McuSimulator>();
+  ASSERT_TRUE(sim->IsReady());
+  FakeCore core;
+  FakeParams params;
+  FakeWindow window;
+  CMcuLink link{McuLinkParts{&core, &params, nullptr, {}}};
+  link.SetNotifyWindow(&window);
+  ASSERT_EQ(link.OpenMcuPort(sim->DevicePath()), 0);
+  sim.reset();  // the device hangs up under the open link
+
+  // A reader that spins burns a whole core; one that pauses between tries costs next to nothing.
+  std::this_thread::sleep_for(100ms);
+  const auto before = ProcessCpuTime();
+  std::this_thread::sleep_for(1s);
+  EXPECT_LT(ProcessCpuTime() - before, 200ms);
+  const auto closing = Clock::now();
+  link.CloseMcuLink();
+  EXPECT_LT(Clock::now() - closing, 500ms);
 }
 
 // Makes the MCU report a version whose digit (line position 9) is the one given.

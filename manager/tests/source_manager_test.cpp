@@ -167,16 +167,38 @@ TEST_F(SourceManagerTest, ACallDuringDvdLeavesVideoAndComesBackToIt) {
 }
 
 TEST_F(SourceManagerTest, PlayersPausedByTheUserStayPausedAfterTheCall) {
+  // The game is only running: an outside program never sets its busy bit.
   core.running = {APP_ID_AUDIO_PLAYER, APP_ID_VIDEO_PLAYER, APP_ID_GAME_11};
   core.status = {{APP_ID_AUDIO_PLAYER, APP_STATUS_RUNNING},
                  {APP_ID_VIDEO_PLAYER, APP_STATUS_RUNNING | APP_STATUS_BUSY},
-                 {APP_ID_GAME_11, APP_STATUS_RUNNING | APP_STATUS_BUSY}};
+                 {APP_ID_GAME_11, APP_STATUS_RUNNING}};
   sources.DisplayOff();
   Take();
   sources.BeginPhoneCall();
   EXPECT_EQ(Take(), (Log{"mcu p+", "msg 17 45 0", "msg 11 45 0", "status 12 3"}));
   sources.EndPhoneCall();
   EXPECT_EQ(Take(), (Log{"status 12 1", "msg 17 37 0", "msg 11 37 0"}));
+}
+
+TEST_F(SourceManagerTest, TheOutsideGameIsPausedForACallWhileItRunsAndResumedOnlyThen) {
+  const struct {
+    std::set<int> running;  // when the call begins
+    Log begin;
+    Log end;
+  } cases[] = {
+      {{APP_ID_GAME_11}, {"msg 11 45 0", "status 12 3"}, {"status 12 1", "msg 11 37 0"}},
+      {{}, {"status 12 3"}, {"status 12 1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.running.size());
+    core.running = c.running;
+    core.status.clear();
+    Take();
+    sources.BeginPhoneCall();
+    EXPECT_EQ(Take(), c.begin);
+    sources.EndPhoneCall();
+    EXPECT_EQ(Take(), c.end);
+  }
 }
 
 TEST_F(SourceManagerTest, AuxiliaryInputAndBluetoothMusic) {

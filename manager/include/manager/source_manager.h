@@ -86,7 +86,7 @@ class CSourceManager {
   bool displayOff_ = false;
   bool aux_ = false;
   bool btMusic_ = false;
-  std::vector<int> pausedForCall_;  // players this manager paused, resumed after the call
+  std::vector<int> pausedForCall_;  // programs this manager paused, resumed after the call
   int radioRetries_ = 0;
 };
 

@@ -9,7 +9,8 @@
 namespace vemo {
 
 // Creates an empty temporary file in the target's folder (same file system, so a rename is
-// atomic). Its name starts with '.' and ends in ".vemo-tmp-XXXXXX". Invalid fd on failure (errno).
+// atomic). Its name is "." + the target's name + ".vemo-tmp-<pid>-XXXXXX", with the id of the
+// writing process. Invalid fd on failure (errno).
 UniqueFd CreateTempBeside(const std::filesystem::path& target, std::filesystem::path& tempPath);
 
 // fsync of the folder holding a path, so a rename in it survives power loss.

@@ -66,6 +66,34 @@ TEST_F(AtomicSaveTest, KillingTheSaverNeverLeavesACutFile) {
     EXPECT_EQ((content.size() - kSize) % 1000, 0u);
     EXPECT_EQ(content.find_first_not_of(content.front()), std::string::npos) << "mixed content in round " << round;
   }
+  // What the killed savers left behind goes with the next save.
+  ASSERT_TRUE(vemo::SaveFileAtomically(target, std::string("done")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()), 1);
+}
+
+// A temporary is removed only once its writer has ended, and only the saved file's own.
+TEST_F(AtomicSaveTest, ASaveRemovesTheTemporariesOfEndedWritersOfTheSameFileOnly) {
+  const pid_t ended = fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const auto temp = [](const char* file, pid_t writer) {
+    return "." + std::string(file) + ".vemo-tmp-" + std::to_string(writer) + "-Ab12Cd";
+  };
+  const struct {
+    std::string name;
+    bool kept;
+  } files[] = {
+      {temp("Config.ini", ended), false},
+      {temp("Config.ini", getpid()), true},  // a save of this process under way
+      {temp("Other.ini", ended), true},
+      {".Config.ini.vemo-tmp-Ab12Cd", true},  // no writer named: it cannot be told apart from one in use
+      {"Config.ini.vemo-tmp-" + std::to_string(ended) + "-Ab12Cd", true},
+  };
+  for (const auto& f : files) session_.WriteFile("Vemo/" + f.name, "x");
+  ASSERT_TRUE(vemo::SaveVirtualFileAtomically(L"\\Vemo\\Config.ini", "saved"));
+  EXPECT_EQ(ReadHost(session_.HostPath("Vemo/Config.ini")), "saved");
+  for (const auto& f : files) EXPECT_EQ(fs::exists(session_.HostPath("Vemo/" + f.name)), f.kept) << f.name;
 }
 
 }  // namespace

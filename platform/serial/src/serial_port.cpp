@@ -150,7 +150,13 @@ std::ptrdiff_t SerialPort::Read(void* buffer, std::size_t size) {
   if (size == 0) return 0;
   for (;;) {
     const ssize_t n = ::read(fd_, buffer, size);
-    if (n >= 0) return n;
+    if (n > 0) return n;
+    if (n == 0) {
+      // With no byte waiting a raw terminal reads 0; so does one whose device hung up (the far end of a
+      // pseudo-terminal closed, an adapter was pulled), which will never deliver again.
+      pollfd p{fd_, POLLIN, 0};
+      return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)) != 0 ? -1 : 0;
+    }
     if (errno == EINTR) continue;
     if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
     return -1;
@@ -195,8 +201,15 @@ WaitResult SerialPort::WaitReadable(int timeoutMs) {
     if (n < 0) return WaitResult::Failed;
     if (n == 0) return WaitResult::TimedOut;
     if (wakeFd_ >= 0 && (p[1].revents & POLLIN)) return WaitResult::Woken;
-    if (p[0].revents & POLLIN) return WaitResult::Readable;
-    return WaitResult::Failed;  // hang-up or error on the device
+    const short device = p[0].revents;
+    if ((device & (POLLHUP | POLLERR)) != 0) {
+      // A hung-up terminal stays "readable" for ever; only bytes that arrived before the hang-up count.
+      int waiting = 0;
+      if ((device & POLLIN) != 0 && ::ioctl(fd_, FIONREAD, &waiting) == 0 && waiting > 0) return WaitResult::Readable;
+      return WaitResult::Failed;
+    }
+    if ((device & POLLIN) != 0) return WaitResult::Readable;
+    return WaitResult::Failed;
   }
 }
 

@@ -27,8 +27,11 @@ class PtyPeer {
     ::cfmakeraw(&tio);
     ::tcsetattr(master_, TCSANOW, &tio);
   }
-  ~PtyPeer() {
+  ~PtyPeer() { HangUp(); }
+  // Closing the master side is what a peer that exits or an adapter that goes looks like to the port.
+  void HangUp() {
     if (master_ >= 0) ::close(master_);
+    master_ = -1;
   }
   const std::string& Path() const { return path_; }
   void Send(const std::string& bytes) {
@@ -179,6 +182,21 @@ TEST(SerialPort, WaitReadableTimesOutAndIsWokenFromAnotherThread) {
   EXPECT_EQ(port.WaitReadable(0), WaitResult::Woken);  // stays woken until reset
   port.ResetWake();
   EXPECT_EQ(port.WaitReadable(10), WaitResult::TimedOut);
+}
+
+TEST(SerialPort, AHungUpDeviceIsReportedAsFailedNotAsReadable) {
+  PtyPeer peer;
+  SerialPort port;
+  ASSERT_EQ(port.OpenDevice(peer.Path(), LineSettings{}), SerialStatus::Ok);
+  char buf[16];
+  EXPECT_EQ(port.Read(buf, sizeof buf), 0);  // nothing yet is not a failure
+  peer.HangUp();
+  // A reader that waits and reads in a loop must be told, or it spins: each call answers Failed or -1,
+  // and keeps answering so.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(port.WaitReadable(50), WaitResult::Failed);
+    EXPECT_EQ(port.Read(buf, sizeof buf), -1);
+  }
 }
 
 }  // namespace

@@ -1,11 +1,19 @@
 #include "voice.h"
 
+#include <mutex>
 #include <optional>
 #include <utility>
 
 namespace vemo::sound {
 
 namespace {
+
+// Orders the hand-over of a hook between the thread that installs it and GStreamer's threads that
+// call it: GStreamer passes it on under locks of its own, which a race detector cannot see.
+std::mutex& HookLock() {
+  static std::mutex lock;
+  return lock;
+}
 
 // Drops a full reference at the end of the scope.
 struct ObjectRef {
@@ -42,14 +50,20 @@ std::unique_ptr<Voice> Voice::Create(uint64_t id, FileStamp file, const std::str
 }
 
 Voice::Voice(uint64_t id, FileStamp file, GstElement* pipeline, BusEventQueue& queue)
-    : id_(id), file_(std::move(file)), pipeline_(pipeline), queue_(queue) {
+    : id_(id), file_(std::move(file)), pipeline_(pipeline), hook_(std::make_shared<Hook>(id, pipeline, queue)) {
+  { std::lock_guard published(HookLock()); }
   ObjectRef bus{gst_element_get_bus(pipeline_)};
-  gst_bus_set_sync_handler(GST_BUS(bus.object), &Voice::OnBusMessage, this, nullptr);
+  // The bus keeps its own share of the hook's state and lets go of it when the hook is removed and
+  // no call of it is running any more.
+  gst_bus_set_sync_handler(GST_BUS(bus.object), &Voice::OnBusMessage, new std::shared_ptr<Hook>(hook_),
+                           [](gpointer share) {
+                             std::lock_guard handedOver(HookLock());
+                             delete static_cast<std::shared_ptr<Hook>*>(share);
+                           });
 }
 
 Voice::~Voice() {
-  handle_ = 0;
-  // Stopping joins the streaming threads, so no message arrives after the hook is removed.
+  hook_->handle = 0;
   gst_element_set_state(pipeline_, GST_STATE_NULL);
   ObjectRef bus{gst_element_get_bus(pipeline_)};
   gst_bus_set_sync_handler(GST_BUS(bus.object), nullptr, nullptr, nullptr);
@@ -57,11 +71,12 @@ Voice::~Voice() {
 }
 
 GstBusSyncReply Voice::OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
-  auto* self = static_cast<Voice*>(data);
+  std::lock_guard handedOver(HookLock());
+  Hook* self = static_cast<std::shared_ptr<Hook>*>(data)->get();
   std::optional<BusEvent::Kind> kind;
   switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_STATE_CHANGED:
-      if (GST_MESSAGE_SRC(message) == GST_OBJECT(self->pipeline_)) {
+      if (GST_MESSAGE_SRC(message) == reinterpret_cast<const GstObject*>(self->pipeline)) {
         GstState before = GST_STATE_VOID_PENDING;
         GstState now = GST_STATE_VOID_PENDING;
         gst_message_parse_state_changed(message, &before, &now, nullptr);
@@ -71,13 +86,13 @@ GstBusSyncReply Voice::OnBusMessage(GstBus*, GstMessage* message, gpointer data)
     case GST_MESSAGE_SEGMENT_DONE: kind = BusEvent::Kind::SegmentDone; break;
     case GST_MESSAGE_EOS: kind = BusEvent::Kind::EndOfStream; break;
     case GST_MESSAGE_ERROR:
-      self->failed_ = true;
+      self->failed = true;
       kind = BusEvent::Kind::Error;
       break;
     default: break;
   }
-  const int handle = self->handle_.load();
-  if (kind && handle != 0) self->queue_.Push({self->id_, handle, *kind});
+  const int handle = self->handle.load();
+  if (kind && handle != 0) self->queue.Push({self->id, handle, *kind});
   return GST_BUS_DROP;
 }
 
@@ -95,7 +110,7 @@ bool Voice::Start(int handle, bool loop) {
   looping_ = loop;
   announced_ = false;
   lastUsed_ = std::chrono::steady_clock::now();
-  handle_ = handle;
+  hook_->handle = handle;
   // An idle voice already sits prerolled at the start; a loop needs a segment seek so that each
   // turn ends with segment-done instead of end-of-stream.
   if (loop && !gst_element_seek_simple(pipeline_, GST_FORMAT_TIME,
@@ -112,7 +127,7 @@ bool Voice::Rewind() {
   const bool paused = gst_element_set_state(pipeline_, GST_STATE_PAUSED) != GST_STATE_CHANGE_FAILURE;
   const bool rewound = paused && gst_element_seek_simple(pipeline_, GST_FORMAT_TIME, GST_SEEK_FLAG_FLUSH, 0);
   // Only now: whatever the old play posted before the flush carries its handle and is ignored.
-  handle_ = 0;
+  hook_->handle = 0;
   looping_ = false;
   return rewound && !Failed();
 }

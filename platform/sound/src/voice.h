@@ -4,7 +4,9 @@
 // serving one play, identified by its handle. Its bus messages go, stamped with the handle of
 // the play they belong to, to the mixer's queue; a message posted while the voice is idle, or for
 // an earlier play, is therefore recognised as stale. All calls but the bus hook are made under the
-// mixer's lock.
+// mixer's lock. The hook runs on GStreamer's threads and may still be running while the voice is
+// deleted, so what it reads lives in a state of its own that GStreamer releases once no call is
+// left.
 #pragma once
 
 #include "bus_events.h"
@@ -49,25 +51,34 @@ class Voice {
 
   uint64_t Id() const { return id_; }
   const FileStamp& File() const { return file_; }
-  int Handle() const { return handle_.load(); }
+  int Handle() const { return hook_->handle.load(); }
   bool IsIdle() const { return Handle() == 0; }
   bool IsLooping() const { return looping_; }
-  bool Failed() const { return failed_.load(); }
+  bool Failed() const { return hook_->failed.load(); }
   // Whether the start of the current play was announced.
   bool Announced() const { return announced_; }
   void SetAnnounced() { announced_ = true; }
   std::chrono::steady_clock::time_point LastUsed() const { return lastUsed_; }
 
  private:
+  // What the bus hook reads and writes.
+  struct Hook {
+    Hook(uint64_t voiceId, const GstElement* voicePipeline, BusEventQueue& events)
+        : id(voiceId), pipeline(voicePipeline), queue(events) {}
+    const uint64_t id;
+    const GstElement* const pipeline;  // compared with a message's source, never used
+    BusEventQueue& queue;              // the mixer's, which outlives every voice
+    std::atomic<int> handle{0};
+    std::atomic<bool> failed{false};
+  };
+
   Voice(uint64_t id, FileStamp file, GstElement* pipeline, BusEventQueue& queue);
-  static GstBusSyncReply OnBusMessage(GstBus* bus, GstMessage* message, gpointer self);
+  static GstBusSyncReply OnBusMessage(GstBus* bus, GstMessage* message, gpointer hook);
 
   const uint64_t id_;
   const FileStamp file_;
   GstElement* const pipeline_;
-  BusEventQueue& queue_;
-  std::atomic<int> handle_{0};
-  std::atomic<bool> failed_{false};
+  const std::shared_ptr<Hook> hook_;
   bool looping_ = false;
   bool announced_ = false;
   std::chrono::steady_clock::time_point lastUsed_ = std::chrono::steady_clock::now();

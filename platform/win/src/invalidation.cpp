@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include <win/backend.h>
 #include <win/queue.h>
@@ -21,6 +22,23 @@ using namespace vemo::win;
 BOOL InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase) {
   if (!IsWindow(hwnd)) return FALSE;
   MarkInvalid(NumberOf(hwnd), rect, erase != FALSE);
+  return TRUE;
+}
+
+BOOL RedrawWindow(HWND hwnd, LPCRECT rect, HRGN, UINT flags) {
+  if (!IsWindow(hwnd)) return FALSE;
+  if (!(flags & RDW_INVALIDATE)) return TRUE;
+  const bool erase = (flags & RDW_ERASE) != 0;
+  if (!(flags & RDW_ALLCHILDREN)) return InvalidateRect(hwnd, rect, erase ? TRUE : FALSE);
+  std::vector<WindowArea> areas;
+  {
+    Registry::Lock lock(TheRegistry());
+    const WindowRecord* record = lock.Find(NumberOf(hwnd));
+    if (!record) return FALSE;
+    const RECT client{0, 0, record->rect.right - record->rect.left, record->rect.bottom - record->rect.top};
+    areas = WithShownChildren(lock, {{record->handle, rect ? *rect : client}});
+  }
+  for (const WindowArea& area : areas) MarkInvalid(area.hwnd, &area.rect, erase);
   return TRUE;
 }
 

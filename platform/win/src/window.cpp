@@ -239,8 +239,11 @@ BOOL DestroyWindow(HWND hwnd) {
   }
   if (had_capture) CurrentBackend().Capture(nullptr);
   if (IsWindowVisible(hwnd)) {
-    Registry::Lock lock(TheRegistry());
-    if (WindowRecord* record = lock.Find(number)) record->style &= ~WS_VISIBLE;
+    {
+      Registry::Lock lock(TheRegistry());
+      if (WindowRecord* record = lock.Find(number)) record->style &= ~WS_VISIBLE;
+    }
+    RepaintBelow(number, nullptr);
   }
   for (const HandleNumber member : family) CallProc(HwndOf(member), WM_DESTROY, 0, 0);
   for (auto it = family.rbegin(); it != family.rend(); ++it) CallProc(HwndOf(*it), WM_NCDESTROY, 0, 0);

@@ -47,31 +47,58 @@ void RepaintShown(HandleNumber hwnd) {
 // A child that goes out of sight leaves its last picture behind until what lay beneath it (its
 // parent, the siblings below it and their own children) paints that part again.
 void RepaintUncovered(HandleNumber hidden) {
-  struct Area {
-    HandleNumber hwnd;
-    RECT rect;  // client coordinates of hwnd
-  };
-  std::vector<Area> areas;
+  std::vector<WindowArea> areas;
   {
     Registry::Lock lock(TheRegistry());
     const WindowRecord* record = lock.Find(hidden);
     if (!record || !lock.IsChild(*record)) return;
-    areas.push_back({record->parent, record->rect});
-    for (std::size_t i = 0; i < areas.size(); ++i) {
-      for (const WindowRecord* child : lock.Children(areas[i].hwnd)) {
-        if (!lock.IsChild(*child) || !(child->style & WS_VISIBLE)) continue;
-        RECT overlap;
-        if (!IntersectRect(&overlap, &areas[i].rect, &child->rect)) continue;
-        OffsetRect(&overlap, -child->rect.left, -child->rect.top);
-        areas.push_back({child->handle, overlap});
-      }
-    }
+    areas = WithShownChildren(lock, {{record->parent, record->rect}});
   }
   if (!IsWindowVisible(HwndOf(areas.front().hwnd))) return;
-  for (const Area& area : areas) MarkInvalid(area.hwnd, &area.rect, true);
+  for (const WindowArea& area : areas) MarkInvalid(area.hwnd, &area.rect, true);
 }
 
 }  // namespace
+
+namespace vemo::win {
+
+std::vector<WindowArea> WithShownChildren(Registry::Lock& lock, std::vector<WindowArea> areas) {
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    for (const WindowRecord* child : lock.Children(areas[i].hwnd)) {
+      if (!lock.IsChild(*child) || !(child->style & WS_VISIBLE)) continue;
+      RECT overlap;
+      if (!IntersectRect(&overlap, &areas[i].rect, &child->rect)) continue;
+      OffsetRect(&overlap, -child->rect.left, -child->rect.top);
+      areas.push_back({child->handle, overlap});
+    }
+  }
+  return areas;
+}
+
+void RepaintBelow(HandleNumber top, const RECT* screen_rect) {
+  std::vector<WindowArea> areas;
+  {
+    Registry::Lock lock(TheRegistry());
+    const WindowRecord* record = lock.Find(top);
+    if (!record || lock.IsChild(*record)) return;
+    const RECT uncovered = screen_rect ? *screen_rect : record->rect;
+    bool below = false;
+    for (const WindowRecord* other : lock.Children(0)) {
+      if (other == record) {
+        below = true;
+        continue;
+      }
+      RECT overlap;
+      if (!below || !(other->style & WS_VISIBLE) || !IntersectRect(&overlap, &uncovered, &other->rect)) continue;
+      OffsetRect(&overlap, -other->rect.left, -other->rect.top);
+      areas.push_back({other->handle, overlap});
+    }
+    areas = WithShownChildren(lock, std::move(areas));
+  }
+  for (const WindowArea& area : areas) MarkInvalid(area.hwnd, &area.rect, true);
+}
+
+}  // namespace vemo::win
 
 // ---- visibility, geometry, z-order ---------------------------------------------------------------
 
@@ -106,7 +133,9 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     if (top_level) NotifyOwnerDisplay(number);
     if (show) {
       RepaintShown(number);
-    } else if (!top_level) {
+    } else if (top_level) {
+      RepaintBelow(number, nullptr);
+    } else {
       RepaintUncovered(number);
     }
   }
@@ -159,6 +188,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
   bool top_level = false;
   bool visible = false;
   RECT rect{};
+  RECT before{};
   {
     Registry::Lock lock(TheRegistry());
     WindowRecord* record = lock.Find(number);
@@ -166,6 +196,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
     top_level = !lock.IsChild(*record);
     visible = (record->style & WS_VISIBLE) != 0;
     rect = record->rect;
+    before = rect;
     if (!(flags & SWP_NOMOVE) && (x != rect.left || y != rect.top)) {
       OffsetRect(&rect, x - rect.left, y - rect.top);
       moved = true;
@@ -200,6 +231,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
   }
   if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, SW_SHOWNA);
   if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
+  if (top_level && visible && (moved || sized)) RepaintBelow(number, &before);
   if (top_level) {
     NotifyOwnerDisplay(number);
     if (!(flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) && IsWindowVisible(hwnd)) SetForegroundWindow(hwnd);

@@ -33,4 +33,17 @@ void NotifyOwnerDisplay(HandleNumber hwnd);
 void PickNewForeground(HandleNumber leaving);
 Registry& TheRegistry();
 
+// A place in a window's client area, in that window's coordinates.
+struct WindowArea {
+  HandleNumber hwnd = 0;
+  RECT rect{};
+};
+// The given places plus the same places in every shown child that overlaps them, and so on down.
+// Called with the registry locked.
+std::vector<WindowArea> WithShownChildren(Registry::Lock& lock, std::vector<WindowArea> areas);
+// A top-level window that hides, moves or goes leaves uncovered what lay below it: every shown
+// top-level window under it in the z-order repaints the part of screen_rect it holds, children
+// included, whichever process owns it. A null screen_rect means the window's present rectangle.
+void RepaintBelow(HandleNumber top, const RECT* screen_rect);
+
 }  // namespace vemo::win

@@ -220,5 +220,40 @@ TEST_F(Paint, HidingAChildRepaintsWhatLayBeneathItWithoutBeingAsked) {
   });
 }
 
+// A top-level window that goes out of the way of another leaves the part it covered to be painted
+// again, the controls there included; the rest of the window below is left alone.
+TEST_F(Paint, ATopLevelWindowThatHidesMovesOrGoesRepaintsWhatItUncovered) {
+  enum class Away { Hide, Move, Destroy };
+  for (const Away away : {Away::Hide, Away::Move, Away::Destroy}) {
+    SCOPED_TRACE(static_cast<int>(away));
+    InChild([away] {
+      RegisterRedTopAndSolidChild();
+      constexpr COLORREF kYellow = RGB(255, 255, 0);
+      HWND window = CreateWindowEx(0, L"RedTop", L"Below", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
+                                   nullptr, nullptr);
+      ASSERT_NE(window, nullptr);
+      HWND control = Child(window, {20, 100, 280, 124}, kBlue);
+      HWND popup = CreateWindowEx(0, L"SolidChild", L"Above", WS_POPUP | WS_VISIBLE, 20, 110, 100, 60, window, nullptr,
+                                  nullptr, nullptr);
+      ASSERT_TRUE(control && popup);
+      SetWindowLongPtr(popup, GWLP_USERDATA, static_cast<LONG_PTR>(kGreen));
+      PaintAll();
+      ASSERT_EQ(Shown(window, 50, 118), kBlue);
+
+      // What the control would paint now; only a repaint shows it.
+      SetWindowLongPtr(control, GWLP_USERDATA, static_cast<LONG_PTR>(kYellow));
+      switch (away) {
+        case Away::Hide: ShowWindow(popup, SW_HIDE); break;
+        case Away::Move: SetWindowPos(popup, nullptr, 150, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER); break;
+        case Away::Destroy: DestroyWindow(popup); break;
+      }
+      PaintAll();
+      EXPECT_EQ(Shown(window, 50, 118), kYellow) << "the control under the pop-up was not repainted";
+      EXPECT_EQ(Shown(window, 119, 123), kYellow);
+      EXPECT_EQ(Shown(window, 200, 118), kBlue) << "more than the uncovered part was repainted";
+    });
+  }
+}
+
 }  // namespace
 }  // namespace vemo::win::testing

@@ -1,5 +1,6 @@
 #include "demo_process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,7 +13,8 @@ extern char** environ;
 
 namespace vemo::controldemo::testing {
 
-DemoProcess::DemoProcess(const std::string& program, const std::vector<std::string>& extra) {
+DemoProcess::DemoProcess(const std::string& program, const std::vector<std::string>& extra,
+                         const std::vector<std::string>& args, const std::string& output) {
   // The extra entries replace variables of the same name.
   std::vector<std::string> env = extra;
   for (char** entry = environ; *entry; ++entry) {
@@ -25,9 +27,19 @@ DemoProcess::DemoProcess(const std::string& program, const std::vector<std::stri
   std::vector<char*> envp;
   for (std::string& entry : env) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  std::string name = program;
-  char* argv[] = {name.data(), nullptr};
-  if (posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) pid_ = -1;
+  std::vector<std::string> words{program};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!output.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  }
+  if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+  posix_spawn_file_actions_destroy(&actions);
 }
 
 DemoProcess::~DemoProcess() {

@@ -13,8 +13,10 @@ namespace vemo::controldemo::testing {
 
 class DemoProcess {
  public:
-  // Starts program with this process's environment plus `extra` ("NAME=value" entries).
-  DemoProcess(const std::string& program, const std::vector<std::string>& extra);
+  // Starts program with this process's environment plus `extra` ("NAME=value" entries), with the
+  // arguments given; its output and errors go to `output` when that names a file.
+  DemoProcess(const std::string& program, const std::vector<std::string>& extra,
+              const std::vector<std::string>& args = {}, const std::string& output = {});
   ~DemoProcess();
   DemoProcess(const DemoProcess&) = delete;
   DemoProcess& operator=(const DemoProcess&) = delete;

@@ -58,6 +58,7 @@ TEST_F(DemoOnScreen, MenuButtonOpensThePopUpMenuAndATapElsewhereClosesIt) {
   // Four rows (three commands of 40 and a separator of 2) in a frame of 4.
   const Box menu{kMenuAt.x, kMenuAt.y, kMenuAt.x + kMenuWidth, kMenuAt.y + 3 * 40 + 2 + 4};
   ASSERT_EQ(CountColour(shot_, menu, kMenuBack), 0);
+  const Shot before = shot_;
 
   ASSERT_TRUE(TapAndSettle(CentreOf(kMenuButtonImage, kMenuButton)));
   EXPECT_GT(CountColour(shot_, menu, kMenuBack), menu.Width() * menu.Height() / 2) << "no menu at its place";
@@ -71,6 +72,12 @@ TEST_F(DemoOnScreen, MenuButtonOpensThePopUpMenuAndATapElsewhereClosesIt) {
   EXPECT_EQ(CountColour(shot_, menu, kMenuBack), 0) << "the menu stayed open";
   EXPECT_EQ(shot_.At(kSlider.left + 2, (kSlider.top + kSlider.bottom) / 2), kSliderGroove)
       << "the screen under the menu was not restored";
+  // Every pixel under the menu comes back as it was, the controls' own (the progress bar) included.
+  int changed = 0;
+  for (int y = menu.top; y < menu.bottom; ++y) {
+    for (int x = menu.left; x < menu.right; ++x) changed += shot_.At(x, y) != before.At(x, y) ? 1 : 0;
+  }
+  EXPECT_EQ(changed, 0) << "pixels under the closed menu differ from before it opened";
 }
 
 TEST_F(DemoOnScreen, DialogButtonOpensTheFramedDialogWhoseCloseButtonEndsIt) {

@@ -13,7 +13,8 @@
 namespace vemo {
 
 // Host-path form. False (last error set) when anything fails; the target is then untouched and
-// no temporary file is left behind.
+// no temporary file is left behind. Temporaries of the same target left by savers that were killed
+// are removed first.
 bool SaveFileAtomically(const std::filesystem::path& target, std::span<const std::byte> data);
 bool SaveFileAtomically(const std::filesystem::path& target, std::string_view data);
 

@@ -62,7 +62,8 @@ class SerialPort {
   // Raises or drops DTR; false where the device has no modem lines (pseudo-terminals).
   bool SetDtr(bool on);
 
-  // Returns at once: the bytes that have arrived (0 when none), or -1 when the port failed or is closed.
+  // Returns at once: the bytes that have arrived (0 when none), or -1 when the port failed, is closed or
+  // its device hung up. After -1 a reader should pause before it tries again.
   std::ptrdiff_t Read(void* buffer, std::size_t size);
   // Writes every byte or gives up after timeoutMs; returns the bytes written, -1 when the port failed.
   std::ptrdiff_t Write(const void* data, std::size_t size, int timeoutMs);
@@ -70,6 +71,7 @@ class SerialPort {
   bool Purge(bool input, bool output);
 
   // Waits until bytes can be read, WakeWaiters is called, or timeoutMs pass (negative: no limit).
+  // Failed when the device hung up or reports an error and holds no bytes.
   WaitResult WaitReadable(int timeoutMs);
   // Makes every present and future WaitReadable return Woken until ResetWake. Safe from any thread.
   void WakeWaiters();

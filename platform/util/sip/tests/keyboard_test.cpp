@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <keyboard.h>
+#include <support/temp_file.h>
 #include <win/messages.h>
 
 namespace vemo::sip {
@@ -23,19 +24,10 @@ class RecordingSink : public SipSink {
   std::vector<UINT> keys;
 };
 
-std::string UserDictionary() {
-  static int count = 0;
-  return (std::filesystem::path(::testing::TempDir()) /
-          ("sip_user_" + std::to_string(::getpid()) + "_" + std::to_string(++count) + ".dat"))
-      .string();
-}
-
-std::unique_ptr<PinyinComposer> OpenPinyin() { return PinyinComposer::Open(SystemDictionaryPath(), UserDictionary()); }
-
 class SipKeyboardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto pinyin = OpenPinyin();
+    auto pinyin = PinyinComposer::Open(SystemDictionaryPath(), userDictionary_.String());
     ASSERT_NE(pinyin, nullptr) << "the pinyin dictionary " << SystemDictionaryPath() << " did not open";
     keyboard_ = std::make_unique<SipKeyboard>(std::move(pinyin));
   }
@@ -62,6 +54,7 @@ class SipKeyboardTest : public ::testing::Test {
     return keyboard_->Tap(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, sink_);
   }
 
+  vemo::test::TempFile userDictionary_{"sip_user", ".dat"};  // outlives the keyboard, which saves to it
   std::unique_ptr<SipKeyboard> keyboard_;
   RecordingSink sink_;
 };

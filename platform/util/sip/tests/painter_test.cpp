@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <keyboard.h>
 #include <painter.h>
+#include <support/temp_file.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -83,9 +84,8 @@ TEST(SipPainter, ShiftShowsWhileOnAndCapitalsReplaceTheCaptions) {
 }
 
 TEST(SipPainter, CandidatesAppearWhileSpelling) {
-  auto pinyin = PinyinComposer::Open(
-      SystemDictionaryPath(),
-      (std::filesystem::path(::testing::TempDir()) / ("sip_paint_" + std::to_string(::getpid()) + ".dat")).string());
+  const vemo::test::TempFile userDictionary("sip_paint", ".dat");
+  auto pinyin = PinyinComposer::Open(SystemDictionaryPath(), userDictionary.String());
   ASSERT_NE(pinyin, nullptr);
   SipKeyboard keyboard(std::move(pinyin));
   keyboard.SetLayout(SipLayout::kChinese);

@@ -18,6 +18,7 @@
 #include <keyboard.h>
 #include <sip_protocol.h>
 #include <skins/vemo_skins.h>
+#include <support/temp_file.h>
 #include <support/window_session.h>
 #include <util/sip.h>
 #include <win/input.h>
@@ -277,9 +278,8 @@ TEST_F(SipSession, TapsTypeIntoTheForegroundProgramInEveryLayoutWithoutTakingIts
     TapKey(keyboard, SipLayout::kHebrew, SipKeyKind::kNextLayout);
     TapLetters(keyboard, SipLayout::kChinese, L"zhong");
     // The keyboard's engine ranks like one opened here on a fresh user dictionary.
-    auto pinyin = PinyinComposer::Open(SystemDictionaryPath(), (std::filesystem::path(::testing::TempDir()) /
-                                                                ("sip_session_" + std::to_string(::getpid()) + ".dat"))
-                                                                   .string());
+    const vemo::test::TempFile userDictionary("sip_session", ".dat");
+    auto pinyin = PinyinComposer::Open(SystemDictionaryPath(), userDictionary.String());
     ASSERT_NE(pinyin, nullptr);
     for (char letter : std::string("zhong")) pinyin->AddLetter(letter);
     const auto candidates = pinyin->Candidates(0, kCandidateCells);

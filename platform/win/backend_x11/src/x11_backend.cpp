@@ -358,7 +358,8 @@ class X11Backend final : public Backend {
       switch (p.kind) {
         case Pending::Mouse: InjectMouse(p.msg, p.point, p.keys); break;
         case Pending::Key: InjectKey(p.msg, p.vk); break;
-        case Pending::Repaint: InvalidateRect(p.hwnd, &p.rect, FALSE); break;
+        // The children under the exposed part lost their pixels as well as the window itself.
+        case Pending::Repaint: RedrawWindow(p.hwnd, &p.rect, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN); break;
       }
     }
   }

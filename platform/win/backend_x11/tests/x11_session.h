@@ -1,36 +1,27 @@
-// The session of an X11 display test: its runtime folder and the environment that points the
+// The session of an X11 display test: a private session and the environment that points the
 // window core at a private X server.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <string>
 
+#include <support/scoped_session.h>
 #include <support/xvfb.h>
 #include <win/backend.h>
 #include <win/headless.h>
 
-// The session of one test: a private runtime folder and the X11 display on the given server.
+// The session of one test: a session of its own (name, root and runtime folder, so that copies of
+// the test running at once never share a window registry) and the X11 display on the given server.
 class Session {
  public:
-  explicit Session(const vemo::test::Xvfb& server)
-      : runtime_(std::filesystem::temp_directory_path() / ("vemo-x11-" + std::to_string(getpid()))) {
-    std::filesystem::create_directories(runtime_);
-    setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
-    setenv("VEMO_SESSION", "x11-test", 1);
+  explicit Session(const vemo::test::Xvfb& server) {
     setenv("DISPLAY", server.display().c_str(), 1);
     setenv("VEMO_DISPLAY", "x11", 1);
   }
   // The display goes back to headless while the server still runs, so that the next test of the
   // same program starts from a clean display.
-  ~Session() {
-    vemo::win::InstallBackend(std::make_unique<vemo::win::HeadlessBackend>());
-    std::filesystem::remove_all(runtime_);
-  }
+  ~Session() { vemo::win::InstallBackend(std::make_unique<vemo::win::HeadlessBackend>()); }
 
  private:
-  std::filesystem::path runtime_;
+  vemo::test::ScopedSession session_;
 };

@@ -204,6 +204,12 @@ BOOL InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase);  // null rect: the who
 BOOL ValidateRect(HWND hwnd, LPCRECT rect);
 BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
 BOOL UpdateWindow(HWND hwnd);  // sends WM_PAINT at once when the window has an invalid region
+constexpr UINT RDW_INVALIDATE = 0x0001;
+constexpr UINT RDW_ERASE = 0x0004;
+constexpr UINT RDW_ALLCHILDREN = 0x0080;
+// Invalidates (RDW_INVALIDATE) a rectangle of the client area, or all of it for a null rect, and with
+// RDW_ALLCHILDREN the same place in every shown child and grandchild; the region is not supported.
+BOOL RedrawWindow(HWND hwnd, LPCRECT rect, HRGN region, UINT flags);
 
 // ---- rectangles ------------------------------------------------------------------------------------
 BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom);
