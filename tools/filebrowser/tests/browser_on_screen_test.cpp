@@ -1,0 +1,161 @@
+// vemo-filebrowser under a private X server, driven by real clicks (XTest): the audio page, the
+// photo page with its thumbnails, and the storage overview. Each screen is kept as a PNG in the
+// build's artifacts and checked at the places the browser's layout gives.
+#include <cairo.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <imaging/imaging.h>
+#include <mfc/dialog.h>
+#include <support/scoped_session.h>
+#include <support/xvfb.h>
+#include <win/messages.h>
+#include <win/queue.h>
+#include <win/window.h>
+
+#include "browser_layout.h"
+#include "demo_process.h"
+#include "page_filter.h"
+#include "x_screen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vemo::controldemo::testing::DemoProcess;
+using vemo::controldemo::testing::Shot;
+using vemo::controldemo::testing::XScreen;
+using namespace vemo::file;
+
+constexpr auto kPatience = std::chrono::seconds(60);
+
+// What the skin's colour words hold for the list and the type icons drawn by the browser.
+constexpr COLORREF kAudioIconInk = RGB(220, 60, 140);
+
+void WritePicture(const fs::path& path, double r, double g, double b) {
+  cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 320, 240);
+  cairo_t* cr = cairo_create(picture);
+  cairo_set_source_rgb(cr, r, g, b);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  vemo::imaging::WriteBmpFile(path, picture, vemo::imaging::BmpLayout::BottomUp24);
+  cairo_surface_destroy(picture);
+}
+
+int CountColour(const Shot& shot, const Box& box, COLORREF colour) {
+  int count = 0;
+  for (int y = box.top; y < box.bottom; ++y) {
+    for (int x = box.left; x < box.right; ++x) count += shot.At(x, y) == colour ? 1 : 0;
+  }
+  return count;
+}
+
+class BrowserOnScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server_ = std::make_unique<vemo::test::Xvfb>();
+    ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
+    const fs::path home = session_.HostPath("Vemo");
+    fs::create_directories(home);
+    fs::copy(fs::path(SKIN_OUT_DIR) / "Skins", home / "Skins", fs::copy_options::recursive);
+    fs::copy(fs::path(SKIN_OUT_DIR) / "Strings", home / "Strings", fs::copy_options::recursive);
+    for (const char* song : {"Morning.mp3", "Drive.mp3", "Evening.wma", "Road trip.lst"}) {
+      session_.WriteFile(fs::path("NAND Flash/Audio") / song, "x");
+    }
+    fs::create_directories(session_.HostPath("NAND Flash/Audio/Albums"));
+    fs::create_directories(session_.HostPath("NAND Flash/Photo/Holidays"));
+    WritePicture(session_.HostPath("NAND Flash/Photo/red.bmp"), 1, 0, 0);
+    WritePicture(session_.HostPath("NAND Flash/Photo/green.bmp"), 0, 1, 0);
+    session_.WriteFile("NAND Flash/Video/clip.avi", "x");
+
+    screen_ = std::make_unique<XScreen>(server_->display());
+    ASSERT_TRUE(screen_->Open());
+    program_ = std::make_unique<DemoProcess>(
+        FILEBROWSER_PROGRAM, std::vector<std::string>{"DISPLAY=" + server_->display(), "VEMO_DISPLAY=x11"});
+    ASSERT_TRUE(program_->Started());
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!window_ && std::chrono::steady_clock::now() < deadline) {
+      ASSERT_TRUE(program_->Running()) << "the browser ended before showing";
+      dialog_ = FindWindow(CDialog::kClassName, nullptr);
+      if (dialog_ && IsWindowVisible(dialog_)) window_ = screen_->WindowOf(dialog_);
+      if (!window_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_NE(window_, 0u) << "the browser never reached the screen";
+    ASSERT_TRUE(Settle());
+  }
+
+  void TearDown() override {
+    if (!program_ || !program_->Started()) return;
+    if (dialog_) PostMessage(dialog_, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program_->WaitExit(kPatience), std::optional<int>(0)) << "the browser did not end cleanly";
+    program_.reset();
+    screen_.reset();
+    server_.reset();
+  }
+
+  // Takes shots until two in a row agree (the listing and the thumbnails have arrived).
+  bool Settle() {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    std::optional<Shot> last;
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      std::optional<Shot> now = screen_->Capture(screen_->Root());
+      if (now && last && *now == *last) {
+        shot_ = std::move(*now);
+        return true;
+      }
+      last = std::move(now);
+    }
+    return false;
+  }
+  bool ClickAndSettle(POINT at) { return screen_->Click(at.x, at.y) && Settle(); }
+  static POINT TitleOf(int page) {
+    return POINT{kTitleArea.left + page * kTitleWidth + kTitleWidth / 2, kTitleArea.top + 25};
+  }
+  void Keep(const char* name) { EXPECT_TRUE(shot_.SavePng(fs::path(ARTIFACT_DIR) / name)); }
+
+  vemo::test::ScopedSession session_;
+  std::unique_ptr<vemo::test::Xvfb> server_;
+  std::unique_ptr<XScreen> screen_;
+  std::unique_ptr<DemoProcess> program_;
+  HWND dialog_ = nullptr;
+  std::uint64_t window_ = 0;
+  Shot shot_;
+};
+
+TEST_F(BrowserOnScreen, AudioPhotoAndOverviewPagesByClicks) {
+  const COLORREF listBk = 0x00F4EAE4;  // the default skin's crSetupListBk
+  Keep("filebrowser_audio.png");
+  // The audio page: a light list with one audio icon per song and the bottom buttons below it.
+  EXPECT_GT(CountColour(shot_, kList, listBk), kList.Width() * kList.Height() / 2);
+  EXPECT_GE(CountColour(shot_, kList, kAudioIconInk), 3 * 20) << "three songs with their icons";
+  EXPECT_EQ(CountColour(shot_, Box{kList.left, kOption.top - 40, kList.right, kList.bottom}, kAudioIconInk), 0)
+      << "the icons are arranged from the top";
+
+  // The photo page: each picture's thumbnail in its own colour, 64 x 48 of it.
+  ASSERT_TRUE(ClickAndSettle(TitleOf(kPagePhoto)));
+  Keep("filebrowser_photo.png");
+  // (The scaled edges blend into the list's colour.)
+  EXPECT_GE(CountColour(shot_, kList, RGB(255, 0, 0)), 62 * 46);
+  EXPECT_LE(CountColour(shot_, kList, RGB(255, 0, 0)), 64 * 48);
+  EXPECT_GE(CountColour(shot_, kList, RGB(0, 255, 0)), 62 * 46);
+  EXPECT_LE(CountColour(shot_, kList, RGB(0, 255, 0)), 64 * 48);
+
+  // The overview: the list gives way to the heading and five bars on the background.
+  ASSERT_TRUE(ClickAndSettle(TitleOf(kPageOverview)));
+  Keep("filebrowser_overview.png");
+  EXPECT_EQ(CountColour(shot_, kList, listBk), 0) << "the list is hidden";
+  for (const int y : {kBarUsedY, kBarFolderY[0], kBarFolderY[1], kBarFolderY[2], kBarFolderY[3]}) {
+    const COLORREF inside = shot_.At(kBarLeft + kBarWidth - 3, y + 5);
+    EXPECT_TRUE(inside == kBarEmpty || inside == kBarFilled) << "bar at " << y;
+    EXPECT_EQ(shot_.At(kBarLeft + kBarWidth - 1, y + 5), kBarFrame) << "bar at " << y;
+  }
+  // The used space of a real disk is never nothing: its bar starts filled.
+  EXPECT_EQ(shot_.At(kBarLeft + 10, kBarUsedY + 20), kBarFilled);
+}
+
+}  // namespace
