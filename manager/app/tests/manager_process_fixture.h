@@ -55,7 +55,7 @@ class Child {
       const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
       ::dup2(fd, 1);
       ::dup2(fd, 2);
-      ::setenv("VEMO_DISPLAY", "headless", 1);
+      if (::getenv("VEMO_DISPLAY") == nullptr) ::setenv("VEMO_DISPLAY", "headless", 1);
       std::vector<char*> argv{const_cast<char*>(program.c_str())};
       for (auto& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);

@@ -2,6 +2,7 @@
 // stand in for the players, Radio and Telephone, and each stub's log shows what reached it.
 #include "manager_process_fixture.h"
 
+#include <support/scripted_mounts.h>
 #include <win/queue.h>
 #include <win/window.h>
 
@@ -191,6 +192,41 @@ TEST_F(ManagerRoutingTest, AnMcuThatNeverConfirmsDvdBlocksTheLauncherForAtMostFi
   ASSERT_TRUE(started) << ReadAll(Log("manager.log"));
   EXPECT_GE(blocked, 4800ms);
   EXPECT_LE(blocked, 7500ms);  // 5 s and a loaded machine's start of the stub
+}
+
+// A USB disk mounted in the first 2 s after start gets its entry without a sound; one mounted later
+// mixes the unit's sound in ("GA2"), plays Plugin (into a file here) and tells Sonelda (code 15).
+TEST_F(ManagerRoutingTest, ADiskAddedAfterTwoSecondsPlaysPluginAndTellsSonelda) {
+  const fs::path media = session_.Base() / "media";
+  const fs::path played = session_.Base() / "played";
+  fs::create_directories(played);
+  fs::copy(fs::path(SOUNDS_DIR) / "Plugin.wav", session_.HostPath("Vemo/Plugin.wav"));
+  fs::copy(fs::path(SOUNDS_DIR) / "Plugout.wav", session_.HostPath("Vemo/Plugout.wav"));
+  ::setenv("VEMO_AUDIO_SINK", ("multifilesink sync=true location=\"" + (played / "%06d.raw").string() + "\"").c_str(),
+           1);
+  test::ScriptedMounts mounts(media, MountInfo());
+
+  const auto started = std::chrono::steady_clock::now();
+  auto manager = StartManager();
+  auto sonelda = StartStub(APP_ID_AUDIO_PLAYER);
+  ASSERT_LT(std::chrono::steady_clock::now() - started, 1500ms) << "too slow a start to try the first 2 s";
+  mounts.Mount("early");
+  EXPECT_TRUE(WaitUntil([&] { return fs::is_symlink(session_.HostPath("USB Disk")); }, 5s));
+
+  // Manager allows the sounds 2 s after its late start; a little more makes sure.
+  std::this_thread::sleep_until(started + 3s);
+  EXPECT_EQ(mcu_.CountReceived("$GA2"), 0u);
+  EXPECT_FALSE(StubGot(APP_ID_AUDIO_PLAYER, CORE_CMD_DISKS_CHANGED));
+  EXPECT_TRUE(fs::is_empty(played));
+
+  mounts.Mount("late");
+  EXPECT_TRUE(WaitUntil([&] { return StubGot(APP_ID_AUDIO_PLAYER, CORE_CMD_DISKS_CHANGED); }, 10s));
+  // "GA2" for the device, and again when the sound module announces that the sound has begun; its
+  // end gives the source back ("GA0").
+  EXPECT_GE(mcu_.CountReceived("$GA2"), 1u);
+  EXPECT_TRUE(WaitUntil([&] { return !fs::is_empty(played); }, 10s));
+  EXPECT_TRUE(WaitUntil([&] { return mcu_.CountReceived("$GA0") >= 1; }, 10s));
+  ::unsetenv("VEMO_AUDIO_SINK");
 }
 
 }  // namespace
