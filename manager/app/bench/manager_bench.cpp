@@ -195,8 +195,9 @@ void BM_StartToHomePaintedOnX(benchmark::State& state) {
 BENCHMARK(BM_StartToHomePaintedOnX)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // NEXT from the simulator's pseudo-terminal through Manager's link and routing to a registered
-// program: from the write to the time the program logs the command.
-void BM_McuKeyToProgram(benchmark::State& state) {
+// program: from the write to the time the program logs the command. With `browsing`, Manager's
+// browser is opened first (MP4, Cinevo not running) on a video folder of 20,000 files.
+void MeasureKeys(benchmark::State& state, bool browsing) {
   BenchSession session;
   BenchSession::Set("VEMO_DISPLAY", "headless");
   Program manager(MANAGER_PROGRAM, {});
@@ -211,6 +212,15 @@ void BM_McuKeyToProgram(benchmark::State& state) {
   const fs::path log = session.Base() / "stelmar.log";
   Program stub(STUBAPP_PROGRAM, {"--id", "35", "--log", log.string()});
   while (CVemoCore::GetAppMainWnd(35) == nullptr) std::this_thread::sleep_for(5ms);
+
+  if (browsing) {
+    const fs::path videos = session.Base() / "root" / "NAND Flash" / "Videos";
+    fs::create_directories(videos);
+    for (int i = 0; i < 20000; ++i) std::ofstream(videos / ("clip " + std::to_string(i) + ".avi")) << "x";
+    const wchar_t folder[] = L"\\NAND Flash\\Videos";
+    CVemoCore::SetParam(L"video_path", PARAM_STRING, folder, sizeof folder);
+    session.Mcu().SendKey("MP4");
+  }
 
   std::vector<double> samples;
   std::size_t seen = 0;
@@ -245,7 +255,11 @@ void BM_McuKeyToProgram(benchmark::State& state) {
   manager.Wait(15s);
   ::unsetenv("VEMO_DISPLAY");
 }
+void BM_McuKeyToProgram(benchmark::State& state) { MeasureKeys(state, false); }
 BENCHMARK(BM_McuKeyToProgram)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(500);
+
+void BM_McuKeyToProgramWhileBrowsing(benchmark::State& state) { MeasureKeys(state, true); }
+BENCHMARK(BM_McuKeyToProgramWhileBrowsing)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(500);
 
 }  // namespace
 }  // namespace vemo::manager
