@@ -7,6 +7,7 @@
 #include <skins/vemo_skins.h>
 #include <sound/sound.h>
 #include <util/sip.h>
+#include <win/dbt.h>
 #include <win/input.h>
 
 #include "manager/app/app_status.h"
@@ -75,6 +76,8 @@ const CMessageMap& CManagerDlg::GetThisMessageMap() {
                                    On::Message<&CManagerDlg::OnCloseMenu>(WM_CLOSE_MENU),
                                    On::Message<&CManagerDlg::OnHotKey>(WM_HOTKEY),
                                    On::Message<&CManagerDlg::OnDeviceChange>(WM_DEVICECHANGE),
+                                   On::Message<&CManagerDlg::OnShowBrowser>(WM_SHOW_BROWSER),
+                                   On::Message<&CManagerDlg::OnRunFunction>(WM_RUN_FUNCTION),
                                }};
   return map;
 }
@@ -96,6 +99,10 @@ BOOL CManagerDlg::OnInitDialog() {
   DrawHome();
 
   link_.SetNotifyWindow(&host_);
+  // Volumes mounted now get their entries before any program looks for its disk; a mount table
+  // that cannot be read leaves the unit without removable disks.
+  diskWatcher_ = std::make_unique<vemo::DiskWatcher>();
+  if (!diskWatcher_->Start()) system_.Log("Manager: the disk watcher could not read the mount table");
   launcher_.RunApplication(APP_ID_TELEPHONE, std::nullopt, 0);
 
   SetWindowPos(nullptr, 0, 0, kScreenWidth, kScreenHeight, SWP_NOZORDER | SWP_SHOWWINDOW);
@@ -353,18 +360,36 @@ void CManagerDlg::ShowMainWindow() {
   SetForegroundWindow();
 }
 
-// File's browser joins here once the File library is part of the build.
-void CManagerDlg::CloseFileBrowser() {}
+void CManagerDlg::CloseFileBrowser() { CFileSystem::ShowBrowserDlg(BROWSER_CLOSE); }
 
-void CManagerDlg::ShowBrowser(BrowserPage) { system_.Log("Manager: the file browser is not part of this build"); }
-
-// File's information box joins here once the File library is part of the build; until then the
-// platform's message box shows the same title and text and waits the same way.
-void CManagerDlg::ShowInfoBox(const std::wstring& title, const std::wstring& text) {
-  MessageBox(m_hWnd, text.c_str(), title.c_str(), MB_OK);
+// The browser runs modally. It is opened from the main window's own message, not from inside the
+// caller: a Home key while it is open closes the menu screen, which must not be on the stack then.
+void CManagerDlg::ShowBrowser(BrowserPage page) {
+  PostMessage(WM_SHOW_BROWSER, page == BrowserPage::Audio ? BROWSER_AUDIO : BROWSER_VIDEO, 0);
 }
 
-void CManagerDlg::EndManager() { EndDialog(IDOK); }
+LRESULT CManagerDlg::OnShowBrowser(WPARAM wparam, LPARAM) {
+  CFileSystem::ShowBrowserDlg(static_cast<DWORD>(wparam));
+  return 0;
+}
+
+// File's information box: it waits until Cancel or for 3 s.
+void CManagerDlg::ShowInfoBox(const std::wstring& title, const std::wstring& text) {
+  CFileSystem::ShowInfoDlg(title.c_str(), text.c_str());
+}
+
+// A menu button's function may show a box or the browser and wait there; while it waits the menu
+// screen can be closed and deleted, so the function runs from the main window's queue instead.
+void CManagerDlg::PostRunFunction(int function) { PostMessage(WM_RUN_FUNCTION, static_cast<WPARAM>(function), 0); }
+
+LRESULT CManagerDlg::OnRunFunction(WPARAM wparam, LPARAM) { return launcher_.RunFunction(static_cast<int>(wparam)); }
+
+// An open browser or box runs its own loop inside the home screen's; it is closed so that the end
+// is not held up behind it.
+void CManagerDlg::EndManager() {
+  CloseFileBrowser();
+  EndDialog(IDOK);
+}
 
 void CManagerDlg::RefreshCalendar() { calendar_.Recompute(); }
 
@@ -378,9 +403,17 @@ void CManagerDlg::SetLocalTimeOfDay(int hour, int minute) {
 
 // ---- devices --------------------------------------------------------------------------------------
 
-LRESULT CManagerDlg::OnDeviceChange(WPARAM, LPARAM) {
-  // The disk watcher's notices join here once it is part of the build.
+LRESULT CManagerDlg::OnDeviceChange(WPARAM wparam, LPARAM lparam) {
+  const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(lparam);
+  if (header == nullptr || !DeviceEventHasRecord(wparam)) return TRUE;
+  const std::wstring_view port = vemo::win::PortName(header);
+  OnDeviceEvent(wparam == DBT_DEVICEARRIVAL, header->dbch_devicetype == DBT_DEVTYP_PORT, std::wstring(port));
   return TRUE;
+}
+
+std::optional<int> CManagerDlg::StorageCardDiskNumber() const {
+  if (!diskWatcher_) return std::nullopt;
+  return diskWatcher_->DiskNumberOf(L"\\Storage Card");
 }
 
 void CManagerDlg::OnDeviceEvent(bool arrival, bool portDevice, const std::wstring& diskName) {
@@ -397,9 +430,11 @@ void CManagerDlg::OnDeviceEvent(bool arrival, bool portDevice, const std::wstrin
 
 void CManagerDlg::OnDestroy() {
   link_.CloseMcuLink();
+  fileSystem_.EndMonitor();
   CloseFileBrowser();
   CloseMenuScreen();
   for (const HotKey& key : kHotKeys) UnregisterHotKey(m_hWnd, key.id);
   launcher_.EndAllApps();
+  if (diskWatcher_) diskWatcher_->Stop();
   CDialog::OnDestroy();
 }

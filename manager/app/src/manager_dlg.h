@@ -4,6 +4,8 @@
 // keys, standby, calibration, device sounds and the exit.
 #pragma once
 
+#include <diskwatch/disk_watcher.h>
+#include <file/file_system.h>
 #include <gui/mem_surface.h>
 #include <manager/calendar/calendar_panel.h>
 #include <manager/home/button_group.h>
@@ -22,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class CManagerDlg : public CDialog {
@@ -57,6 +60,10 @@ class CManagerDlg : public CDialog {
   void SetLocalTimeOfDay(int hour, int minute);
   // A device came (arrival) or went; `diskName` is the port device's name for the audio player.
   void OnDeviceEvent(bool arrival, bool portDevice, const std::wstring& diskName);
+  // The watcher's disk number ("DSK<n>:") of the storage card, when one is mounted.
+  std::optional<int> StorageCardDiskNumber() const;
+  // A function of the menu screen, run from the main window (see OnRunFunction).
+  void PostRunFunction(int function);
 
   // Told the window's handle once it exists (the exit signals post to it).
   void SetCreatedCallback(std::function<void(HWND)> callback) { created_ = std::move(callback); }
@@ -84,6 +91,8 @@ class CManagerDlg : public CDialog {
   LRESULT OnCloseMenu(WPARAM wparam, LPARAM lparam);
   LRESULT OnHotKey(WPARAM wparam, LPARAM lparam);
   LRESULT OnDeviceChange(WPARAM wparam, LPARAM lparam);
+  LRESULT OnShowBrowser(WPARAM wparam, LPARAM lparam);
+  LRESULT OnRunFunction(WPARAM wparam, LPARAM lparam);
 
  private:
   void CreateFonts();
@@ -112,6 +121,9 @@ class CManagerDlg : public CDialog {
   vemo::manager::CLauncher launcher_;
   vemo::manager::CEventRouter router_;
   vemo::manager::CTouchCalibration calibration_;
+  CFileSystem fileSystem_;  // its root monitor is ended with the window
+  // Manager's process is the one that turns mounted volumes into root disk entries.
+  std::unique_ptr<vemo::DiskWatcher> diskWatcher_;
 
   CCalendarPanel calendar_;
   CMemSurface screen_;

@@ -73,7 +73,10 @@ void CManagerDlg::DrawButtonFaces() {
     const UINT id = kFirstHomeId + n;
     buttons_.SetButton(id, vemo::home::kHomeRecords[n]);
     CImageButton* button = buttons_.FindById(id);
-    if (button == nullptr || !button->IsVisible()) continue;
+    if (button == nullptr) continue;
+    // Setting a button from its record shows it again; standby keeps the home buttons hidden.
+    if (standby_) button->SetVisible(false);
+    if (!button->IsVisible()) continue;
     button->SetText(CVemoSkins::GetString(button->GetStringId()));
     button->SetFocus(id == focusId_);
     UpdateFace(id);

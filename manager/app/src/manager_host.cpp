@@ -51,8 +51,7 @@ int CManagerHost::SkinLanguage() { return CVemoSkins::GetLanguage(); }
 void CManagerHost::ShowBrowser(BrowserPage page) { dlg_.ShowBrowser(page); }
 void CManagerHost::OpenMenuScreen() { dlg_.OpenMenuScreen(); }
 
-// The disk watcher gives the storage card its number once it is part of the build.
-std::optional<int> CManagerHost::StorageCardDiskNumber() { return std::nullopt; }
+std::optional<int> CManagerHost::StorageCardDiskNumber() { return dlg_.StorageCardDiskNumber(); }
 
 int CManagerHost::McuVersionDigit() {
   const int digit = dlg_.Link().VersionDigit();
@@ -68,7 +67,11 @@ void CManagerHost::PostSoundEvent(mcu::McuSoundEvent event) {
   ::PostMessage(dlg_.GetSafeHwnd(), WM_MCU_SOUND, static_cast<WPARAM>(event), 0);
 }
 
-int CManagerHost::RunFunction(int function) { return dlg_.Launcher().RunFunction(function); }
+// The menu screen's buttons: the function runs once the button's handler has returned.
+int CManagerHost::RunFunction(int function) {
+  dlg_.PostRunFunction(function);
+  return 1;
+}
 bool CManagerHost::IsDisplayOff() { return dlg_.Sources().DisplayMarkedOff(); }
 void CManagerHost::WakeDisplay() { dlg_.Sources().WakeDisplay(); }
 int CManagerHost::GetMcuVersionDigit() { return dlg_.Link().VersionDigit(); }

@@ -38,11 +38,28 @@ bool IsPlausibleZoneId(const std::string& id) {
   return true;
 }
 
-long long RealtimeMilliseconds() {
+long long HostMilliseconds() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
+
+// Tests that compare what a screen shows of the date start the clock of every process they run at
+// one moment: VEMO_CLOCK_START, seconds since 1970 UTC. The clock runs on from there.
+long long StartOffsetMilliseconds() {
+  static const long long offset = [] {
+    const char* start = std::getenv("VEMO_CLOCK_START");
+    if (start == nullptr || *start == 0) return 0LL;
+    char* end = nullptr;
+    errno = 0;
+    const long long seconds = std::strtoll(start, &end, 10);
+    if (errno != 0 || *end != 0 || seconds < 0 || seconds > 4'102'444'800LL) return 0LL;
+    return seconds * 1000 - HostMilliseconds();
+  }();
+  return offset;
+}
+
+long long RealtimeMilliseconds() { return HostMilliseconds() + StartOffsetMilliseconds(); }
 
 }  // namespace
 

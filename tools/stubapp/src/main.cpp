@@ -8,6 +8,8 @@
 // window (not with --no-register), writes one line per command it receives ("<monotonic µs> <code>
 // <lParam>", to FILE or stdout) and ends on CORE_CMD_EXIT, SIGTERM or SIGINT, clearing its entry.
 // --exit-at-once ends at once without touching the registry, as a program that fails on start.
+// Without --log, a folder in VEMO_STUB_LOG_DIR gets the lines in "app<id>.log", so that each of the
+// stubs Manager starts keeps its own.
 #include <core/vemocore.h>
 
 #include <win/queue.h>
@@ -19,6 +21,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -107,7 +110,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options->exitAtOnce) return 0;
-  CommandLog log(options->logPath);
+  std::string logPath = options->logPath;
+  if (const char* folder = std::getenv("VEMO_STUB_LOG_DIR"); logPath.empty() && folder != nullptr && *folder != 0) {
+    logPath = std::string(folder) + "/app" + std::to_string(options->id) + ".log";
+  }
+  CommandLog log(logPath);
   if (!log.Ok()) {
     std::fprintf(stderr, "vemo-stubapp: cannot open the log file\n");
     return 2;

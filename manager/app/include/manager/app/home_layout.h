@@ -40,6 +40,10 @@ struct HotKey {
 
 // Manager's own message for a named sound event (wParam the event), posted by the link's thread.
 inline constexpr UINT WM_MCU_SOUND = 0x427;
+// Manager's own messages that run a menu function and open File's browser (wParam its flags) on the
+// main window, outside the handler of the window that asked for them.
+inline constexpr UINT WM_RUN_FUNCTION = 0x428;
+inline constexpr UINT WM_SHOW_BROWSER = 0x429;
 
 // The device-sound files in the home folder ("%s\%s.wav").
 inline constexpr const wchar_t* kPluginSound = L"Plugin";
