@@ -16,12 +16,13 @@
 // The session of one test: a private runtime folder and the X11 display on the given server.
 class Session {
  public:
-  explicit Session(const vemo::test::Xvfb& server)
+  explicit Session(const vemo::test::Xvfb& server) : Session(server.display()) {}
+  explicit Session(const std::string& display)
       : runtime_(std::filesystem::temp_directory_path() / ("vemo-x11-" + std::to_string(getpid()))) {
     std::filesystem::create_directories(runtime_);
     setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
     setenv("VEMO_SESSION", "x11-test", 1);
-    setenv("DISPLAY", server.display().c_str(), 1);
+    setenv("DISPLAY", display.c_str(), 1);
     setenv("VEMO_DISPLAY", "x11", 1);
   }
   // The display goes back to headless while the server still runs, so that the next test of the
