@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -81,6 +82,8 @@ struct LossCase {
   Loss how;
   bool watchesSigterm;  // blocks SIGTERM and reads it through a signalfd, as Manager does
 };
+
+void PrintTo(const LossCase& c, std::ostream* out) { *out << c.name; }
 
 HWND OpenWindow(const wchar_t* title) {
   WNDCLASS wc{};
