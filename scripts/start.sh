@@ -4,7 +4,8 @@
 # desktop of DISPLAY; the display itself with VEMO_NESTED=0 (the unit's own screen or a kiosk X
 # server); a private virtual X server when there is no DISPLAY. Runs until Ctrl-C or until the "Vemo"
 # window is closed (with --once, until the home screen has been painted and, under the private X
-# server, photographed). On the way out Manager takes its orderly exit while its display still stands,
+# server, photographed). On the way out the simulated MCU turns the car off (ACC_OFF), so that Manager
+# saves which programs to restore, and Manager takes its orderly exit while its display still stands;
 # then the simulators and the X server are stopped by their process ids.
 #
 #   scripts/start.sh [--once]
@@ -39,8 +40,26 @@ stop() {  # stop <pid> <seconds>: TERM, then KILL when it is still there after t
   wait "$pid" 2>/dev/null || true
 }
 
+# The car turned off, as the MCU reports it: Manager writes down which programs to bring back next
+# time (AppStatus.dat) and ends them. It says nothing when it is done, and writes nothing when nothing
+# was running, so the wait for the file is bounded.
+acc_off() {
+  local control="$work/mcu.ctl" status="$VEMO_ROOT/NAND FLASH/Profile/AppStatus.dat" fd
+  [ -n "$mcusim_pid" ] && [ -n "$manager_pid" ] && [ -p "$control" ] || return 0
+  kill -0 "$mcusim_pid" 2>/dev/null && kill -0 "$manager_pid" 2>/dev/null || return 0
+  exec {fd}<>"$control"  # read-write: opening never blocks, even when nobody reads any more
+  echo ACC_OFF >&"$fd" || true
+  exec {fd}>&-
+  for _ in $(seq 60); do
+    [ -e "$status" ] && return 0
+    kill -0 "$manager_pid" 2>/dev/null || return 0
+    sleep 0.05
+  done
+}
+
 cleanup() {
   trap - EXIT INT TERM HUP
+  acc_off
   stop "$manager_pid" 10  # Manager ends its programs on the way out, on a display that still stands
   stop "$mcusim_pid" 5
   stop "$xserver_pid" 5

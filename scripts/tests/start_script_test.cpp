@@ -137,15 +137,19 @@ class XServer {
     ::close(fds[0]);
     if (!number.empty()) display_ = ":" + number;
   }
-  ~XServer() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
+  ~XServer() { Stop(SIGTERM); }
+  // As a crash ends it: its clients find their connections broken.
+  void Kill() { Stop(SIGKILL); }
   const std::string& Name() const { return display_; }
 
  private:
+  void Stop(int signal) {
+    if (pid_ <= 0) return;
+    ::kill(pid_, signal);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
   pid_t pid_ = -1;
   std::string display_;
 };
@@ -221,6 +225,9 @@ class Picture {
   int width_, height_;
   std::vector<std::uint32_t> pixels_;
 };
+
+// Radio's bit in AppStatus.dat.
+constexpr std::uint32_t kRadioStatus = 0x8;
 
 // Places on the home screen where nothing but the background shows: between and below the buttons.
 constexpr POINT kBackgroundPoints[] = {{400, 200}, {400, 330}, {20, 460}, {780, 300}, {20, 190}};
@@ -379,6 +386,15 @@ class StartScriptTest : public vemo::test::SessionTest {
     }
     EXPECT_TRUE(exitCode) << "the program was not told to end: " << ReadAll(Log("radio.log"));
     EXPECT_EQ(CVemoCore::GetAppStatus(APP_ID_MANAGER), APP_STATUS_NONE) << "Manager did not end its own way";
+  }
+
+  // The car was turned off before Manager ended: the programs to restore next time were saved.
+  void ExpectAppStatusSaved(std::uint32_t flags) {
+    const std::string bytes = ReadAll(session_.Root() / "NAND FLASH" / "Profile" / "AppStatus.dat");
+    ASSERT_EQ(bytes.size(), 4u) << "no AppStatus.dat was saved";
+    std::uint32_t saved = 0;
+    for (int i = 3; i >= 0; --i) saved = saved << 8 | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(saved & flags, flags) << std::hex << "saved 0x" << saved;
   }
 
   fs::path vemo_;
@@ -550,6 +566,7 @@ TEST_P(NestedCloseTest, HomeScreenInTheWindowTapsReachManagerAndClosingEndsEvery
   XCloseDisplay(outer);
   EXPECT_TRUE(radio->Wait(1s).has_value());
   ExpectOrderlyExit();
+  ExpectAppStatusSaved(kRadioStatus);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, NestedCloseTest,
@@ -558,7 +575,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, NestedCloseTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The nested server going (killed, crashed), or the window it draws into (its client killed), still
-// ends the whole session. Manager then has no display left to take its orderly exit on.
+// ends the whole session, and Manager takes its orderly exit without a display to show it on.
 enum class Loss { kServerKilled, kWindowClientKilled };
 
 struct LossCase {
@@ -575,6 +592,7 @@ TEST_P(NestedLossTest, EndsTheSession) {
   ASSERT_TRUE(WaitUntil([&] { return ScriptSays("Manager is running"); }, 60s));
   Display* outer = XOpenDisplay(desktop.Name().c_str());
   ASSERT_NE(outer, nullptr);
+  auto radio = StartProgram();
   if (GetParam().how == Loss::kServerKilled) {
     pid_t server = 0;
     for (pid_t pid : ProcessesOfRoot(session_.Root())) {
@@ -591,6 +609,26 @@ TEST_P(NestedLossTest, EndsTheSession) {
   EXPECT_TRUE(EverythingEnded(*script, 5s));
   EXPECT_EQ(FindFrame(outer), 0u);
   XCloseDisplay(outer);
+  EXPECT_TRUE(radio->Wait(1s).has_value());
+  ExpectOrderlyExit();
+}
+
+// Manager by itself, as on a kiosk X server that crashes: without the start script to end it, the
+// lost display alone makes it take its orderly exit.
+TEST_F(StartScriptTest, ManagerWhoseDisplayIsKilledEndsInOrder) {
+  XServer screen("800x480x24");
+  ASSERT_FALSE(screen.Name().empty());
+  Process manager({(vemo_ / "Manager").string()}, Log("manager.log"),
+                  {{"DISPLAY", screen.Name()}, {"VEMO_DISPLAY", std::nullopt}, {"VEMO_COM2", std::nullopt}}, true);
+  ASSERT_TRUE(
+      WaitUntil([&] { return ReadAll(Log("manager.log")).find("Manager: home painted") != std::string::npos; }, 30s))
+      << ReadAll(Log("manager.log"));
+  auto radio = StartProgram();
+  screen.Kill();
+  const auto code = manager.Wait(5s);
+  EXPECT_TRUE(code.has_value()) << "Manager did not end by itself: " << ReadAll(Log("manager.log"));
+  EXPECT_TRUE(radio->Wait(1s).has_value());
+  ExpectOrderlyExit();
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, NestedLossTest,

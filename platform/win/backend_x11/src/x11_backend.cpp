@@ -7,7 +7,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -36,6 +41,14 @@ int IgnoreXError(Display*, XErrorEvent* error) {
   return 0;
 }
 
+// A broken connection (the server killed or crashed, our client killed): Xlib's own handler prints a
+// fatal error and its exit handler ends the program at once. The backend's exit handler, set on
+// each connection it opens, takes over the ending.
+int QuietIOError(Display*) {
+  std::fputs("X display lost\n", stderr);
+  return 0;
+}
+
 class X11Backend final : public Backend {
  public:
   static std::unique_ptr<X11Backend> Open() {
@@ -53,6 +66,11 @@ class X11Backend final : public Backend {
 
   ~X11Backend() override {
     std::lock_guard lock(mutex_);
+    if (lost_) {
+      // Every X call would report the loss again; what the server held went with it.
+      for (auto& [hwnd, image] : shm_) image.release();
+      return;
+    }
     shm_.clear();
     for (auto& [hwnd, window] : windows_) XDestroyWindow(display_, window);
     XFreeCursor(display_, blank_);
@@ -63,6 +81,7 @@ class X11Backend final : public Backend {
 
   void CreateTopLevel(HWND hwnd, const RECT& rect) override {
     std::lock_guard lock(mutex_);
+    if (lost_) return;
     XSetWindowAttributes attrs{};
     attrs.override_redirect = True;
     attrs.background_pixel = 0;
@@ -87,6 +106,7 @@ class X11Backend final : public Backend {
 
   void DestroyTopLevel(HWND hwnd) override {
     std::lock_guard lock(mutex_);
+    if (lost_) return;
     const Window window = Find(hwnd);
     if (!window) return;
     shm_.erase(hwnd);
@@ -100,6 +120,7 @@ class X11Backend final : public Backend {
 
   std::uint64_t NativeChild(HWND hwnd, HWND top, const RECT& rect, bool visible) override {
     std::lock_guard lock(mutex_);
+    if (lost_) return 0;
     const Window parent = Find(top);
     if (!parent) return 0;
     auto it = natives_.find(hwnd);
@@ -130,6 +151,7 @@ class X11Backend final : public Backend {
 
   void DestroyNativeChild(HWND hwnd) override {
     std::lock_guard lock(mutex_);
+    if (lost_) return;
     auto it = natives_.find(hwnd);
     if (it == natives_.end()) return;
     XDestroyWindow(display_, it->second.window);
@@ -139,6 +161,7 @@ class X11Backend final : public Backend {
 
   void Show(HWND hwnd, bool visible) override {
     std::lock_guard lock(mutex_);
+    if (lost_) return;
     const Window window = Find(hwnd);
     if (!window) return;
     if (visible)
@@ -150,6 +173,7 @@ class X11Backend final : public Backend {
 
   void PositionChanged(HWND hwnd, const RECT& rect, HWND insert_after) override {
     std::lock_guard lock(mutex_);
+    if (lost_) return;
     const Window window = Find(hwnd);
     if (!window) return;
     XWindowChanges changes{};
@@ -175,6 +199,7 @@ class X11Backend final : public Backend {
 
   void Focus(HWND hwnd) override {
     std::lock_guard lock(mutex_);
+    if (lost_) return;
     const Window window = Find(hwnd);
     if (!window) return;
     XWindowAttributes attrs{};
@@ -185,6 +210,7 @@ class X11Backend final : public Backend {
 
   void Capture(HWND hwnd) override {
     std::lock_guard lock(mutex_);
+    if (lost_) return;
     if (!hwnd) {
       XUngrabPointer(display_, CurrentTime);
     } else if (const Window window = Find(hwnd)) {
@@ -196,6 +222,7 @@ class X11Backend final : public Backend {
 
   void Cursor(bool visible) override {
     std::lock_guard lock(mutex_);
+    if (lost_) return;
     cursorVisible_ = visible;
     for (auto& [hwnd, window] : windows_) {
       if (visible)
@@ -208,6 +235,7 @@ class X11Backend final : public Backend {
 
   bool RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) override {
     std::lock_guard lock(mutex_);
+    if (lost_) return true;  // as without a display: the key is taken, nothing can press it
     const KeySym sym = x11::KeysymFromVirtualKey(vk);
     const int code = sym == NoSymbol ? 0 : XKeysymToKeycode(display_, sym);
     if (!code) return false;
@@ -223,6 +251,7 @@ class X11Backend final : public Backend {
 
   void UnregisterHotKey(HWND hwnd, int id) override {
     std::lock_guard lock(mutex_);
+    if (lost_) return;
     auto it = hotKeys_.find({hwnd, id});
     if (it == hotKeys_.end()) return;
     for (unsigned locks : {0u, static_cast<unsigned>(LockMask), static_cast<unsigned>(Mod2Mask),
@@ -237,6 +266,7 @@ class X11Backend final : public Backend {
         region.top < 0)
       return;
     std::lock_guard lock(mutex_);
+    if (lost_) return;
     const Window window = Find(hwnd);
     if (!window) return;
     if (x11::ShmImage* shared = SharedImage(hwnd, region)) {
@@ -258,39 +288,48 @@ class X11Backend final : public Backend {
 
   std::uint32_t FindForeignWindow(const wchar_t* class_name, const wchar_t* title) override {
     std::lock_guard lock(mutex_);
+    if (lost_) return 0;
     const Window window = foreign_->Find(class_name, title);
     return window <= 0x7FFFFFFF ? static_cast<std::uint32_t>(window) : 0;  // X ids take 29 bits
   }
   bool ForeignWindowExists(std::uint32_t id) override {
     std::lock_guard lock(mutex_);
+    if (lost_) return false;
     return foreign_->Exists(id);
   }
   bool SendForeignKey(std::uint32_t id, UINT vk, bool down) override {
     std::lock_guard lock(mutex_);
+    if (lost_) return false;
     return foreign_->SendKey(id, x11::KeysymFromVirtualKey(vk), down);
   }
   bool SendForeignChar(std::uint32_t id, wchar_t ch) override {
     std::lock_guard lock(mutex_);
+    if (lost_) return false;
     return foreign_->SendChar(id, ch);
   }
   bool CloseForeignWindow(std::uint32_t id) override {
     std::lock_guard lock(mutex_);
+    if (lost_) return false;
     return foreign_->Close(id);
   }
   bool IsForeignWindowVisible(std::uint32_t id) override {
     std::lock_guard lock(mutex_);
+    if (lost_) return false;
     return foreign_->IsVisible(id);
   }
   bool ShowForeignWindow(std::uint32_t id, bool visible) override {
     std::lock_guard lock(mutex_);
+    if (lost_) return false;
     return foreign_->Show(id, visible);
   }
   bool RaiseForeignWindow(std::uint32_t id) override {
     std::lock_guard lock(mutex_);
+    if (lost_) return false;
     return foreign_->Raise(id);
   }
 
-  int EventFd() override { return ConnectionNumber(display_); }
+  // Nothing to watch once the display is gone: its socket would read as ready for ever.
+  int EventFd() override { return lost_ ? -1 : ConnectionNumber(display_); }
 
   void HandleEvents() override {
     struct Pending {
@@ -305,7 +344,7 @@ class X11Backend final : public Backend {
     std::vector<Pending> pending;
     {
       std::lock_guard lock(mutex_);
-      while (XPending(display_)) {
+      while (!lost_ && XPending(display_)) {
         XEvent event;
         XNextEvent(display_, &event);
         switch (event.type) {
@@ -369,6 +408,7 @@ class X11Backend final : public Backend {
       : display_(display), visual_(visual), root_(DefaultRootWindow(display)) {
     colormap_ = XCreateColormap(display_, root_, visual_.visual, AllocNone);
     gc_ = XCreateGC(display_, root_, 0, nullptr);
+    XSetIOErrorExitHandler(display_, &X11Backend::DisplayLost, this);
     handleAtom_ = XInternAtom(display_, "VEMO_HWND", False);
     foreign_ = std::make_unique<x11::ForeignWindows>(display_, handleAtom_);
     // An all-transparent cursor: the touch screen shows no pointer once it is hidden.
@@ -377,6 +417,18 @@ class X11Backend final : public Backend {
     XColor black{};
     blank_ = XCreatePixmapCursor(display_, empty, empty, &black, &black, 0, 0);
     XFreePixmap(display_, empty);
+  }
+
+  // Called by Xlib, inside whichever call found the connection broken, in place of ending the
+  // program. From here on the windows live on in memory only, and the program is asked to end as a
+  // SIGTERM asks it: a program that watches for it takes its orderly exit (ending the programs it
+  // knows, clearing its registry entry), any other ends as the signal's default action ends it. The
+  // signal goes to the process, not to this thread: a program that takes it blocks it in every
+  // thread and reads it on one of its own.
+  static void DisplayLost(Display*, void* self) {
+    auto* backend = static_cast<X11Backend*>(self);
+    if (backend->lost_.exchange(true)) return;
+    ::kill(::getpid(), SIGTERM);
   }
 
   static unsigned Extent(LONG v) { return v > 0 ? static_cast<unsigned>(v) : 1u; }
@@ -441,6 +493,7 @@ class X11Backend final : public Backend {
   };
 
   std::mutex mutex_;
+  std::atomic<bool> lost_{false};
   Display* display_;
   XVisualInfo visual_;
   Window root_;
@@ -472,6 +525,7 @@ std::unique_ptr<Backend> OpenChosenDisplay() {
   std::call_once(once, [] {
     XInitThreads();
     XSetErrorHandler(IgnoreXError);
+    XSetIOErrorHandler(QuietIOError);
   });
   return X11Backend::Open();
 }

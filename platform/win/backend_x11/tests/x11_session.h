@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include <support/scoped_session.h>
 #include <support/xvfb.h>
@@ -14,8 +15,9 @@
 // the test running at once never share a window registry) and the X11 display on the given server.
 class Session {
  public:
-  explicit Session(const vemo::test::Xvfb& server) {
-    setenv("DISPLAY", server.display().c_str(), 1);
+  explicit Session(const vemo::test::Xvfb& server) : Session(server.display()) {}
+  explicit Session(const std::string& display) {
+    setenv("DISPLAY", display.c_str(), 1);
     setenv("VEMO_DISPLAY", "x11", 1);
   }
   // The display goes back to headless while the server still runs, so that the next test of the
