@@ -395,6 +395,9 @@ class StartScriptTest : public vemo::test::SessionTest {
     std::uint32_t saved = 0;
     for (int i = 3; i >= 0; --i) saved = saved << 8 | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
     EXPECT_EQ(saved & flags, flags) << std::hex << "saved 0x" << saved;
+    // The parameter file is still there, in its line form, for the next start.
+    const std::string params = ReadAll(vemo_ / "Config.ini");
+    EXPECT_NE(params.find("selected_skin=\t\tint,"), std::string::npos) << "Config.ini is gone or unreadable";
   }
 
   fs::path vemo_;
