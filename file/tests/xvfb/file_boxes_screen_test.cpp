@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "box_process.h"
+#include "demo_process.h"
 #include "file_box_layout.h"
 #include "skin_picture.h"
 #include "x_screen.h"
@@ -29,11 +29,11 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace layout = vemo::file::layout;
+using vemo::controldemo::testing::DemoProcess;
 using vemo::controldemo::testing::LoadSkinPicture;
 using vemo::controldemo::testing::Picture;
 using vemo::controldemo::testing::Shot;
 using vemo::controldemo::testing::XScreen;
-using vemo::file::testing::BoxProcess;
 
 // Generous: a sanitizer build on a loaded machine starts and draws much more slowly.
 constexpr auto kPatience = std::chrono::seconds(60);
@@ -135,10 +135,8 @@ class FileBoxOnScreen : public ::testing::Test {
 
   // Starts the program and waits until its box is on the screen and has settled.
   void Start(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{FILEBOXES_PROGRAM};
-    argv.insert(argv.end(), args.begin(), args.end());
-    box_ = std::make_unique<BoxProcess>(argv,
-                                        std::vector<std::string>{"DISPLAY=" + server_->display(), "VEMO_DISPLAY=x11"});
+    box_ = std::make_unique<DemoProcess>(
+        FILEBOXES_PROGRAM, std::vector<std::string>{"DISPLAY=" + server_->display(), "VEMO_DISPLAY=x11"}, args);
     ASSERT_TRUE(box_->Started());
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     std::uint64_t window = 0;
@@ -183,7 +181,7 @@ class FileBoxOnScreen : public ::testing::Test {
   vemo::test::ScopedSession session_;
   std::unique_ptr<vemo::test::Xvfb> server_;
   std::unique_ptr<XScreen> screen_;
-  std::unique_ptr<BoxProcess> box_;
+  std::unique_ptr<DemoProcess> box_;
   HWND dialog_ = nullptr;
   Shot shot_;
 };
