@@ -39,13 +39,12 @@ std::wstring JoinPath(const std::wstring& folder, const wchar_t* name) {
   return path + name;
 }
 
-bool FillItem(FILE_ITEM& item, const wchar_t* name, const std::wstring& path, int type) {
-  if (path.size() >= MAX_PATH) return false;  // a path the system cannot hold is not offered
+// Fills the item in place: an item is over 2 KB, and a big folder has thousands.
+void FillItem(FILE_ITEM& item, const wchar_t* name, const std::wstring& path, int type) {
   CopyText(name, item.szName, MAX_PATH);
   CopyText(path, item.szPath, MAX_PATH);
   item.nType = type;
   item.nImage = type;  // the type icons sit at the indices of their types
-  return true;
 }
 
 // Makes the photo page's tiles on several threads at once. Each is taken in list order, and the
@@ -125,6 +124,8 @@ bool ListFolder(const ScanRequest& request, std::deque<FILE_ITEM>& items, HANDLE
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return !Stopped(stop);
+  std::wstring path = JoinPath(request.folder, L"");
+  const std::size_t prefix = path.size();
   bool more = true;
   for (; more; more = FindNextFileW(search, &found) != FALSE) {
     if (Stopped(stop)) {
@@ -133,15 +134,16 @@ bool ListFolder(const ScanRequest& request, std::deque<FILE_ITEM>& items, HANDLE
     }
     const wchar_t* name = found.cFileName;
     if (name[0] == L'.') continue;
-    const std::wstring path = JoinPath(request.folder, name);
-    FILE_ITEM item;
+    path.resize(prefix);
+    path += name;
+    if (path.size() >= MAX_PATH) continue;  // a path the system cannot hold is not offered
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       if (request.browse && IsNavigationFolder(name)) continue;
-      if (FillItem(item, name, path, FILETYPE_FOLDER)) items.push_front(item);
+      FillItem(items.emplace_front(), name, path, FILETYPE_FOLDER);
       continue;
     }
     const int type = GetPageFileType(request.page, path.c_str());
-    if (type >= 0 && FillItem(item, name, path, type)) items.push_back(item);
+    if (type >= 0) FillItem(items.emplace_back(), name, path, type);
   }
   FindClose(search);
   return true;
