@@ -33,6 +33,10 @@ constexpr auto kBatchAge = std::chrono::milliseconds(25);
 
 bool Stopped(HANDLE stop) { return WaitForSingleObject(stop, 0) == WAIT_OBJECT_0; }
 
+// Asking the stop event is a system call; a plain row is far cheaper, so long loops ask it only
+// this often, which still stops them within a fraction of a millisecond.
+constexpr std::size_t kStopCheckRows = 64;
+
 std::wstring JoinPath(const std::wstring& folder, const wchar_t* name) {
   std::wstring path = folder;
   if (path.empty() || path.back() != L'\\') path += L'\\';
@@ -127,8 +131,8 @@ bool ListFolder(const ScanRequest& request, std::deque<FILE_ITEM>& items, HANDLE
   std::wstring path = JoinPath(request.folder, L"");
   const std::size_t prefix = path.size();
   bool more = true;
-  for (; more; more = FindNextFileW(search, &found) != FALSE) {
-    if (Stopped(stop)) {
+  for (std::size_t seen = 0; more; more = FindNextFileW(search, &found) != FALSE, ++seen) {
+    if (seen % kStopCheckRows == 0 && Stopped(stop)) {
       FindClose(search);
       return false;
     }
@@ -168,7 +172,7 @@ void RunScan(const ScanRequest& request, std::deque<FILE_ITEM>& items, HANDLE st
   };
 
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (Stopped(stop)) {
+    if ((tiled || i % kStopCheckRows == 0) && Stopped(stop)) {
       send();
       return;
     }
