@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cwctype>
 #include <mutex>
 
@@ -33,19 +34,22 @@ constexpr auto kBatchAge = std::chrono::milliseconds(25);
 
 bool Stopped(HANDLE stop) { return WaitForSingleObject(stop, 0) == WAIT_OBJECT_0; }
 
+// Asking the stop event is a system call; a plain row is far cheaper, so long loops ask it only
+// this often, which still stops them within a fraction of a millisecond.
+constexpr std::size_t kStopCheckRows = 64;
+
 std::wstring JoinPath(const std::wstring& folder, const wchar_t* name) {
   std::wstring path = folder;
   if (path.empty() || path.back() != L'\\') path += L'\\';
   return path + name;
 }
 
-bool FillItem(FILE_ITEM& item, const wchar_t* name, const std::wstring& path, int type) {
-  if (path.size() >= MAX_PATH) return false;  // a path the system cannot hold is not offered
+// Fills the item in place: an item is over 2 KB, and a big folder has thousands.
+void FillItem(FILE_ITEM& item, const wchar_t* name, const std::wstring& path, int type) {
   CopyText(name, item.szName, MAX_PATH);
   CopyText(path, item.szPath, MAX_PATH);
   item.nType = type;
   item.nImage = type;  // the type icons sit at the indices of their types
-  return true;
 }
 
 // Makes the photo page's tiles on several threads at once. Each is taken in list order, and the
@@ -120,39 +124,90 @@ bool IsNavigationFolder(std::wstring_view name) {
   return kNavigationFolders.find(key) != std::wstring_view::npos;
 }
 
-bool ListFolder(const ScanRequest& request, std::deque<FILE_ITEM>& items, HANDLE stop) {
-  const std::wstring pattern = JoinPath(request.folder, L"*.*");
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(pattern.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return !Stopped(stop);
-  bool more = true;
-  for (; more; more = FindNextFileW(search, &found) != FALSE) {
-    if (Stopped(stop)) {
-      FindClose(search);
-      return false;
+namespace {
+
+// The listing in two steps. Read() puts the folders at the head of items and keeps the other names
+// in listing order; AddFiles() then tests them for the page and appends the page's files. The
+// folders are all known before any file is added, so a scan may insert the first rows while the
+// rest are still being made, in the same order as when everything is made first.
+class FolderReader {
+ public:
+  FolderReader(const ScanRequest& request, std::deque<FILE_ITEM>& items, HANDLE stop)
+      : request_(request), items_(items), stop_(stop), path_(JoinPath(request.folder, L"")), prefix_(path_.size()) {}
+
+  // False when the stop event ended it.
+  bool Read() {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(JoinPath(request_.folder, L"*.*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return !Stopped(stop_);
+    bool more = true;
+    for (std::size_t seen = 0; more; more = FindNextFileW(search, &found) != FALSE, ++seen) {
+      if (seen % kStopCheckRows == 0 && Stopped(stop_)) {
+        FindClose(search);
+        return false;
+      }
+      const wchar_t* name = found.cFileName;
+      if (name[0] == L'.') continue;
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        files_.emplace_back(name);
+        continue;
+      }
+      if (!SetPath(name) || (request_.browse && IsNavigationFolder(name))) continue;
+      FillItem(items_.emplace_front(), name, path_, FILETYPE_FOLDER);
     }
-    const wchar_t* name = found.cFileName;
-    if (name[0] == L'.') continue;
-    const std::wstring path = JoinPath(request.folder, name);
-    FILE_ITEM item;
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      if (request.browse && IsNavigationFolder(name)) continue;
-      if (FillItem(item, name, path, FILETYPE_FOLDER)) items.push_front(item);
-      continue;
-    }
-    const int type = GetPageFileType(request.page, path.c_str());
-    if (type >= 0 && FillItem(item, name, path, type)) items.push_back(item);
+    FindClose(search);
+    return true;
   }
-  FindClose(search);
-  return true;
+
+  // Adds files until items holds more than `wanted` items or no name is left; false when the stop
+  // event ended it.
+  bool AddFiles(std::size_t wanted) {
+    while (items_.size() <= wanted && next_ < files_.size()) {
+      if (next_ % kStopCheckRows == 0 && Stopped(stop_)) return false;
+      const std::wstring& name = files_[next_++];
+      if (!SetPath(name.c_str())) continue;
+      const int type = GetPageFileType(request_.page, path_.c_str());
+      if (type >= 0) FillItem(items_.emplace_back(), name.c_str(), path_, type);
+    }
+    return true;
+  }
+
+ private:
+  // False for a path the system cannot hold, which is not offered.
+  bool SetPath(const wchar_t* name) {
+    path_.resize(prefix_);
+    path_ += name;
+    return path_.size() < MAX_PATH;
+  }
+
+  const ScanRequest& request_;
+  std::deque<FILE_ITEM>& items_;
+  const HANDLE stop_;
+  std::vector<std::wstring> files_;
+  std::size_t next_ = 0;
+  std::wstring path_;
+  const std::size_t prefix_;
+};
+
+}  // namespace
+
+bool ListFolder(const ScanRequest& request, std::deque<FILE_ITEM>& items, HANDLE stop) {
+  FolderReader reader(request, items, stop);
+  return reader.Read() && reader.AddFiles(SIZE_MAX);
 }
 
 void RunScan(const ScanRequest& request, std::deque<FILE_ITEM>& items, HANDLE stop, ScanHost& host) {
-  if (!ListFolder(request, items, stop)) return;
+  FolderReader reader(request, items, stop);
+  if (!reader.Read()) return;
 
+  // The photo page's decoders take every picture at once; the other pages make their items as
+  // the rows go out, so that the first screen does not wait for the whole folder.
   const bool tiled = request.page == kPagePhoto;
   std::unique_ptr<ThumbnailPool> pool;
-  if (tiled) pool = std::make_unique<ThumbnailPool>(items, request.tileColour, stop, request.decoders);
+  if (tiled) {
+    if (!reader.AddFiles(SIZE_MAX)) return;
+    pool = std::make_unique<ThumbnailPool>(items, request.tileColour, stop, request.decoders);
+  }
 
   std::vector<ScanRow> rows;
   bool firstScreenSent = false;
@@ -165,8 +220,13 @@ void RunScan(const ScanRequest& request, std::deque<FILE_ITEM>& items, HANDLE st
     lastSent = std::chrono::steady_clock::now();
   };
 
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (Stopped(stop)) {
+  for (std::size_t i = 0;; ++i) {
+    if (!reader.AddFiles(i)) {
+      send();
+      return;
+    }
+    if (i >= items.size()) break;
+    if ((tiled || i % kStopCheckRows == 0) && Stopped(stop)) {
       send();
       return;
     }

@@ -2,6 +2,7 @@
 #include <file/file_system.h>
 #include <gtest/gtest.h>
 #include <support/scoped_session.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -147,6 +148,22 @@ TEST_F(Disks, SizesRoundEachFileDown) {
   EXPECT_EQ(CFileSystem::GetFileSize(L"\\data", 1), 6u);
   EXPECT_EQ(CFileSystem::FindFile(L"\\data\\*.bin"), 1);
   EXPECT_EQ(CFileSystem::FindFile(L"\\data\\*.mp3"), 0);
+}
+
+// Sizes come from the listing, but a file is still counted only as far as it could be read.
+TEST_F(Disks, SizesCountReadableFilesAndLinksToFiles) {
+  const auto write = [&](const char* name, std::size_t bytes) { session_.WriteFile(name, std::string(bytes, 'x')); };
+  write("data/a.bin", 2048);
+  write("data/locked.bin", 8192);
+  write("other/target.bin", 3072);
+  std::filesystem::create_symlink(session_.HostPath("other/target.bin"), session_.HostPath("data/link.bin"));
+  std::filesystem::create_symlink(session_.HostPath("other/gone.bin"), session_.HostPath("data/dangling.bin"));
+  EXPECT_EQ(CFileSystem::GetFileSize(L"\\data", 1), 2u + 8u + 3u);
+  EXPECT_EQ(CFileSystem::GetFileSize(L"\\data\\link.bin", 0), 3u);
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+  std::filesystem::permissions(session_.HostPath("data/locked.bin"), std::filesystem::perms::none);
+  EXPECT_EQ(CFileSystem::GetFileSize(L"\\data", 1), 2u + 3u);
+  EXPECT_EQ(CFileSystem::GetFileSize(L"\\data\\locked.bin", 0), 0u);
 }
 
 TEST_F(Disks, DeepFoldersStopAtTheDepthLimit) {

@@ -165,6 +165,8 @@ locale_t CaseLocale() {
 }
 
 wchar_t Fold(wchar_t c) {
+  // The locale folds ASCII as plain ASCII does; most names are ASCII, and the call is dear.
+  if (c < 0x80) return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
   const locale_t locale = CaseLocale();
   if (locale) return static_cast<wchar_t>(towlower_l(static_cast<wint_t>(c), locale));
   return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
@@ -184,6 +186,10 @@ int CompareNoCase(std::wstring_view a, std::wstring_view b) {
 }
 
 bool EqualsNoCase(std::wstring_view a, std::wstring_view b) { return a.size() == b.size() && CompareNoCase(a, b) == 0; }
+
+void FoldCase(std::wstring& text) {
+  for (wchar_t& c : text) c = Fold(c);
+}
 
 int CopyText(std::wstring_view text, wchar_t* out, std::size_t capacity) {
   if (!out || capacity == 0) return 0;

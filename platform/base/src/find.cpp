@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -20,17 +21,36 @@ namespace vemo {
 
 namespace {
 
+// What a listed entry needs besides its name; the record handed out (over 1 KB, mostly the name
+// field) is made only when asked for.
+struct FoundEntry {
+  std::wstring name;
+  DWORD attributes = 0;
+  FILETIME created{}, accessed{}, written{};
+  ULONGLONG size = 0;
+};
+
 class FindObject final : public KernelObject {
  public:
-  explicit FindObject(std::vector<WIN32_FIND_DATAW> entries) : entries_(std::move(entries)) {}
+  FindObject(std::vector<FoundEntry> entries, std::vector<std::uint32_t> order)
+      : entries_(std::move(entries)), order_(std::move(order)) {}
   bool Next(WIN32_FIND_DATAW& data) {
-    if (next_ >= entries_.size()) return false;
-    data = entries_[next_++];
+    if (next_ >= order_.size()) return false;
+    const FoundEntry& entry = entries_[order_[next_++]];
+    data = WIN32_FIND_DATAW{};
+    data.dwFileAttributes = entry.attributes;
+    data.ftCreationTime = entry.created;
+    data.ftLastAccessTime = entry.accessed;
+    data.ftLastWriteTime = entry.written;
+    data.nFileSizeHigh = static_cast<DWORD>(entry.size >> 32);
+    data.nFileSizeLow = static_cast<DWORD>(entry.size);
+    std::wmemcpy(data.cFileName, entry.name.c_str(), entry.name.size() + 1);
     return true;
   }
 
  private:
-  std::vector<WIN32_FIND_DATAW> entries_;
+  std::vector<FoundEntry> entries_;
+  std::vector<std::uint32_t> order_;
   std::size_t next_ = 0;
 };
 
@@ -92,11 +112,13 @@ HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* data) {
     SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : vemo::ErrorFromErrno(errno));
     return INVALID_HANDLE_VALUE;
   }
-  struct Found {
-    std::wstring name;
-    WIN32_FIND_DATAW data;
+  std::vector<vemo::FoundEntry> entries;
+  // Each name folded once, so that the sort compares plain strings.
+  struct Key {
+    std::wstring folded;
+    std::uint32_t index;
   };
-  std::vector<Found> found;
+  std::vector<Key> keys;
   while (const dirent* entry = readdir(dir)) {
     const std::string_view hostName(entry->d_name);
     if (hostName == "." || hostName == "..") continue;
@@ -109,28 +131,29 @@ HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* data) {
     struct stat info {};
     // Entries are followed, so a link to a mounted disk counts as a folder; a dangling link is skipped.
     if (fstatat(dirfd(dir), entry->d_name, &info, 0) != 0) continue;
-    WIN32_FIND_DATAW item;
-    item.dwFileAttributes = vemo::AttributesOf(info);
-    vemo::FillTimes(info, &item.ftCreationTime, &item.ftLastAccessTime, &item.ftLastWriteTime);
-    const auto size = S_ISDIR(info.st_mode) ? 0ULL : static_cast<ULONGLONG>(info.st_size);
-    item.nFileSizeHigh = static_cast<DWORD>(size >> 32);
-    item.nFileSizeLow = static_cast<DWORD>(size);
-    std::wmemcpy(item.cFileName, name.c_str(), name.size() + 1);
-    found.push_back({std::move(name), item});
+    vemo::FoundEntry& item = entries.emplace_back();
+    item.attributes = vemo::AttributesOf(info);
+    vemo::FillTimes(info, &item.created, &item.accessed, &item.written);
+    item.size = S_ISDIR(info.st_mode) ? 0ULL : static_cast<ULONGLONG>(info.st_size);
+    item.name = name;
+    vemo::FoldCase(name);
+    keys.push_back({std::move(name), static_cast<std::uint32_t>(keys.size())});
   }
   closedir(dir);
-  if (found.empty()) {
+  if (entries.empty()) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return INVALID_HANDLE_VALUE;
   }
-  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-    const int order = vemo::CompareNoCase(a.name, b.name);
-    return order != 0 ? order < 0 : a.name < b.name;
+  // The order of CompareNoCase, with names equal but for case in plain order.
+  std::sort(keys.begin(), keys.end(), [&entries](const Key& a, const Key& b) {
+    const int order = a.folded.compare(b.folded);
+    return order != 0 ? order < 0 : entries[a.index].name < entries[b.index].name;
   });
-  std::vector<WIN32_FIND_DATAW> entries;
-  entries.reserve(found.size());
-  for (auto& item : found) entries.push_back(item.data);
-  auto search = std::make_shared<vemo::FindObject>(std::move(entries));
+  std::vector<std::uint32_t> order;
+  order.reserve(keys.size());
+  for (const Key& key : keys) order.push_back(key.index);
+  keys = {};
+  auto search = std::make_shared<vemo::FindObject>(std::move(entries), std::move(order));
   search->Next(*data);
   SetLastError(ERROR_SUCCESS);
   return vemo::RegisterHandle(std::move(search));

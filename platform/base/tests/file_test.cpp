@@ -120,6 +120,27 @@ TEST_F(FileTest, AttributesDirectoriesMoveAndDelete) {
   EXPECT_TRUE(RemoveDirectoryW(L"\\Photo"));
 }
 
+// The sort moves keys, not records: each name must keep its own size and attributes, names equal
+// but for case come in plain order, and letters beyond ASCII fold as well.
+TEST_F(FileTest, FindKeepsEachRecordWithItsNameInOrder) {
+  const std::pair<const char*, std::size_t> files[] = {{"b", 1},    {"B", 2}, {"\xC3\x84rger", 3},
+                                                       {"zeta", 4}, {"a", 5}, {"\xC3\xA4rger2", 6}};
+  for (const auto& [name, bytes] : files) session_.WriteFile(std::string("Mix/") + name, std::string(bytes, 'x'));
+  fs::create_directories(session_.HostPath("Mix/M"));
+  std::vector<std::pair<std::wstring, DWORD>> listed;
+  WIN32_FIND_DATAW data;
+  HANDLE search = FindFirstFileW(L"\\Mix\\*.*", &data);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  do {
+    const bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    listed.emplace_back(data.cFileName, folder ? 100 : data.nFileSizeLow);
+  } while (FindNextFileW(search, &data));
+  FindClose(search);
+  const std::vector<std::pair<std::wstring, DWORD>> expected = {
+      {L"a", 5}, {L"B", 2}, {L"b", 1}, {L"M", 100}, {L"zeta", 4}, {L"\u00C4rger", 3}, {L"\u00E4rger2", 6}};
+  EXPECT_EQ(listed, expected);
+}
+
 TEST_F(FileTest, FindListsMatchesSortedWithoutRegardToCase) {
   for (const char* name :
        {"b.MP3", "A.mp3", "c.wav", "Zed.mp3", "noext", "a.mp3x", "back\\slash.mp3", ".x.mp3.vemo-tmp-Ab12Cd"}) {

@@ -55,6 +55,9 @@ std::string WideToAnsi(std::wstring_view text);
 // Case-insensitive comparison of wide text by simple case folding (towlower per character).
 int CompareNoCase(std::wstring_view a, std::wstring_view b);
 bool EqualsNoCase(std::wstring_view a, std::wstring_view b);
+// Folds text in place as CompareNoCase does: comparing folded texts with plain comparison gives
+// CompareNoCase's order.
+void FoldCase(std::wstring& text);
 
 // Copies text into out, cut to fit capacity characters with the terminator, and returns the
 // characters copied. Writes nothing when out is null or capacity is 0.
