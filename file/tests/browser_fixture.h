@@ -76,7 +76,8 @@ class Driver {
     return text;
   }
   int Image(int i) const {
-    LVITEM item;
+    LVITEM item{};
+    item.iImage = -2;  // stays when the list has no such row
     item.mask = LVIF_IMAGE;
     item.iItem = i;
     ::SendMessage(list_, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));

@@ -112,17 +112,24 @@ TEST_F(BrowserTest, ThePhotoPageShowsThumbnailsAndAFolderTile) {
   Run([] { return CFileSystem::ShowBrowserDlg(BROWSER_AUDIO); },
       [](Driver& d) {
         Driver::Tap(POINT{kTitleArea.left + 2 * kTitleWidth + kTitleWidth / 2, kTitleArea.top + 25});
-        ASSERT_TRUE(d.WaitForNames({L"broken.jpg", L"red.bmp", L"Trips"}));
+        // A tap that comes before the first listing has started lists the page twice: wait for the
+        // listing that stays, with every row's image settled.
+        ASSERT_TRUE(Driver::WaitFor([&] {
+          return d.Names() == std::vector<std::wstring>{L"broken.jpg", L"red.bmp", L"Trips"} && d.Image(1) >= 0 &&
+                 d.Image(2) >= 0;
+        }));
         EXPECT_EQ(d.Image(0), -1) << "a file that cannot be decoded has no image";
-        ASSERT_GE(d.Image(1), 0);
-        ASSERT_GE(d.Image(2), 0);
         // The picture is drawn 64 x 32, centred, over the list's colour: red in the middle, the
         // list's colour above it.
-        RECT icon{LVIR_ICON, 0, 0, 0};
-        ::SendMessage(d.list(), LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&icon));
-        const int x = kList.left + (icon.left + icon.right) / 2;
-        const int y = kList.top + (icon.top + icon.bottom) / 2;
-        const bool shown = Driver::WaitFor([&] { return d.Pixel(x, y) == RGB(255, 0, 0); });
+        int x = 0;
+        int y = 0;
+        const bool shown = Driver::WaitFor([&] {
+          RECT icon{LVIR_ICON, 0, 0, 0};
+          ::SendMessage(d.list(), LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&icon));
+          x = kList.left + (icon.left + icon.right) / 2;
+          y = kList.top + (icon.top + icon.bottom) / 2;
+          return d.Pixel(x, y) == RGB(255, 0, 0);
+        });
         d.SaveShot(shown ? "browser_photo_headless.png" : "browser_photo_headless_failed.png");
         EXPECT_TRUE(shown) << "at " << x << "," << y;
         EXPECT_EQ(d.Pixel(x, y - 24), CVemoSkins::GetSkinInfo()->crSetupListBk);
