@@ -20,20 +20,20 @@
 #include <thread>
 #include <vector>
 
-#include "demo_process.h"
+#include <support/child_process.h>
+#include <support/skin_picture.h>
+#include <support/x_screen.h>
 #include "file_box_layout.h"
-#include "skin_picture.h"
-#include "x_screen.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace layout = vemo::file::layout;
-using vemo::controldemo::testing::DemoProcess;
-using vemo::controldemo::testing::LoadSkinPicture;
-using vemo::controldemo::testing::Picture;
-using vemo::controldemo::testing::Shot;
-using vemo::controldemo::testing::XScreen;
+using vemo::test::ChildProcess;
+using vemo::test::LoadSkinPicture;
+using vemo::test::Picture;
+using vemo::test::Shot;
+using vemo::test::XScreen;
 
 // Generous: a sanitizer build on a loaded machine starts and draws much more slowly.
 constexpr auto kPatience = std::chrono::seconds(60);
@@ -135,7 +135,7 @@ class FileBoxOnScreen : public ::testing::Test {
 
   // Starts the program and waits until its box is on the screen and has settled.
   void Start(const std::vector<std::string>& args) {
-    box_ = std::make_unique<DemoProcess>(
+    box_ = std::make_unique<ChildProcess>(
         FILEBOXES_PROGRAM, std::vector<std::string>{"DISPLAY=" + server_->display(), "VEMO_DISPLAY=x11"}, args);
     ASSERT_TRUE(box_->Started());
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
@@ -181,7 +181,7 @@ class FileBoxOnScreen : public ::testing::Test {
   vemo::test::ScopedSession session_;
   std::unique_ptr<vemo::test::Xvfb> server_;
   std::unique_ptr<XScreen> screen_;
-  std::unique_ptr<DemoProcess> box_;
+  std::unique_ptr<ChildProcess> box_;
   HWND dialog_ = nullptr;
   Shot shot_;
 };

@@ -4,8 +4,8 @@
 #include <manager/home/button_record.h>
 #include <support/xvfb.h>
 
+#include <support/x_screen.h>
 #include "manager_process_fixture.h"
-#include "x_screen.h"
 
 #include <array>
 #include <set>
@@ -13,8 +13,8 @@
 namespace vemo::manager {
 namespace {
 
-using controldemo::testing::Shot;
-using controldemo::testing::XScreen;
+using test::Shot;
+using test::XScreen;
 
 // Saturday, 14 March 2026, 10:30:00 UTC.
 constexpr const char* kFixedStart = "1773484200";

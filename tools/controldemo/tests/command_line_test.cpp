@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 #include <support/scoped_session.h>
 
-#include "demo_process.h"
+#include <support/child_process.h>
 
 namespace vemo::controldemo::testing {
+
+using vemo::test::ChildProcess;
 namespace {
 
 using namespace std::chrono_literals;
@@ -38,7 +40,7 @@ TEST(DemoCommandLine, AnswersAtOnceWithoutADisplay) {
     SCOPED_TRACE(c.args.empty() ? "(no arguments)" : c.args.front());
     vemo::test::ScopedSession session;
     const auto output = session.Base() / "output.txt";
-    DemoProcess demo(CONTROLDEMO_PROGRAM, {"DISPLAY=", "VEMO_DISPLAY="}, c.args, output.string());
+    ChildProcess demo(CONTROLDEMO_PROGRAM, {"DISPLAY=", "VEMO_DISPLAY="}, c.args, output.string());
     ASSERT_TRUE(demo.Started());
     EXPECT_EQ(demo.WaitExit(10s), c.exitCode);
     EXPECT_NE(ReadFile(output).find(c.says), std::string::npos) << ReadFile(output);

@@ -34,8 +34,8 @@ void DemoOnScreen::SetUp() {
 
   screen_ = std::make_unique<XScreen>(server_->display());
   ASSERT_TRUE(screen_->Open());
-  demo_ = std::make_unique<DemoProcess>(CONTROLDEMO_PROGRAM,
-                                        std::vector<std::string>{"DISPLAY=" + server_->display(), "VEMO_DISPLAY=x11"});
+  demo_ = std::make_unique<ChildProcess>(CONTROLDEMO_PROGRAM,
+                                         std::vector<std::string>{"DISPLAY=" + server_->display(), "VEMO_DISPLAY=x11"});
   ASSERT_TRUE(demo_->Started());
 
   const auto deadline = std::chrono::steady_clock::now() + kPatience;

@@ -9,10 +9,14 @@
 #include <support/scoped_session.h>
 #include <support/xvfb.h>
 
-#include "demo_process.h"
-#include "x_screen.h"
+#include <support/child_process.h>
+#include <support/x_screen.h>
 
 namespace vemo::controldemo::testing {
+
+using vemo::test::ChildProcess;
+using vemo::test::Shot;
+using vemo::test::XScreen;
 
 class DemoOnScreen : public ::testing::Test {
  protected:
@@ -38,7 +42,7 @@ class DemoOnScreen : public ::testing::Test {
   vemo::test::ScopedSession session_;
   std::unique_ptr<vemo::test::Xvfb> server_;
   std::unique_ptr<XScreen> screen_;
-  std::unique_ptr<DemoProcess> demo_;
+  std::unique_ptr<ChildProcess> demo_;
   std::uint64_t window_ = 0;
 };
 

@@ -4,11 +4,18 @@
 #include <optional>
 #include <string>
 
+#include <support/child_process.h>
+#include <support/skin_picture.h>
+#include <support/x_screen.h>
 #include "layout.h"
-#include "skin_picture.h"
-#include "x_screen.h"
 
 namespace vemo::controldemo::testing {
+
+using vemo::test::ChildProcess;
+using vemo::test::LoadSkinPicture;
+using vemo::test::Picture;
+using vemo::test::Shot;
+using vemo::test::XScreen;
 
 // A pixel darker than mid-grey in all three channels: ink of text or of a mark.
 inline bool IsDark(COLORREF c) { return GetRValue(c) < 96 && GetGValue(c) < 96 && GetBValue(c) < 96; }

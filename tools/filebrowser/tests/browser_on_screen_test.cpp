@@ -18,17 +18,17 @@
 #include <win/queue.h>
 #include <win/window.h>
 
+#include <support/child_process.h>
+#include <support/x_screen.h>
 #include "browser_layout.h"
-#include "demo_process.h"
 #include "page_filter.h"
-#include "x_screen.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using vemo::controldemo::testing::DemoProcess;
-using vemo::controldemo::testing::Shot;
-using vemo::controldemo::testing::XScreen;
+using vemo::test::ChildProcess;
+using vemo::test::Shot;
+using vemo::test::XScreen;
 using namespace vemo::file;
 
 constexpr auto kPatience = std::chrono::seconds(60);
@@ -74,7 +74,7 @@ class BrowserOnScreen : public ::testing::Test {
 
     screen_ = std::make_unique<XScreen>(server_->display());
     ASSERT_TRUE(screen_->Open());
-    program_ = std::make_unique<DemoProcess>(
+    program_ = std::make_unique<ChildProcess>(
         FILEBROWSER_PROGRAM, std::vector<std::string>{"DISPLAY=" + server_->display(), "VEMO_DISPLAY=x11"});
     ASSERT_TRUE(program_->Started());
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
@@ -121,7 +121,7 @@ class BrowserOnScreen : public ::testing::Test {
   vemo::test::ScopedSession session_;
   std::unique_ptr<vemo::test::Xvfb> server_;
   std::unique_ptr<XScreen> screen_;
-  std::unique_ptr<DemoProcess> program_;
+  std::unique_ptr<ChildProcess> program_;
   HWND dialog_ = nullptr;
   std::uint64_t window_ = 0;
   Shot shot_;

@@ -1,9 +1,9 @@
-#include "skin_picture.h"
+#include <support/skin_picture.h>
 
 #include <gdi/gdi.h>
 #include <skins/vemo_skins.h>
 
-namespace vemo::controldemo::testing {
+namespace vemo::test {
 
 std::optional<Picture> LoadSkinPicture(const wchar_t* name) {
   HBITMAP bitmap = CVemoSkins::LoadBitmapW(name, 0);
@@ -24,4 +24,4 @@ std::optional<Picture> LoadSkinPicture(const wchar_t* name) {
   return picture;
 }
 
-}  // namespace vemo::controldemo::testing
+}  // namespace vemo::test

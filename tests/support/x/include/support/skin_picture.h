@@ -1,4 +1,4 @@
-// A skin image read in the test's own process, to compare with what the demo shows.
+// A skin image read in the test's own process, to compare with what a program shows.
 #pragma once
 
 #include <optional>
@@ -6,7 +6,7 @@
 
 #include <base/wintypes.h>
 
-namespace vemo::controldemo::testing {
+namespace vemo::test {
 
 struct Picture {
   int width = 0;
@@ -19,4 +19,4 @@ struct Picture {
 // The current skin's image of that name, nothing when the skin lacks it.
 std::optional<Picture> LoadSkinPicture(const wchar_t* name);
 
-}  // namespace vemo::controldemo::testing
+}  // namespace vemo::test

@@ -11,7 +11,7 @@
 
 #include <base/wintypes.h>
 
-namespace vemo::controldemo::testing {
+namespace vemo::test {
 
 // What a window showed: pixels 0x00RRGGBB, row by row.
 struct Shot {
@@ -62,4 +62,4 @@ class XScreen {
   void* display_ = nullptr;  // Display*, kept out of this header: Xlib's macros clash with ours
 };
 
-}  // namespace vemo::controldemo::testing
+}  // namespace vemo::test

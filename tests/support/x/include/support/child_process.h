@@ -1,4 +1,4 @@
-// The demo program started by a test: a child process with extra environment variables, ended
+// A program started by a test: a child process with extra environment variables, ended
 // when the object goes if it still runs.
 #pragma once
 
@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-namespace vemo::controldemo::testing {
+namespace vemo::test {
 
-class DemoProcess {
+class ChildProcess {
  public:
   // Starts program with this process's environment plus `extra` ("NAME=value" entries), with the
   // arguments given; its output and errors go to `output` when that names a file.
-  DemoProcess(const std::string& program, const std::vector<std::string>& extra,
-              const std::vector<std::string>& args = {}, const std::string& output = {});
-  ~DemoProcess();
-  DemoProcess(const DemoProcess&) = delete;
-  DemoProcess& operator=(const DemoProcess&) = delete;
+  ChildProcess(const std::string& program, const std::vector<std::string>& extra,
+               const std::vector<std::string>& args = {}, const std::string& output = {});
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool Started() const { return pid_ > 0; }
   // True while the process has not ended.
@@ -36,4 +36,4 @@ class DemoProcess {
   int status_ = 0;
 };
 
-}  // namespace vemo::controldemo::testing
+}  // namespace vemo::test

@@ -1,4 +1,4 @@
-#include "demo_process.h"
+#include <support/child_process.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -11,10 +11,10 @@
 
 extern char** environ;
 
-namespace vemo::controldemo::testing {
+namespace vemo::test {
 
-DemoProcess::DemoProcess(const std::string& program, const std::vector<std::string>& extra,
-                         const std::vector<std::string>& args, const std::string& output) {
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& extra,
+                           const std::vector<std::string>& args, const std::string& output) {
   // The extra entries replace variables of the same name.
   std::vector<std::string> env = extra;
   for (char** entry = environ; *entry; ++entry) {
@@ -42,14 +42,14 @@ DemoProcess::DemoProcess(const std::string& program, const std::vector<std::stri
   posix_spawn_file_actions_destroy(&actions);
 }
 
-DemoProcess::~DemoProcess() {
+ChildProcess::~ChildProcess() {
   if (pid_ > 0 && !ended_) {
     kill(pid_, SIGKILL);
     Reap(0);
   }
 }
 
-bool DemoProcess::Reap(int options) {
+bool ChildProcess::Reap(int options) {
   if (ended_) return true;
   int status = 0;
   const pid_t got = waitpid(pid_, &status, options);
@@ -59,9 +59,9 @@ bool DemoProcess::Reap(int options) {
   return true;
 }
 
-bool DemoProcess::Running() { return pid_ > 0 && !Reap(WNOHANG); }
+bool ChildProcess::Running() { return pid_ > 0 && !Reap(WNOHANG); }
 
-std::optional<int> DemoProcess::WaitExit(std::chrono::milliseconds limit) {
+std::optional<int> ChildProcess::WaitExit(std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (Running() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -70,4 +70,4 @@ std::optional<int> DemoProcess::WaitExit(std::chrono::milliseconds limit) {
   return WEXITSTATUS(status_);
 }
 
-}  // namespace vemo::controldemo::testing
+}  // namespace vemo::test

@@ -1,4 +1,4 @@
-#include "x_screen.h"
+#include <support/x_screen.h>
 
 #include <cairo.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <X11/extensions/XTest.h>
 #include <support/x_window_of.h>
 
-namespace vemo::controldemo::testing {
+namespace vemo::test {
 
 COLORREF Shot::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return 0;
@@ -198,4 +198,4 @@ std::optional<Shot> XScreen::Capture(std::uint64_t window) {
   return shot;
 }
 
-}  // namespace vemo::controldemo::testing
+}  // namespace vemo::test
