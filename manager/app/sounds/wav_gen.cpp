@@ -2,60 +2,35 @@
 // ("Plugin.wav") and a falling one ("Plugout.wav"), 16-bit mono PCM. Run by the build.
 //
 //   manager-wavgen OUTPUT_FOLDER
+#include <wav_writer.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <string>
+#include <numbers>
 #include <vector>
 
 namespace {
 
 constexpr std::uint32_t kRate = 22050;
-constexpr double kPi = 3.14159265358979323846;
-
-void Put16(std::string& out, std::uint16_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>(v >> 8));
-}
-void Put32(std::string& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
 
 // Two notes of 150 ms each with a soft attack and decay.
-std::string Chime(std::initializer_list<double> notes) {
-  std::string samples;
+std::vector<std::int16_t> Chime(std::initializer_list<double> notes) {
+  std::vector<std::int16_t> samples;
   const std::uint32_t perNote = kRate * 150 / 1000;
   for (const double frequency : notes) {
     for (std::uint32_t i = 0; i < perNote; ++i) {
       const double t = static_cast<double>(i) / kRate;
       const double attack = std::fmin(1.0, i / (kRate * 0.005));
       const double envelope = attack * std::exp(-t * 12.0);
-      const double value = 0.5 * envelope * std::sin(2 * kPi * frequency * t);
-      Put16(samples, static_cast<std::uint16_t>(static_cast<std::int16_t>(value * 32767)));
+      const double value = 0.5 * envelope * std::sin(2 * std::numbers::pi * frequency * t);
+      samples.push_back(static_cast<std::int16_t>(value * 32767));
     }
   }
-  std::string wav = "RIFF";
-  Put32(wav, static_cast<std::uint32_t>(36 + samples.size()));
-  wav += "WAVEfmt ";
-  Put32(wav, 16);
-  Put16(wav, 1);  // PCM
-  Put16(wav, 1);  // mono
-  Put32(wav, kRate);
-  Put32(wav, kRate * 2);
-  Put16(wav, 2);
-  Put16(wav, 16);
-  wav += "data";
-  Put32(wav, static_cast<std::uint32_t>(samples.size()));
-  return wav + samples;
-}
-
-bool Write(const std::filesystem::path& path, const std::string& data) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(data.data(), static_cast<std::streamsize>(data.size()));
-  return static_cast<bool>(out);
+  return samples;
 }
 
 }  // namespace
@@ -66,8 +41,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path folder = argv[1];
-  std::filesystem::create_directories(folder);
-  const bool ok =
-      Write(folder / "Plugin.wav", Chime({880.0, 1318.5})) && Write(folder / "Plugout.wav", Chime({1318.5, 880.0}));
-  return ok ? 0 : 1;
+  try {
+    vemo::wav::WriteBytes(folder / "Plugin.wav", vemo::wav::MonoPcm16(Chime({880.0, 1318.5}), kRate));
+    vemo::wav::WriteBytes(folder / "Plugout.wav", vemo::wav::MonoPcm16(Chime({1318.5, 880.0}), kRate));
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "manager-wavgen: %s\n", error.what());
+    return 1;
+  }
+  return 0;
 }

@@ -40,7 +40,7 @@ class BenchEnvironment {
   std::wstring Tone(const std::string& name) const {
     const fs::path file = folder_ / (name + ".wav");
     if (!fs::exists(file)) {
-      vemo::test::WriteBytes(file, vemo::test::MakeTone({.duration = std::chrono::milliseconds(60)}));
+      vemo::wav::WriteBytes(file, vemo::wav::MakeTone({.duration = std::chrono::milliseconds(60)}));
     }
     return file.wstring();
   }

@@ -21,8 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using vemo::test::MakeTone;
-using vemo::test::ToneSpec;
+using vemo::wav::MakeTone;
+using vemo::wav::ToneSpec;
 
 constexpr DWORD kGenerousWaitMs = 10'000;
 constexpr uintmax_t kBytesPer100Ms = 1600;  // 8 kHz mono 16-bit, as the sink receives it

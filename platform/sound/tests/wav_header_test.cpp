@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace vemo::test;
+using namespace vemo::wav;
 using namespace std::string_literals;
 using vemo::sound::ParseWavHeader;
 using vemo::sound::WavInfo;

@@ -1,4 +1,4 @@
-// WAV files made at test time: a sine tone in a canonical 44-byte header, and the pieces to build
+// WAV files made by the build and by tests: a sine tone in a canonical 44-byte header, and the pieces to build
 // unusual or broken files chunk by chunk.
 #pragma once
 
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vemo::test {
+namespace vemo::wav {
 
 struct ToneSpec {
   uint32_t sampleRate = 8000;
@@ -33,7 +33,9 @@ std::string RiffWave(const std::vector<std::string>& chunks);
 
 // A complete PCM tone file.
 std::string MakeTone(const ToneSpec& spec);
+// A complete mono 16-bit PCM file of these samples.
+std::string MonoPcm16(const std::vector<int16_t>& samples, uint32_t sampleRate);
 // Writes bytes to a host file, creating its folder.
 void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
 
-}  // namespace vemo::test
+}  // namespace vemo::wav

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <stdexcept>
 
-namespace vemo::test {
+namespace vemo::wav {
 
 namespace {
 
@@ -71,6 +71,13 @@ std::string MakeTone(const ToneSpec& spec) {
                    Chunk("data", ToneSamples(spec))});
 }
 
+std::string MonoPcm16(const std::vector<int16_t>& samples, uint32_t sampleRate) {
+  std::string data;
+  data.reserve(samples.size() * 2);
+  for (const int16_t sample : samples) PutLe(data, static_cast<uint16_t>(sample), 2);
+  return RiffWave({Chunk("fmt ", FormatBody(1, 1, sampleRate, 16)), Chunk("data", data)});
+}
+
 void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
   std::filesystem::create_directories(file.parent_path());
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -78,4 +85,4 @@ void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
-}  // namespace vemo::test
+}  // namespace vemo::wav
