@@ -91,7 +91,8 @@ inline constexpr Box kTypeList{50, 90, 442, 210};
 inline constexpr Box kSettingOk{480, 90, 630, 140};
 inline constexpr Box kSettingCancel{480, 160, 630, 210};
 inline constexpr Box kSettingPrompt{40, 50, 440, 90};
-inline constexpr Box kSettingVersion{40, 240, 440, 280};
+// The version line runs to the box's right edge: with the version after it, 400 pixels cut the text.
+inline constexpr Box kSettingVersion{40, 240, 620, 280};
 
 // Delete-all confirmation.
 inline constexpr UINT kConfirmDialogId = 130;

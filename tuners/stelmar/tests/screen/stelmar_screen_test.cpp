@@ -2,6 +2,7 @@
 #include <core/coretypes.h>
 #include <core/vemocore.h>
 
+#include <cstdio>
 #include <thread>
 
 #include "layout.h"
