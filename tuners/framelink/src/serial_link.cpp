@@ -191,8 +191,9 @@ std::size_t CSerialLink::ParseFrames(const std::uint8_t* bytes, std::size_t coun
   std::size_t i = 0;
   while (i < count) {
     if (bytes[i] != kStart1) {
-      ++i;
-      continue;
+      const void* next = std::memchr(bytes + i, kStart1, count - i);
+      if (next == nullptr) return count;
+      i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - bytes);
     }
     if (i + 1 == count) return i;  // perhaps a frame start cut after its first byte
     if (bytes[i + 1] != kStart2) {

@@ -7,6 +7,7 @@
 #include <base/vpath.h>
 #include <util/charset.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -19,9 +20,9 @@ using framelink::FrameBuffer;
 // UTF-8 bytes as the receiver sends them, cut to what the fields hold when asked.
 std::wstring DecodeText(const std::uint8_t* bytes, int length, bool cut) {
   if (length <= 0) return {};
-  std::vector<wchar_t> out(static_cast<std::size_t>(length) + 1);
-  CCharsetUtil::DecodeFromUTF8(bytes, length, out.data());
-  std::wstring text(out.data());
+  wchar_t out[256];  // a frame carries at most 255 bytes, and one byte never gives more than one character
+  CCharsetUtil::DecodeFromUTF8(bytes, std::min(length, 255), out);
+  std::wstring text(out);
   return cut ? CutToField(text) : text;
 }
 
