@@ -178,6 +178,8 @@ void SatSimulator::QueueLocked(Bytes bytes, std::chrono::milliseconds delay) {
   if (faults_.twoPerWrite) {
     if (pairHeld_.empty()) {
       pairHeld_ = std::move(bytes);
+      pairHeldAt_ = std::chrono::steady_clock::now() + delay;
+      changed_.notify_all();
       return;
     }
     Bytes pair = std::move(pairHeld_);
@@ -197,9 +199,19 @@ void SatSimulator::QueueLocked(Bytes bytes, std::chrono::milliseconds delay) {
 
 void SatSimulator::Sender() {
   std::unique_lock lock(mutex_);
+  constexpr auto kPairWait = std::chrono::milliseconds(50);
   while (!stopping_) {
+    if (!pairHeld_.empty() && std::chrono::steady_clock::now() >= pairHeldAt_ + kPairWait) {
+      // No second frame came: the lone one goes out by itself.
+      outbox_.push_back({pairHeldAt_, std::move(pairHeld_)});
+      pairHeld_.clear();
+    }
     if (outbox_.empty()) {
-      changed_.wait(lock);
+      if (pairHeld_.empty()) {
+        changed_.wait(lock);
+      } else {
+        changed_.wait_until(lock, pairHeldAt_ + kPairWait);
+      }
       continue;
     }
     const auto due = outbox_.front().due;

@@ -241,3 +241,72 @@ TEST(SatTunerFrames, TextAndStatusFramesAreCheckedAndCut) {
 
 }  // namespace
 }  // namespace vemo::stelmar::test
+
+namespace vemo::stelmar::test {
+namespace {
+
+// The receiver's faults that the link must ride out: the status still arrives and the texts still reach
+// the tuner, or (for broken texts) the tuner shows something sound.
+TEST_F(TunerTest, StatusAndTextsSurviveTheReceiversFaults) {
+  struct Case {
+    const char* what;
+    satsim::SatFaults faults;
+    bool statusArrives;
+  };
+  auto with = [](auto set) {
+    satsim::SatFaults f;
+    set(f);
+    return f;
+  };
+  const Case cases[] = {
+      {"garbage before frames", with([](auto& f) { f.garbageBefore = true; }), true},
+      {"garbage between frames", with([](auto& f) { f.garbageBetween = true; }), true},
+      {"two frames per write", with([](auto& f) { f.twoPerWrite = true; }), true},
+      {"a frame of its own before the reply", with([](auto& f) { f.unsolicitedBeforeReply = true; }), true},
+      {"a late reply", with([](auto& f) { f.replyDelay = 300ms; }), true},
+      {"a missing reply", with([](auto& f) { f.dropReplies = 1; }), false},
+      {"a bad checksum", with([](auto& f) { f.badChecksums = 1; }), false},
+  };
+  OpenQuietly();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tuner_->SetChannel(1);
+    Settle();
+    sim_.WithReceiver([](satsim::SatReceiver& r) { return r.Answer({4, 0x27, 1, 0, 32}); });
+    sim_.SetFaults(c.faults);
+    tuner_->GetStatus();
+    Settle(400ms);
+    sim_.SetFaults({});
+    EXPECT_EQ(tuner_->Channel(), c.statusArrives ? 32 : 1);
+  }
+}
+
+TEST_F(TunerTest, BrokenTextsFromTheReceiverShowSoundText) {
+  OpenQuietly();
+  struct Case {
+    const char* what;
+    satsim::SatFaults faults;
+    std::wstring name;
+  };
+  auto with = [](auto set) {
+    satsim::SatFaults f;
+    set(f);
+    return f;
+  };
+  const Case cases[] = {
+      {"40 characters", with([](auto& f) { f.longTexts = true; }), L"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEF"},
+      {"malformed UTF-8", with([](auto& f) { f.malformedUtf8 = true; }), L"A\uFFFD(\uFFFD\uFFFD\uFFFDB"},
+      {"empty", with([](auto& f) { f.emptyTexts = true; }), L"No Station Name"},
+      {"shorter than the header", with([](auto& f) { f.shortLengths = true; }), L"No Station Name"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim_.SetFaults(c.faults);
+    tuner_->RequestTexts();
+    Settle(300ms);
+    EXPECT_EQ(tuner_->StationName(), c.name);
+  }
+}
+
+}  // namespace
+}  // namespace vemo::stelmar::test

@@ -96,6 +96,7 @@ class SatSimulator {
   std::size_t bad_ = 0;
   std::deque<Outgoing> outbox_;
   Bytes pairHeld_;
+  std::chrono::steady_clock::time_point pairHeldAt_;
   std::chrono::milliseconds songPeriod_{0};
   std::chrono::milliseconds statusPeriod_{0};
   bool stopping_ = false;
