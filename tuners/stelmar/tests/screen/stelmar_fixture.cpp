@@ -144,6 +144,27 @@ void StelmarOnScreen::SavePng(const std::string& name) {
   EXPECT_TRUE(shot_.SavePng(fs::path(ARTIFACT_DIR) / name));
 }
 
+std::vector<unsigned long> StelmarOnScreen::WindowIcon() {
+  std::vector<unsigned long> values;
+  const std::uint64_t window = screen_->WindowOf(dialog_);
+  Display* display = XOpenDisplay(server_->display().c_str());
+  if (!display || !window) return values;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
+  if (XGetWindowProperty(display, window, icon, 0, 1 << 16, False, AnyPropertyType, &type, &format, &count, &after,
+                         &data) == Success &&
+      data) {
+    const auto* longs = reinterpret_cast<const unsigned long*>(data);
+    values.assign(longs, longs + count);
+    XFree(data);
+  }
+  XCloseDisplay(display);
+  return values;
+}
+
 std::vector<std::pair<long long, unsigned long>> StelmarOnScreen::ManagerLog() const {
   std::vector<std::pair<long long, unsigned long>> lines;
   std::ifstream in(managerLog_);

@@ -50,6 +50,8 @@ class StelmarOnScreen : public ::testing::Test {
   // Columns of a rectangle that are dark from top to bottom but for a few pixels (a caret).
   int TallDarkColumns(RECT box) const;
   void SavePng(const std::string& name);
+  // The _NET_WM_ICON property of Stelmar's X window (empty when it has none).
+  std::vector<unsigned long> WindowIcon();
   // Lines "<µs> <code> <value>" that app 0 received.
   std::vector<std::pair<long long, unsigned long>> ManagerLog() const;
 

@@ -53,6 +53,11 @@ TEST_F(StelmarOnScreen, StartsTellsManagerAndShowsTheStation) {
     if (!accessoryOn) std::this_thread::sleep_for(20ms);
   }
   EXPECT_TRUE(accessoryOn) << "Manager was not told that the receiver's line is in use";
+  // The window's icons on the display: 48x48 then 32x32.
+  const auto icon = WindowIcon();
+  ASSERT_EQ(icon.size(), 2u + 48 * 48 + 2u + 32 * 32);
+  EXPECT_EQ(icon[0], 48u);
+  EXPECT_EQ(icon[2 + 48 * 48], 32u);
 
   // The receiver's texts for channel 1 reach the panels: yellow text in the band and music panels, the
   // selected band's caption yellow.
