@@ -327,9 +327,16 @@ void CSatRadioDlg::OnScan() {
   }
 }
 
+int CSatRadioDlg::RunSideDialog(CDialog& dialog) {
+  m_pSideDialog = &dialog;
+  const int result = dialog.DoModal();
+  m_pSideDialog = nullptr;
+  return result;
+}
+
 void CSatRadioDlg::OnGo() {
   CGoStationDlg dialog(&m_Tuner, this);
-  dialog.DoModal();
+  RunSideDialog(dialog);
 }
 
 void CSatRadioDlg::OnSat() {
@@ -339,7 +346,7 @@ void CSatRadioDlg::OnSat() {
 
 void CSatRadioDlg::OnSetting() {
   CSatSettingDlg dialog(&m_Tuner, this);
-  if (dialog.DoModal() == IDOK && dialog.Type() != m_Tuner.SatType()) {
+  if (RunSideDialog(dialog) == IDOK && !m_bClosing && dialog.Type() != m_Tuner.SatType()) {
     m_Tuner.SetSatType(dialog.Type());
     m_Tuner.SetSatTypeValue(dialog.Type());
     m_Tuner.SaveFile();
@@ -352,7 +359,7 @@ void CSatRadioDlg::OnDeletePreset() {
 
 void CSatRadioDlg::OnDeleteAll() {
   CConfirmDlg confirm(this);
-  if (confirm.DoModal() != IDOK) return;
+  if (RunSideDialog(confirm) != IDOK || m_bClosing) return;
   m_Tuner.DeleteAllPresets();
   UpdateAll();
 }
@@ -364,6 +371,8 @@ void CSatRadioDlg::OnMinimize() {
 void CSatRadioDlg::OnClose() {
   if (m_bClosing) return;
   m_bClosing = true;
+  // A box still open would hold the program in its own loop.
+  if (m_pSideDialog) m_pSideDialog->EndDialog(IDCANCEL);
   CVemoCore::SendAppMsg(APP_ID_MANAGER, APP_ID_SATELLITE_TUNER, CORE_CMD_ACCESSORY_OFF);
   KillTimer(kOpenTimer);
   KillTimer(kClockTimer);

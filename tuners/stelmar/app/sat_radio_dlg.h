@@ -62,6 +62,7 @@ class CSatRadioDlg : public CDialog, private vemo::stelmar::ISatTunerHost {
   std::wstring SatIniPath() override;
 
   void CreateButtons();
+  int RunSideDialog(CDialog& dialog);
   void LoadSkin();
   void ShowStation();
   void ShowMusic();
@@ -83,4 +84,6 @@ class CSatRadioDlg : public CDialog, private vemo::stelmar::ISatTunerHost {
   COLORREF m_crSkin = 0;
   int m_nLastBand = 4;
   bool m_bClosing = false;
+  // The side box open at the moment, ended first when the program is told to close.
+  CDialog* m_pSideDialog = nullptr;
 };

@@ -3,6 +3,8 @@
 #include <core/vemocore.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "layout.h"
@@ -225,6 +227,60 @@ TEST_F(StelmarOnScreen, SettingBoxShowsTheVersionAndChangesTheService) {
   const int at = WaitForCode(0x35, before);
   ASSERT_GE(at, 0);
   EXPECT_EQ(sim_.ReceivedPayloads()[at], (Bytes{3, 0x35, 1, 1}));
+}
+
+}  // namespace
+}  // namespace vemo::stelmar::screen
+
+namespace vemo::stelmar::screen {
+namespace {
+
+namespace L = vemo::stelmar::layout;
+
+int ValidPresetsOnDisk(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  SatSettings s;
+  if (!ReadSatIni(std::as_bytes(std::span<const char>(raw)), s)) return -1;
+  int valid = 0;
+  for (const auto& bank : s.banks.presets) {
+    for (const auto& p : bank) valid += p.valid;
+  }
+  return valid;
+}
+
+TEST_F(StelmarOnScreen, HoldingACellStoresAndDeleteAllEmptiesAfterConfirming) {
+  Start();
+  const auto iniFile = session_.HostPath("NAND FLASH/Profile/Sat.ini");
+  Hold(POINT{L::kTable.left + 100, L::kTable.top + 40}, 2400ms);  // the first cell
+  for (int i = 0; i < 50 && ValidPresetsOnDisk(iniFile) != 1; ++i) std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(ValidPresetsOnDisk(iniFile), 1);
+  ASSERT_TRUE(Settle());
+  SavePng("stelmar_preset.png");
+  // "1.Preview" in the table.
+  EXPECT_GT(
+      CountNear(L::kTable.Rect(), RGB(0xFF, 0xFF, 0xFF), 30) + CountNear(L::kTable.Rect(), RGB(0xFF, 0xFF, 0), 30),
+      150);
+
+  Tap(L::kSat.Center());
+  ASSERT_TRUE(Settle());
+  Tap(POINT{L::kMenuPos.x + 60, L::kMenuPos.y + 104});  // "Delete All", below "Sat Setting", a rule and "Delete"
+  ASSERT_TRUE(Settle());
+  SavePng("stelmar_confirm.png");
+  Tap(POINT{L::kConfirmDialog.left + (L::kConfirmOk.left + L::kConfirmOk.right) / 2,
+            L::kConfirmDialog.top + (L::kConfirmOk.top + L::kConfirmOk.bottom) / 2});
+  for (int i = 0; i < 50 && ValidPresetsOnDisk(iniFile) != 0; ++i) std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(ValidPresetsOnDisk(iniFile), 0);
+}
+
+TEST_F(StelmarOnScreen, CodeTwoEndsTheProgramWithTheKeypadOpen) {
+  Start();
+  Tap(POINT{L::kGoPos.x + 60, L::kGoPos.y + 36});
+  ASSERT_TRUE(Settle());
+  const std::size_t before = FramesSoFar();
+  CVemoCore::SendAppMsg(APP_ID_SATELLITE_TUNER, 0, CORE_CMD_EXIT);
+  EXPECT_EQ(stelmar_->WaitExit(10s), std::optional<int>(0));
+  EXPECT_GE(WaitForCode(0x21, before, 2s), 0);
 }
 
 }  // namespace
