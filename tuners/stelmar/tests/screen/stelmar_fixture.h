@@ -38,6 +38,8 @@ class StelmarOnScreen : public ::testing::Test {
   void Tap(POINT p);
   // Holds the stylus down at p for the time given.
   void Hold(POINT p, std::chrono::milliseconds held);
+  // Waits until the channel keypad shows.
+  bool KeypadOpen();
   // Takes shots until two in a row agree; false when the screen never settled.
   bool Settle();
   // Waits until the receiver got a frame with this code after `after` frames; its index or -1.
