@@ -295,15 +295,16 @@ TEST_F(TunerTest, BrokenTextsFromTheReceiverShowSoundText) {
   };
   const Case cases[] = {
       {"40 characters", with([](auto& f) { f.longTexts = true; }), L"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEF"},
-      {"malformed UTF-8", with([](auto& f) { f.malformedUtf8 = true; }), L"A\uFFFD(\uFFFD\uFFFD\uFFFDB"},
       {"empty", with([](auto& f) { f.emptyTexts = true; }), L"No Station Name"},
+      {"malformed UTF-8", with([](auto& f) { f.malformedUtf8 = true; }), L"A\uFFFD(\uFFFD\uFFFD\uFFFDB"},
       {"shorter than the header", with([](auto& f) { f.shortLengths = true; }), L"No Station Name"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     sim_.SetFaults(c.faults);
     tuner_->RequestTexts();
-    Settle(300ms);
+    // Each case's name differs from the one before, so the wait ends when this case's frame came.
+    for (int i = 0; i < 150 && tuner_->StationName() != c.name; ++i) std::this_thread::sleep_for(20ms);
     EXPECT_EQ(tuner_->StationName(), c.name);
   }
 }
