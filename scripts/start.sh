@@ -26,7 +26,7 @@ done
 vemo="$VEMO_ROOT/Vemo"
 shot="${VEMO_SCREENSHOT:-$VEMO_ROOT/home.png}"
 work=$(mktemp -d "${TMPDIR:-/tmp}/vemo-run.XXXXXX")
-manager_pid="" mcusim_pid="" xserver_pid="" frame_pid=""
+manager_pid="" mcusim_pid="" xserver_pid="" frame_pid="" satsim_pid=""
 
 stop() {  # stop <pid> <seconds>: TERM, then KILL when it is still there after the wait
   local pid=$1 wait=$2
@@ -62,6 +62,7 @@ cleanup() {
   acc_off
   stop "$manager_pid" 10  # Manager ends its programs on the way out, on a display that still stands
   stop "$mcusim_pid" 5
+  stop "$satsim_pid" 5
   stop "$xserver_pid" 5
   stop "$frame_pid" 5
   rm -rf "$work"
@@ -91,6 +92,17 @@ if [ -z "${VEMO_COM2:-}" ]; then
   VEMO_COM2=$(head -n 1 "$work/mcusim.log")
   export VEMO_COM2
   echo "MCU simulator on $VEMO_COM2; send it keys with: echo NEXT > $work/mcu.ctl (MENU, ACC_OFF ...)"
+fi
+
+# The satellite receiver (Stelmar's COM5): a simulator when no device is configured.
+if [ -z "${VEMO_COM5:-}" ] && [ -x "$vemo/vemo-satsim" ]; then
+  setsid "$vemo/vemo-satsim" >"$work/satsim.log" 2>&1 &
+  satsim_pid=$!
+  wait_for "$satsim_pid" "$work/satsim.log" '^/' 10 ||
+    { echo "The satellite receiver simulator did not start:" >&2; cat "$work/satsim.log" >&2; exit 1; }
+  VEMO_COM5=$(head -n 1 "$work/satsim.log")
+  export VEMO_COM5
+  echo "Satellite receiver simulator on $VEMO_COM5"
 fi
 
 start_xserver() {  # start_xserver <program> <args...>: started with -displayfd; DISPLAY names it
