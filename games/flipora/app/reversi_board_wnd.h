@@ -61,7 +61,8 @@ class CReversiBoardWnd : public CWnd, private flipora::DiscObserver {
   bool IsHumanTurn() const;
   size_t HeldInputCount() const { return m_held.size(); }
 
-  // Test hooks: a position to play on (the human to move, nothing running), the frame time, what a refused move does instead of beeping, and a log of frames.
+  // Test hooks: a position to play on (the human to move, nothing running), the frame time, what a refused move does
+  // instead of beeping, and a log of frames.
   void SetGame(const flipora::ReversiGame& game);
   void SetFrameTime(UINT milliseconds) { m_nFrameMs = milliseconds; }
   void SetBeep(std::function<void()> beep) { m_beep = std::move(beep); }
