@@ -153,10 +153,13 @@ void CGameDlg::OnPaint() {
   const CRect& dirty = static_cast<const CRect&>(dc.m_ps.rcPaint);
   dc.BitBlt(dirty.left, dirty.top, dirty.Width(), dirty.Height(), m_memBackground.GetDC(), dirty.left, dirty.top,
             SRCCOPY);
-  DrawStatus(dc);
+  // Only what the dirty area touches is drawn again: a status change does not lay the radios out.
+  CRect touched;
+  if (touched.IntersectRect(&dirty, &m_settings.statusRect)) DrawStatus(dc);
   dc.SetTextColor(CVemoSkins::GetSkinInfo()->crGameText);
   for (int i = 0; i < 3; ++i) {
     CRect radio(m_settings.radios[i]);
+    if (!touched.IntersectRect(&dirty, &radio)) continue;
     const CString text = GetGameString(i + 1);
     DrawRadioButton(&dc, radio, text, &m_fontLarge, m_nLevel == m_settings.levels[i] ? 1 : 0, 0);
   }
