@@ -150,7 +150,8 @@ void CChessBoardWnd::StartComputerMove() {
   const int side = m_game.GetSideToMove();
   const WPARAM generation = m_game.GetGeneration();
   const HWND window = m_hWnd;
-  m_worker = std::thread([this, board, pieces, side, generation, window] {
+  m_worker = std::thread([this, board, pieces, side, generation, window, hook = m_searchHook] {
+    if (hook) hook(m_stop);
     int piece = CHESS_NO_PIECE;
     CHESS_SQUARE to{0, 0};
     const int found = m_engine.FindBestMove(board, pieces, side, piece, to, &m_stop);

@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <thread>
 
 // To the dialog, sent: lParam is the id of the text to show.
@@ -36,6 +37,9 @@ class CChessBoardWnd : public CWnd {
   // The engine's beam width and depth for a level (1 Easy, 2 Normal, 3 Hard). Not while it searches.
   void SetSearchLevel(int level);
   bool IsThinking() const { return m_worker.joinable(); }
+
+  // Test hook: run on the worker before each search, with the stop flag it must give way to.
+  void SetSearchHook(std::function<void(const std::atomic<bool>& stop)> hook) { m_searchHook = std::move(hook); }
 
   const CChessGame& GetGame() const { return m_game; }
   const MarkGrid& GetMarks() const { return m_marks; }
@@ -81,4 +85,5 @@ class CChessBoardWnd : public CWnd {
   CBrush m_brBackground;
   std::thread m_worker;
   std::atomic<bool> m_stop{false};
+  std::function<void(const std::atomic<bool>&)> m_searchHook;
 };

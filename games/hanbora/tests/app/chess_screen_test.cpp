@@ -6,7 +6,10 @@
 #include <hanbora/chess_engine.h>
 #include <skins/vemo_skins.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "chess_dlg.h"
 #include "layout.h"
@@ -17,13 +20,41 @@ using namespace std::chrono_literals;
 using namespace vemo::hanbora;
 using namespace vemo::games::testing;
 
+// Holds the computer's search back until the test lets it go (or the board stops it), so that a
+// test can act while the computer is thinking, whatever the machine's speed.
+class SearchGate {
+ public:
+  void Hold() {
+    std::lock_guard lock(mutex_);
+    open_ = false;
+  }
+  void Release() {
+    {
+      std::lock_guard lock(mutex_);
+      open_ = true;
+    }
+    changed_.notify_all();
+  }
+  void Wait(const std::atomic<bool>& stop) {
+    std::unique_lock lock(mutex_);
+    while (!open_ && !stop.load()) changed_.wait_for(lock, std::chrono::milliseconds(1));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool open_ = true;
+};
+
 // The screen, made as the program makes it, with helpers that speak in squares.
 class ChessScreen {
  public:
   ChessScreen() {
     EXPECT_TRUE(dialog_.CreatePopup(kChessSettings.dialogId, nullptr));
+    Board().SetSearchHook([this](const std::atomic<bool>& stop) { gate_.Wait(stop); });
     Pump();
   }
+  SearchGate& Gate() { return gate_; }
   CChessDlg& Dialog() { return dialog_; }
   CChessBoardWnd& Board() { return dialog_.GetBoard(); }
   const CChessGame& Game() { return dialog_.GetBoard().GetGame(); }
@@ -37,6 +68,7 @@ class ChessScreen {
   static POINT Middle(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
  private:
+  SearchGate gate_;
   CChessDlg dialog_;
 };
 
@@ -122,12 +154,14 @@ TEST_F(ChessScreenTest, SelectingFramesTheDestinationsAndRefusedMovesChangeNothi
 TEST_F(ChessScreenTest, ComputerRepliesOnItsWorkerAndItsMoveIsFramed) {
   InGame([] {
     ChessScreen s;
+    s.Gate().Hold();
     TapSquare(2, 8);
     TapSquare(5, 8);
     EXPECT_EQ(s.Game().GetSideToMove(), CHESS_SIDE_BLACK);
     EXPECT_EQ(s.Dialog().GetStatusId(), kTextThinking);
     // The human's move is framed in cyan while the computer thinks.
     EXPECT_EQ(MarkPixel(s, 5, 8, kMarkLastMove), kMarkLooks[kMarkLastMove].colour);
+    s.Gate().Release();
     CChessGame expected;
     expected.MakeMove(9, 5, 8);
     const auto [piece, to] = Predict(expected, 2);
@@ -163,8 +197,11 @@ TEST_F(ChessScreenTest, NewDuringAHardSearchReturnsAtOnceAndTheStaleMoveNeverLan
     ASSERT_EQ(s.Dialog().GetLevel(), 3);
     EXPECT_EQ(s.Board().GetEngine().GetSearchDepth(), 6);
     TapSquare(2, 8);
+    s.Gate().Hold();
     TapSquare(5, 8);
     ASSERT_TRUE(s.Board().IsThinking());
+    // The search itself runs: let it go, then New while it is under way.
+    s.Gate().Release();
     const auto asked = std::chrono::steady_clock::now();
     TapButton(vemo::games::kNewRect);
     EXPECT_LT(std::chrono::steady_clock::now() - asked, 200ms);
@@ -188,11 +225,13 @@ TEST_F(ChessScreenTest, UndoAndNewInEveryState) {
     EXPECT_EQ(s.Game().GetBoard(), fresh.GetBoard());
 
     // While the computer thinks Undo is refused; its move still lands.
+    s.Gate().Hold();
     TapSquare(2, 8);
     TapSquare(5, 8);
     ASSERT_TRUE(s.Board().IsThinking());
     TapButton(vemo::games::kUndoRect);
     EXPECT_EQ(s.Game().GetHistoryCount(), 1);
+    s.Gate().Release();
     ASSERT_TRUE(WaitForReply(s));
     EXPECT_EQ(s.Game().GetHistoryCount(), 2);
 
@@ -223,11 +262,13 @@ TEST_F(ChessScreenTest, LevelsAreIgnoredWhileTheComputerMovesAndTakenAfterwards)
     ChessScreen s;
     EXPECT_EQ(s.Dialog().GetLevel(), 2);
     const POINT easy = ChessScreen::Middle(kChessSettings.radios[0]);
+    s.Gate().Hold();
     TapSquare(2, 8);
     TapSquare(5, 8);
     ASSERT_TRUE(s.Board().IsThinking());
     Tap(easy);
     EXPECT_EQ(s.Dialog().GetLevel(), 2);
+    s.Gate().Release();
     ASSERT_TRUE(WaitForReply(s));
     EXPECT_EQ(s.Board().GetEngine().GetSearchWidth(), 8);
     Tap(easy);
