@@ -90,6 +90,16 @@ TEST_F(HanboraOnScreen, MovesLevelsUndoAndNewByTaps) {
   EXPECT_NE(LastMoveFrame({2, 8}), kMarkLooks[kMarkSelected].colour);
   EXPECT_EQ(RadioDot(2), RGB(0, 0x80, 0));
 
+  // Help: the page on the buttons' colour, with the chess icon; Escape closes it.
+  Click({vemo::games::kHelpAt.x + 30, vemo::games::kHelpAt.y + 24});
+  ASSERT_TRUE(SettleAfterChange());
+  SaveShot("hanbora_x_help");
+  EXPECT_EQ(shot_.At(400, 470), buttonColour);
+  EXPECT_EQ(shot_.At(5, 240), buttonColour);
+  Key("Escape");
+  ASSERT_TRUE(SettleAfterChange());
+  EXPECT_EQ(Face(2, 8), kRedFace);
+
   ExpectSecondStartRaisesTheFirst(HANBORA_PROGRAM);
   ExpectOrderlyEnd(APP_ID_CHESS);
 }
