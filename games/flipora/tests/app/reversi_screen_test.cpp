@@ -251,11 +251,11 @@ struct Scenario {
   int move = 0;
 };
 std::optional<Scenario> FindScenario(int wanted) {
-  for (int seed = 0; seed < 200; ++seed) {
+  for (int seed = 0; seed < 2000; ++seed) {
     ReversiGame game;
     flipora::InitBoard(game);
     game.level = 0;
-    for (int turn = 0; turn < 40; ++turn) {
+    for (int turn = 0; turn < 64; ++turn) {
       std::vector<int> moves;
       flipora::MoveList list;
       for (int at = flipora::kFirstSquare; flipora::FindNextMove(game.board, at, kBlack, list); at = list[0] + 1) {
@@ -334,6 +334,32 @@ TEST_F(ReversiScreenTest, ComputerPassesAndTheHumanMovesAgain) {
     }
     EXPECT_EQ(s.Game().historyColour[before], kBlack);
     EXPECT_TRUE(s.Board().IsHumanTurn());
+  });
+}
+
+// Each way a game can end shows its own text once the computer's discs have turned.
+TEST_F(ReversiScreenTest, EachEndShowsItsText) {
+  InGame([] {
+    struct Case {
+      int result;
+      int text;
+    } const cases[] = {
+        {flipora::kResultComputerWins, kTextComputerWins},
+        {flipora::kResultHumanWins, kTextHumanWins},
+        {flipora::kResultDraw, kTextDraw},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.result);
+      const auto scenario = FindScenario(c.result);
+      ASSERT_TRUE(scenario.has_value()) << "no game at Easy ends that way";
+      ReversiScreen s;
+      s.Board().SetGame(scenario->before);
+      s.TapSquare(scenario->move / 10, scenario->move % 10);
+      ASSERT_TRUE(s.Settle());
+      EXPECT_EQ(s.Dialog().GetStatusId(), c.text);
+      EXPECT_TRUE(s.Game().gameOver);
+      s.Dialog().DestroyWindow();
+    }
   });
 }
 
