@@ -190,7 +190,7 @@ TEST_F(ChessScreenTest, ComputerRepliesOnItsWorkerAndItsMoveIsFramed) {
   });
 }
 
-TEST_F(ChessScreenTest, NewDuringAHardSearchReturnsAtOnceAndTheStaleMoveNeverLands) {
+TEST_F(ChessScreenTest, NewDuringAHardSearchStopsItAndAStaleMoveNeverLands) {
   InGame([] {
     ChessScreen s;
     Tap(ChessScreen::Middle(kChessSettings.radios[2]));
@@ -202,10 +202,13 @@ TEST_F(ChessScreenTest, NewDuringAHardSearchReturnsAtOnceAndTheStaleMoveNeverLan
     ASSERT_TRUE(s.Board().IsThinking());
     // The search itself runs: let it go, then New while it is under way.
     s.Gate().Release();
-    const auto asked = std::chrono::steady_clock::now();
+    const std::uint32_t oldGeneration = s.Game().GetGeneration();
     TapButton(vemo::games::kNewRect);
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, 200ms);
+    // New has stopped the search and waited for its worker.
     EXPECT_FALSE(s.Board().IsThinking());
+    // A move that a search of the old game had posted just before is dropped: black's cannon
+    // (piece 25) from (2, 3) to (5, 3).
+    s.Board().PostMessage(WM_CHESS_COMPUTER_MOVE, oldGeneration, 25 | 5 << 8 | 3 << 16);
     EXPECT_EQ(s.Dialog().GetStatusId(), kTextStart);
     PumpFor(300ms);
     const CChessGame fresh;

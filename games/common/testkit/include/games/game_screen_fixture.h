@@ -39,7 +39,8 @@ inline bool PumpUntil(const std::function<bool()>& done,
     Pump();
     if (done()) return true;
     if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Wakes as soon as a message comes (a worker's result), or after a millisecond at most.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
   }
 }
 
