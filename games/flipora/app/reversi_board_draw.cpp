@@ -42,11 +42,16 @@ void CReversiBoardWnd::RedrawRect(const CRect& wanted) {
   dc.FillSolidRect(&area, kBoardGreen);
   CPen grid(PS_SOLID, 2, kGridColour);
   CPen* oldPen = dc.SelectObject(&grid);
+  // Only the lines that reach into the area (each is 2 pixels wide, on either side of its place).
   for (int at = 0; at <= 8 * kCellSize; at += kCellSize) {
-    dc.MoveTo(0, at);
-    dc.LineTo(kBoardSize, at);
-    dc.MoveTo(at, 0);
-    dc.LineTo(at, kBoardSize);
+    if (at + 1 >= area.top && at - 1 < area.bottom) {
+      dc.MoveTo(area.left, at);
+      dc.LineTo(area.right, at);
+    }
+    if (at + 1 >= area.left && at - 1 < area.right) {
+      dc.MoveTo(at, area.top);
+      dc.LineTo(at, area.bottom);
+    }
   }
   dc.SelectObject(oldPen);
   for (int row = std::max(0, area.top / kCellSize); row <= std::min(7, (area.bottom - 1) / kCellSize); ++row) {
