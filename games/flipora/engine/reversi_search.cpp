@@ -24,15 +24,22 @@ struct Bound {
   int score;
 };
 
+// How many nodes a stoppable search visits between two looks at its stop flag: about a tenth of a
+// millisecond of work, so that a stop is obeyed at once without slowing the search down.
+constexpr uint64_t kStopCheckMask = 1023;
+
 class Searcher {
  public:
-  Searcher(uint8_t depthLimit, uint64_t& nodes) : depthLimit_(depthLimit), nodes_(nodes) {}
+  Searcher(uint8_t depthLimit, uint64_t& nodes, const std::atomic<bool>* stop)
+      : depthLimit_(depthLimit), nodes_(nodes), stop_(stop) {}
+
+  bool Stopped() const { return stopped_; }
 
   // Computer = true when the side to move (`own`) is the computer. Returns the node's score and its
   // best move's bit (-1 for none) in `best`.
   template <bool Computer>
   int Midgame(uint64_t own, uint64_t other, int ply, Bound parent, int& best) {
-    ++nodes_;
+    if (CountNode()) return 0;
     ++ply;
     // At the depth limit only whether there is a move matters, which is cheaper to learn.
     uint64_t moves = ply >= depthLimit_ ? 0 : Moves(own, other);
@@ -49,6 +56,7 @@ class Searcher {
       const uint64_t flipped = Flips(own, other, bit) | (1ull << bit);
       int unused;
       const int child = Midgame<!Computer>(other & ~flipped, own | flipped, ply, Bound{true, score}, unused);
+      if (stopped_) return score;
       if (Computer ? child > score : child < score) {
         score = child;
         best = bit;
@@ -60,7 +68,7 @@ class Searcher {
 
   template <bool Computer>
   int Endgame(uint64_t own, uint64_t other, Bound parent, int& best) {
-    ++nodes_;
+    if (CountNode()) return 0;
     uint64_t moves = Moves(own, other);
     if (moves == 0) {
       int score = bits::CountBits(own) - bits::CountBits(other);
@@ -75,6 +83,7 @@ class Searcher {
       const uint64_t flipped = Flips(own, other, bit) | (1ull << bit);
       int unused;
       const int child = Endgame<!Computer>(other & ~flipped, own | flipped, Bound{true, score}, unused);
+      if (stopped_) return score;
       if (Computer ? child > score : child < score) {
         score = child;
         best = bit;
@@ -85,8 +94,17 @@ class Searcher {
   }
 
  private:
+  // Counts the node; true when the search has been stopped and the node is not to be searched.
+  bool CountNode() {
+    ++nodes_;
+    if (stop_ != nullptr && (nodes_ & kStopCheckMask) == 0 && stop_->load(std::memory_order_relaxed)) stopped_ = true;
+    return stopped_;
+  }
+
   int depthLimit_;
   uint64_t& nodes_;
+  const std::atomic<bool>* stop_;
+  bool stopped_ = false;
 };
 
 // Runs one of the searches on a node given as a byte board and writes back its score and best square.
@@ -100,10 +118,14 @@ void SearchNodeWith(SearchState& state, SearchNode& node, const SearchNode* pare
   }
   const bits::Discs discs = bits::FromBoard(node.board, colour);
   const Bound bound{parent != nullptr, parent ? parent->score : 0};
-  Searcher searcher(state.depthLimit, state.nodes);
+  Searcher searcher(state.depthLimit, state.nodes, state.stop);
   int best = -1;
   const int score = colour == state.computerColour ? run(searcher, discs, bound, best, std::true_type{})
                                                    : run(searcher, discs, bound, best, std::false_type{});
+  if (searcher.Stopped()) {
+    state.stopped = true;
+    return;
+  }
   node.score = static_cast<int16_t>(score);
   if (best >= 0) node.bestSquare = static_cast<uint16_t>(bits::SquareOfBit(best));
 }
@@ -144,12 +166,13 @@ void SearchEndgame(SearchState& state, SearchNode& node, const SearchNode* paren
   SearchNodeWith(state, node, parent, colour, EndgameRun{});
 }
 
-int PlayComputerMove(ReversiGame& game, DiscObserver* window) {
+uint16_t FindComputerMove(ReversiGame& game, const std::atomic<bool>* stop) {
   const uint8_t computer = game.computerColour;
-  const uint8_t human = Opponent(computer);
   game.search.computerColour = computer;
   game.search.ply = 0;
   game.search.nodes = 0;
+  game.search.stop = stop;
+  game.search.stopped = false;
   SearchNode root;
   root.board = game.board;
   root.bestSquare = 0;
@@ -159,14 +182,24 @@ int PlayComputerMove(ReversiGame& game, DiscObserver* window) {
   } else {
     SearchEndgame(game.search, root, nullptr, computer);
   }
+  game.search.stop = nullptr;
+  return game.search.stopped ? 0 : root.bestSquare;
+}
 
-  if (PlayMove(game, root.bestSquare, computer, window)) {
+int ApplyComputerMove(ReversiGame& game, int square, DiscObserver* window) {
+  const uint8_t computer = game.computerColour;
+  const uint8_t human = Opponent(computer);
+  if (PlayMove(game, square, computer, window)) {
     if (HasMove(game.board, human)) return kHumanToMove;
     if (HasMove(game.board, computer)) return kHumanMustPass;
     return GetGameResult(game);
   }
   if (HasMove(game.board, human)) return kComputerPassed;
   return GetGameResult(game);
+}
+
+int PlayComputerMove(ReversiGame& game, DiscObserver* window) {
+  return ApplyComputerMove(game, FindComputerMove(game), window);
 }
 
 }  // namespace flipora

@@ -2,6 +2,7 @@
 
 #include <flipora/reversi_search.h>
 
+#include <atomic>
 #include <ostream>
 #include <string>
 
@@ -62,6 +63,32 @@ TEST_P(GoldenSearch, ChoosesTheSameMoveWithTheSameNodeCount) {
     ASSERT_EQ(game.movesPlayed, start.movesPlayed + 1);
     EXPECT_EQ(game.history[start.movesPlayed], c.byLevel[level].square);
     EXPECT_EQ(game.historyColour[start.movesPlayed], kWhite);
+
+    // A search that may be stopped but is not searches the very same tree.
+    ReversiGame copy = start;
+    const std::atomic<bool> stop{false};
+    EXPECT_EQ(FindComputerMove(copy, &stop), c.byLevel[level].square);
+    EXPECT_EQ(copy.search.nodes, c.byLevel[level].nodes);
+    EXPECT_FALSE(copy.search.stopped);
+    EXPECT_EQ(copy.board, start.board) << "finding the move does not play it";
+  }
+}
+
+// A raised stop flag ends even the largest search within its first look at the flag, with no move.
+TEST(StoppedSearch, GivesUpAtOnceWithNoMove) {
+  for (const GoldenCase& c : kGolden) {
+    SCOPED_TRACE(c.name);
+    ReversiGame game = GameFromText(c.board, 2);
+    const std::atomic<bool> stop{true};
+    const uint16_t square = FindComputerMove(game, &stop);
+    if (c.byLevel[2].nodes >= 1024) {
+      EXPECT_EQ(square, 0);
+      EXPECT_TRUE(game.search.stopped);
+      EXPECT_LE(game.search.nodes, 1024u);
+    }
+    // The same game searched afresh without the flag is not marked stopped.
+    EXPECT_EQ(FindComputerMove(game), c.byLevel[2].square);
+    EXPECT_FALSE(game.search.stopped);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <sound/sound.h>
 
+#include "beeper.h"
 #include "mixer.h"
 
 using vemo::sound::Mixer;
@@ -15,3 +16,5 @@ int PlayTone(const wchar_t* path, int) {
   if (!path) return 0;
   return Mixer::Instance().Play(path, false);
 }
+
+BOOL MessageBeep(UINT) { return vemo::sound::Beeper::Instance().Beep() ? TRUE : FALSE; }

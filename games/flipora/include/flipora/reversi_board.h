@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 namespace flipora {
@@ -41,12 +42,16 @@ class DiscObserver {
   ~DiscObserver() = default;
 };
 
-// Ply counter and depth limit of the running search, and the number of nodes it visited.
+// Ply counter and depth limit of the running search, and the number of nodes it visited. A search
+// given a stop flag looks at it now and then and, once it is raised, gives up and sets `stopped`;
+// its score and move are then of no use.
 struct SearchState {
   uint8_t computerColour = kWhite;
   uint8_t depthLimit = 0;
   uint8_t ply = 0;
   uint64_t nodes = 0;
+  const std::atomic<bool>* stop = nullptr;
+  bool stopped = false;
 };
 
 // One game at a time: the board the game is played on and everything the program keeps about it.

@@ -53,4 +53,14 @@ inline constexpr int kComputerPassed = 2;
 // game.search.nodes holds the size of the search afterwards.
 int PlayComputerMove(ReversiGame& game, DiscObserver* window = nullptr);
 
+// The two halves of PlayComputerMove, so that the search can run on a copy of the game elsewhere
+// and the move be played on the game itself afterwards.
+//
+// FindComputerMove searches the computer's move without playing it and returns its square, 0 when
+// the computer has none. With a stop flag that is raised meanwhile it gives up early: the result is
+// then 0 and game.search.stopped is set.
+uint16_t FindComputerMove(ReversiGame& game, const std::atomic<bool>* stop = nullptr);
+// Plays the square (0 for none) for the computer and returns what comes next, as PlayComputerMove.
+int ApplyComputerMove(ReversiGame& game, int square, DiscObserver* window = nullptr);
+
 }  // namespace flipora

@@ -26,3 +26,8 @@ BOOL StopAudio(int handle);
 // Plays a short WAV file once (a key tone, a device sound). Non-zero when it started; the value
 // is also a handle for StopAudio. The second argument is kept for callers, who pass 0.
 int PlayTone(const wchar_t* path, int reserved);
+
+// The default beep of a refused action: a short tone, played without waiting for it. It is not
+// voice output and is not announced through SOUND_START_EVENT. The type (MB_OK and the like) is
+// accepted and every type sounds the same. FALSE when the process has no sound.
+BOOL MessageBeep(UINT type);
