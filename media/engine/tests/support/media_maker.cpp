@@ -24,9 +24,10 @@ std::vector<std::string> Pipeline(MediaKind kind, const std::string& out, double
   switch (kind) {
     case MediaKind::Mp3: description = audio + " ! lamemp3enc ! filesink location=" + out; break;
     case MediaKind::Wma:
-      description =
-          audio +
-          " ! avenc_wmav2 ! taginject tags=\"title=Wma Title,artist=Wma Artist\" ! asfmux ! filesink location=" + out;
+      description = audio +
+                    " ! avenc_wmav2 ! taginject tags=\"title=\\\"Wma\x01Title\\\",artist=\\\"Wma\x01Artist\\\"\" ! "
+                    "asfmux ! filesink location=" +
+                    out;
       break;
     case MediaKind::Mp4:
       description = "mp4mux name=m ! filesink location=" + out + " " + video +
@@ -43,8 +44,19 @@ std::vector<std::string> Pipeline(MediaKind kind, const std::string& out, double
                     out;
       break;
   }
-  // gst-launch joins its words and parses them as one description, quotes included.
-  std::vector<std::string> args = {GST_LAUNCH, "-q", description};
+  // One argument per word; gst-launch escapes the spaces inside a word (\x01 marks them here).
+  std::vector<std::string> args = {GST_LAUNCH, "-q"};
+  std::size_t start = 0;
+  while (start < description.size()) {
+    std::size_t end = description.find(' ', start);
+    if (end == std::string::npos) end = description.size();
+    std::string word = description.substr(start, end - start);
+    for (char& c : word) {
+      if (c == '\x01') c = ' ';
+    }
+    if (!word.empty()) args.push_back(word);
+    start = end + 1;
+  }
   return args;
 }
 
