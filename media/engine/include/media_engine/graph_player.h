@@ -89,8 +89,17 @@ class CGraphPlayer {
   int index_ = 0;
 };
 
-// The inset of the next fit: 0 at the first fit of the process, then alternately 2 and 0.
-int NextFitInset();
-// The picture's rectangle for a video of w x h in a window of W x H with the inset (left, top,
-// width, height); false for an empty video size.
-bool FitRectangle(long windowWidth, long windowHeight, long videoWidth, long videoHeight, int inset, RECT& out);
+struct VideoPlace {
+  long left = 0;
+  long top = 0;
+  long width = 0;
+  long height = 0;
+};
+
+// The inset of the next fit: 0 at the first fit of the process, then alternately 2 and 0 (it
+// flips after each fit that reached the window).
+int GetFitInset();
+void FlipFitInset();
+// The picture's place for a video of w x h in a window of W x H, keeping its aspect ratio, with
+// the inset; false for an empty video size.
+bool FitVideoPlace(long windowWidth, long windowHeight, long videoWidth, long videoHeight, int inset, VideoPlace& out);

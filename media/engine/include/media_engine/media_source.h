@@ -36,6 +36,7 @@ class CMediaSource {
   void Shuffle();
 
  private:
+  IAudioEngineHost& host_;
   CAudioEngine engine_;
   HWND notify_window_ = nullptr;
   bool files_mode_ = false;
