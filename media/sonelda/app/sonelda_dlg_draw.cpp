@@ -64,7 +64,6 @@ void CSoneldaDlg::CreateControls() {
   }
   m_Slider.Create(L"", WS_CHILD | WS_VISIBLE, kSliderRect, this, kIdSlider);
   m_Slider.SetBkDC(m_Background.GetDC());
-  m_Slider.SetBkOffset(CPoint(kSliderRect.left, kSliderRect.top));
 
   m_TrackPanel.SetBackground(m_Background.GetDC());
   m_ListPanel.SetBackground(m_Background.GetDC());

@@ -17,6 +17,15 @@ namespace {
 
 constexpr std::size_t kTextChars = 127;  // 128 with the terminator
 
+// Values begin a little right of their row's left edge, so that they do not run into the labels
+// that end there.
+constexpr int kValueIndent = 8;
+
+RECT Indented(RECT r) {
+  r.left += kValueIndent;
+  return r;
+}
+
 std::wstring Cut(const std::wstring& text) { return text.substr(0, std::min(text.size(), kTextChars)); }
 
 void DrawLine(CDC* dc, const std::wstring& text, RECT r, CFont& font, COLORREF colour, UINT format) {
@@ -76,15 +85,16 @@ void CTrackInfoPanel::Draw(CDC* dc) {
   Restore(dc, kTrackPanelRect);
   DrawCover(dc);
   const UINT line = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
-  DrawLine(dc, title_, kValueRows[0], small_, valueColour_, line);
-  DrawLine(dc, artist_, kValueRows[1], small_, valueColour_, line);
+  DrawLine(dc, title_, Indented(kValueRows[0]), small_, valueColour_, line);
+  DrawLine(dc, artist_, Indented(kValueRows[1]), small_, valueColour_, line);
   Restore(dc, kInfoRect);
   DrawLine(dc, info_, kInfoRect, large_, infoColour_, DT_LEFT | DT_WORDBREAK);
 }
 
 void CTrackInfoPanel::DrawTime(CDC* dc, const std::wstring& text) {
   Restore(dc, kValueRows[2]);
-  DrawLine(dc, text, kValueRows[2], small_, valueColour_, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+  DrawLine(dc, text, Indented(kValueRows[2]), small_, valueColour_,
+           DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
 }
 
 void CTrackInfoPanel::DrawLabels(CDC* background, const std::wstring labels[3]) {
