@@ -289,6 +289,8 @@ int CAudioEngine::GetPosition() {
 
 int CAudioEngine::GetDuration() {
   if (start_pending_) return -1;
+  // Some files (MP3 without a length header) tell their length only once they play.
+  if (duration_ <= 0 && graph_) graph_->GetDuration(&duration_);
   const long long milliseconds = static_cast<long long>(static_cast<double>(duration_) * 0.0001);
   return static_cast<int>(milliseconds / 1000);
 }

@@ -41,7 +41,7 @@ void CMediaSource::Next(int byButton) {
     return;
   }
   engine_.NextTrack();
-  if (engine_.GetIndex() == 0 && mode == PLAY_MODE_SCAN && notify_window_ != nullptr) {
+  if (engine_.GetIndex() == 0 && mode == PLAY_MODE_SCAN) {
     // Scan goes once through the list: the scan item's command switches it off.
     host_.PostMessage(notify_window_, WM_COMMAND, IDM_PLAY_SCAN, 0);
   }
@@ -81,7 +81,7 @@ void CMediaSource::Seek(int release, int percent) {
 int CMediaSource::GetPosition() {
   if (!files_mode_) return 0;
   const int seconds = engine_.GetPosition();
-  if (engine_.GetPlayMode() == PLAY_MODE_SCAN && seconds > 7 && notify_window_ != nullptr) {
+  if (engine_.GetPlayMode() == PLAY_MODE_SCAN && seconds > 7) {
     host_.PostMessage(notify_window_, WM_PLAY_NEXT, 0, 0);
   }
   return seconds;

@@ -147,7 +147,6 @@ HRESULT Filter::Create(FilterRole role, std::unique_ptr<Filter>& out) {
       impl->source = Keep(source);
       impl->decoder = Keep(decoder);
       impl->elements = {impl->source, impl->decoder};
-      if (!gst_element_link(impl->source, impl->decoder)) return REGDB_E_CLASSNOTREG;
       impl->pad_added = g_signal_connect(impl->decoder, "pad-added", G_CALLBACK(OnPadAdded), impl.get());
       impl->no_more_pads = g_signal_connect(impl->decoder, "no-more-pads", G_CALLBACK(OnNoMorePads), impl.get());
       break;

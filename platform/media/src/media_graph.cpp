@@ -48,8 +48,10 @@ GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
 
 bool IsStopped(GraphState& graph) { return graph.stopped; }
 
-// Gives every stream of the readers that nobody connected a dead end, so the graph can start.
-void EndOpenStreams(GraphState& graph) {
+// Gives every stream of the readers that nobody connected a dead end, so the graph can start, and
+// lets them flow. True when streams were let go.
+bool EndOpenStreams(GraphState& graph) {
+  bool released = false;
   for (FilterImpl* filter : graph.filters) {
     if (filter->role != FilterRole::FileReader) continue;
     std::vector<std::pair<GstPad*, gulong>> open;
@@ -75,8 +77,18 @@ void EndOpenStreams(GraphState& graph) {
       }
       gst_pad_remove_probe(pad, probe);
       gst_object_unref(pad);
+      released = true;
     }
   }
+  return released;
+}
+
+// The reader may have stopped inside while its streams were held (a demuxer waiting for room for
+// one stream while another had nothing yet); starting again from the beginning with every stream
+// connected makes it flow as a graph built in one go does.
+void StartStreams(GraphState& graph) {
+  if (!EndOpenStreams(graph)) return;
+  gst_element_seek_simple(graph.pipeline, GST_FORMAT_TIME, GST_SEEK_FLAG_FLUSH, 0);
 }
 
 HRESULT MapChange(GstStateChangeReturn result) { return result == GST_STATE_CHANGE_FAILURE ? E_FAIL : S_OK; }
@@ -134,6 +146,8 @@ HRESULT FilterGraph::AddFilter(Filter& filter, const wchar_t* name) {
   for (GstElement* element : impl.elements) {
     if (!gst_bin_add(GST_BIN(state_->pipeline), element)) return E_FAIL;
   }
+  // Elements are linked once they share their parent.
+  if (impl.source != nullptr && impl.decoder != nullptr && !gst_element_link(impl.source, impl.decoder)) return E_FAIL;
   if (name != nullptr) impl.name = name;
   impl.graph = state_.get();
   state_->filters.push_back(&impl);
@@ -164,19 +178,8 @@ HRESULT FilterGraph::ConnectDirect(Pin& output, Pin& input) {
     return VFW_E_NOT_FOUND;
   }
   if (gst_pad_link(from.pad, to.pad) != GST_PAD_LINK_OK) return VFW_E_CANNOT_CONNECT;
-  // A reader's stream flows once it has somewhere to go.
-  gulong probe = 0;
-  {
-    std::lock_guard lock(state_->mutex);
-    auto& streams = from.owner->streams;
-    for (std::size_t i = 0; i < streams.size(); ++i) {
-      if (streams[i] == from.pad) {
-        probe = from.owner->blocks[i];
-        from.owner->blocks[i] = 0;
-      }
-    }
-  }
-  if (probe != 0) gst_pad_remove_probe(from.pad, probe);
+  // The reader's streams stay held until the graph starts, so that no data reaches a filter
+  // whose own output is not connected yet.
   return S_OK;
 }
 
@@ -215,14 +218,14 @@ HRESULT FilterGraph::RenderFile(const wchar_t* path) {
 }
 
 HRESULT FilterGraph::Run() {
-  EndOpenStreams(*state_);
+  StartStreams(*state_);
   if (state_->stopped) state_->ArmAudioProbe();
   state_->stopped = false;
   return MapChange(gst_element_set_state(state_->pipeline, GST_STATE_PLAYING));
 }
 
 HRESULT FilterGraph::Pause() {
-  EndOpenStreams(*state_);
+  StartStreams(*state_);
   if (state_->stopped) state_->ArmAudioProbe();
   state_->stopped = false;
   return MapChange(gst_element_set_state(state_->pipeline, GST_STATE_PAUSED));
@@ -313,6 +316,12 @@ HRESULT FilterGraph::GetEvent(long* code, LONG_PTR* param1, LONG_PTR* param2, lo
 HRESULT FilterGraph::FreeEventParams(long, LONG_PTR, LONG_PTR) { return S_OK; }
 
 bool FilterGraph::HasVideoRenderer() const { return state_->VideoRenderer() != nullptr; }
+
+bool FilterGraph::HasFilter(const wchar_t* name) const {
+  if (name == nullptr) return false;
+  return std::any_of(state_->filters.begin(), state_->filters.end(),
+                     [&](const FilterImpl* filter) { return filter->name == name; });
+}
 
 HRESULT FilterGraph::PutOwner(HWND owner) {
   if (!HasVideoRenderer()) return E_NOINTERFACE;

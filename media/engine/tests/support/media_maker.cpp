@@ -22,7 +22,7 @@ std::vector<std::string> Pipeline(MediaKind kind, const std::string& out, double
       "videotestsrc num-buffers=" + frames + " ! video/x-raw,width=320,height=240,framerate=30/1 ! videoconvert";
   std::string description;
   switch (kind) {
-    case MediaKind::Mp3: description = audio + " ! lamemp3enc ! filesink location=" + out; break;
+    case MediaKind::Mp3: description = audio + " ! lamemp3enc ! xingmux ! filesink location=" + out; break;
     case MediaKind::Wma:
       description = audio +
                     " ! avenc_wmav2 ! taginject tags=\"title=\\\"Wma\x01Title\\\",artist=\\\"Wma\x01Artist\\\"\" ! "

@@ -104,6 +104,8 @@ class FilterGraph final : public IMediaGraph {
   // The size of the video as the file gives it.
   HRESULT GetVideoSize(long* width, long* height) const;
   bool HasVideoRenderer() const;
+  // True when a filter of that name was added and not removed.
+  bool HasFilter(const wchar_t* name) const;
 
   // The monotonic time (ns, CLOCK_MONOTONIC) at which the first audio buffer reached the audio
   // sink since the last Run, Pause from stopped, or seek; for measurements.
