@@ -62,7 +62,7 @@ void NextPicture(benchmark::State& state, int noise, int quality) {
   const std::string first = Picture(noise, 1, quality);
   session.WriteFile("Pics/a.jpg", first);
   session.WriteFile("Pics/b.jpg", Picture(noise, 2, quality));
-  testing::HandOver(session, L"\\Pics\\a.jpg");
+  vemo::jotterel::testing::HandOver(session, L"\\Pics\\a.jpg");
   ::setenv("VEMO_DISPLAY", "headless", 1);
   {
     CPictureViewerDlg viewer;
@@ -77,8 +77,8 @@ void NextPicture(benchmark::State& state, int noise, int quality) {
   }
 }
 
-void BM_NextPhotoLike(benchmark::State& state) { NextPicture(state, 10, 92); }
-void BM_NextNoise(benchmark::State& state) { NextPicture(state, 255, 90); }
+void BM_NextPhotoLike(benchmark::State& state) { NextPicture(state, 14, 92); }
+void BM_NextNoise(benchmark::State& state) { NextPicture(state, 255, 80); }
 
 BENCHMARK(BM_NextPhotoLike)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_NextNoise)->Unit(benchmark::kMillisecond)->Iterations(10);
