@@ -43,18 +43,26 @@ void BM_StartWithLongList(benchmark::State& state) {
   fs::copy(fs::path(SKIN_OUT_DIR) / "Skins", vemo / "Skins", fs::copy_options::recursive);
   fs::copy(fs::path(SKIN_OUT_DIR) / "Strings", vemo / "Strings", fs::copy_options::recursive);
 
+  // The time until the window is registered (process start and screen set-up), for comparison.
+  double windowMs = 0;
   for (auto _ : state) {
     std::ofstream(list, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     const auto start = std::chrono::steady_clock::now();
     vemo::test::ChildProcess player(SONELDA_PROGRAM, {"VEMO_DISPLAY=headless", "VEMO_AUDIO_SINK=fakesink sync=true"});
+    double windowSeconds = 0;
     while (CVemoCore::GetAppStatus(APP_ID_AUDIO_PLAYER) != vemo::sonelda::kStatusPlaying &&
            std::chrono::steady_clock::now() - start < 30s) {
+      if (windowSeconds == 0 && CVemoCore::GetAppMainWnd(APP_ID_AUDIO_PLAYER) != nullptr) {
+        windowSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      }
       std::this_thread::sleep_for(2ms);
     }
+    windowMs += windowSeconds * 1000;
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     CVemoCore::SendAppMsg(APP_ID_AUDIO_PLAYER, 0, CORE_CMD_EXIT);
     player.WaitExit(30s);
   }
+  state.counters["window_ms"] = windowMs / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_StartWithLongList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
