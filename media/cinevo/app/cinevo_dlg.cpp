@@ -85,7 +85,7 @@ void CCinevoDlg::OnDestroy() {
 BOOL CCinevoDlg::OnEraseBkgnd(CDC* dc) {
   CRect client;
   GetClientRect(&client);
-  dc->FillSolidRect(&client, kBackground);
+  dc->FillRect(&client, &m_Background);
   return TRUE;
 }
 
