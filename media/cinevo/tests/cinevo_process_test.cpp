@@ -125,7 +125,7 @@ class CinevoOnX : public CinevoProcess {
     screen_.reset();
     server_.reset();
   }
-  test::Shot SettleUntil(const std::function<bool(const test::Shot&)>& done) {
+  test::Shot SettleUntil(const std::string& step, const std::function<bool(const test::Shot&)>& done) {
     const auto end = std::chrono::steady_clock::now() + 30s;
     std::optional<test::Shot> last;
     while (std::chrono::steady_clock::now() < end) {
@@ -133,7 +133,8 @@ class CinevoOnX : public CinevoProcess {
       last = screen_->Capture(screen_->Root());
       if (last && done(*last)) return *last;
     }
-    ADD_FAILURE() << "the screen never showed what was expected\n" << Log();
+    ADD_FAILURE() << "the screen never showed " << step << "\n" << Log();
+    if (last) last->SavePng(fs::path(ARTIFACT_DIR) / ("cinevo_failed_" + step + ".png"));
     return last.value_or(test::Shot{});
   }
 
@@ -157,7 +158,7 @@ TEST_F(CinevoOnX, TheVideoShowsFittedInTheViewAndATapMakesItFullScreen) {
   ASSERT_TRUE(WaitUntil([] { return Window() != nullptr && Status() == kStatusPlaying; }, 30s)) << Log();
 
   // 640 x 480 in the 800 x 394 view: 525 wide, centred, black at the sides.
-  test::Shot shot = SettleUntil([](const test::Shot& s) {
+  test::Shot shot = SettleUntil("fitted", [](const test::Shot& s) {
     return Near(s.At(145, 197), kVideoColour, 24) && Near(s.At(655, 197), kVideoColour, 24);
   });
   EXPECT_TRUE(shot.SavePng(fs::path(ARTIFACT_DIR) / "cinevo_playing.png"));
@@ -167,11 +168,11 @@ TEST_F(CinevoOnX, TheVideoShowsFittedInTheViewAndATapMakesItFullScreen) {
   // A tap on the video while it plays: full screen, the bar gone.
   const std::uint64_t window = screen_->WindowOf(Window());
   ASSERT_TRUE(screen_->Click(400, 197));
-  shot = SettleUntil([](const test::Shot& s) { return Near(s.At(400, 450), kVideoColour, 24); });
+  shot = SettleUntil("full_screen", [](const test::Shot& s) { return Near(s.At(400, 450), kVideoColour, 24); });
   EXPECT_TRUE(shot.SavePng(fs::path(ARTIFACT_DIR) / "cinevo_full_screen.png"));
   ASSERT_TRUE(screen_->Key(window, "Return"));
   // The bar is back and the picture fits the normal view again.
-  shot = SettleUntil([](const test::Shot& s) {
+  shot = SettleUntil("bar", [](const test::Shot& s) {
     return !Near(s.At(400, 450), kVideoColour, 24) && Near(s.At(130, 197), RGB(0, 0, 0), 8) &&
            Near(s.At(145, 197), kVideoColour, 24);
   });

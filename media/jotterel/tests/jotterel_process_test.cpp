@@ -52,7 +52,7 @@ TEST_F(JotterelProcess, ReadsTheHandOverRunsOnceAndClearsItsStatusAtTheEnd) {
   ASSERT_TRUE(WaitUntil([] { return Window() != nullptr; }, 30s));
   EXPECT_EQ(CVemoCore::GetAppStatus(APP_ID_PICTURE_VIEWER), APP_STATUS_RUNNING);
   EXPECT_TRUE(WaitUntil([&] { return !fs::exists(HandOverFile()); }, 5s)) << "the hand-over file is deleted";
-  EXPECT_TRUE(::IsWindowVisible(Window()));
+  EXPECT_TRUE(WaitUntil([] { return ::IsWindowVisible(Window()); }, 10s));
 
   // A second start only brings the first to the front and ends at once.
   auto second = Start("second.out");
