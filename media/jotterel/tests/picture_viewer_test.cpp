@@ -130,7 +130,9 @@ TEST_F(ViewerTest, NothingHandedOverLeavesTheScreenEmptyAndKeysDoNothing) {
 }
 
 TEST_F(ViewerTest, APictureThatDoesNotDecodeIsBlackAtItsPlace) {
-  session_.WriteFile("Pics/c.jpg", std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x01\x00\x01\x00garbage", 22));
+  // A JPEG frame header declaring 256 x 256 and nothing after it that decodes.
+  static constexpr char kBroken[] = "\xFF\xD8\xFF\xC0\x00\x11\x08\x01\x00\x01\x00garbage";
+  session_.WriteFile("Pics/c.jpg", std::string(kBroken, sizeof kBroken - 1));
   testing::HandOver(session_, L"\\Pics\\a.png");
   WithViewer([](CPictureViewerDlg& viewer, FakeClock&) {
     const HWND w = viewer.GetSafeHwnd();
