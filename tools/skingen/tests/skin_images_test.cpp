@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -164,4 +165,52 @@ TEST_F(DefaultSkin, ColourWordsCoverTheWholeRecord) {
   EXPECT_EQ(words.at(1), 0x0000B4FFu);   // focused home text in the system's orange
   EXPECT_EQ(words.at(70), 0x00F4EAE4u);  // the list background stays light for black item text
   EXPECT_EQ(words.at(5), 0x00FFFFFFu);   // unused words are white
+}
+
+namespace {
+
+struct Op {
+  std::string name;
+  std::vector<long> args;
+};
+
+Op ParseOp(const std::string& text) {
+  Op op;
+  const auto open = text.find('(');
+  if (open == std::string::npos || text.back() != ')') return op;
+  op.name = text.substr(0, open);
+  std::string rest = text.substr(open + 1, text.size() - open - 2);
+  for (std::size_t at = 0; at <= rest.size();) {
+    const auto comma = std::min(rest.find(',', at), rest.size());
+    op.args.push_back(std::stol(rest.substr(at, comma - at), nullptr, 0));
+    at = comma + 1;
+  }
+  return op;
+}
+
+}  // namespace
+
+// A panel is drawn whole: inside its picture and not cut by a band painted after it, so its frame
+// shows on all four sides.
+TEST_F(DefaultSkin, PanelsOfScenesShowTheirWholeFrame) {
+  int panels = 0;
+  for (const auto& spec : specs_) {
+    std::vector<Op> ops;
+    for (const std::string& text : spec.art) {
+      if (text.find('(') != std::string::npos) ops.push_back(ParseOp(text));
+    }
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+      if (ops[i].name != "panel" || ops[i].args.size() < 4) continue;
+      ++panels;
+      const long x = ops[i].args[0], y = ops[i].args[1], w = ops[i].args[2], h = ops[i].args[3];
+      EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= spec.width && y + h <= spec.height) << spec.name;
+      for (std::size_t j = i + 1; j < ops.size(); ++j) {
+        if (ops[j].name != "fill" || ops[j].args.size() < 4) continue;
+        const long fx = ops[j].args[0], fy = ops[j].args[1], fw = ops[j].args[2], fh = ops[j].args[3];
+        const bool overlaps = fx < x + w && x < fx + fw && fy < y + h && y < fy + fh;
+        EXPECT_FALSE(overlaps) << spec.name << ": a band painted later covers part of the panel at " << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(panels, 0);
 }

@@ -1,0 +1,183 @@
+// Cinevo as a real process in a private session and root, with videos GStreamer makes: the
+// hand-over of lists, the media keys and, on a private X server, the video in its view, full
+// screen and the bar. The test stands for Manager.
+#include <base/archive.h>
+#include <core/core_cmd.h>
+#include <core/vemocore.h>
+#include <support/child_process.h>
+#include <support/scoped_session.h>
+#include <support/x_screen.h>
+#include <support/xvfb.h>
+#include <win/window.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "layout.h"
+#include "media_maker.h"
+
+namespace vemo::cinevo {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(20ms);
+  }
+  return done();
+}
+
+class CinevoProcess : public test::SessionTest {
+ protected:
+  void SetUp() override {
+    const fs::path vemo = session_.HostPath("Vemo");
+    fs::create_directories(vemo);
+    fs::copy(fs::path(SKIN_OUT_DIR) / "Skins", vemo / "Skins", fs::copy_options::recursive);
+    fs::copy(fs::path(SKIN_OUT_DIR) / "Strings", vemo / "Strings", fs::copy_options::recursive);
+  }
+
+  std::wstring Video(const std::string& name, double seconds) {
+    const fs::path host = session_.HostPath("Films/" + name);
+    fs::create_directories(host.parent_path());
+    EXPECT_TRUE(test::CopyMedia(test::MediaKind::VideoOnly, host, seconds)) << "GStreamer could not make a video";
+    return L"\\Films\\" + std::wstring(name.begin(), name.end());
+  }
+  void HandOver(const std::vector<std::wstring>& paths) {
+    ArchiveWriter writer;
+    writer.WriteString(L"Vemo Play List Version 1.3");
+    for (const auto& path : paths) writer.WriteString(path);
+    writer.WriteString(L"_end_of_playlist_");
+    for (int i = 0; i < 3; ++i) writer.WriteLong(0);
+    const auto& bytes = writer.Bytes();
+    session_.WriteFile("NAND Flash/Video/Video.list",
+                       std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
+  fs::path ListFile() const { return session_.HostPath("NAND Flash/Video/Video.list"); }
+
+  std::unique_ptr<test::ChildProcess> Start(std::vector<std::string> extra, const std::string& log = "cinevo.out") {
+    extra.push_back("VEMO_AUDIO_SINK=fakesink sync=true");
+    extra.push_back("VEMO_LOG=1");
+    return std::make_unique<test::ChildProcess>(CINEVO_PROGRAM, extra, std::vector<std::string>{},
+                                                (session_.Base() / log).string());
+  }
+  std::string Log(const std::string& name = "cinevo.out") const {
+    std::ifstream in(session_.Base() / name);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  }
+  static unsigned long Status() { return CVemoCore::GetAppStatus(kAppId); }
+  static HWND Window() { return CVemoCore::GetAppMainWnd(kAppId); }
+  static void Send(unsigned long code) { CVemoCore::SendAppMsg(kAppId, 0, code); }
+};
+
+const std::vector<std::string> kHeadless{"VEMO_DISPLAY=headless", "VEMO_VIDEO_SINK=fakesink sync=true"};
+
+TEST_F(CinevoProcess, ListsAreReadAndDeletedAndANewOneReplacesThePlayingOne) {
+  HandOver({Video("short.mp4", 1.0)});
+  auto player = Start(kHeadless);
+  ASSERT_TRUE(WaitUntil([] { return Status() == kStatusPlaying; }, 30s)) << Log();
+  EXPECT_FALSE(fs::exists(ListFile()));
+  // A list of one plays round; the program stays busy.
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_EQ(Status(), kStatusPlaying);
+
+  // A second start only brings this one to the front.
+  auto second = Start(kHeadless, "second.out");
+  EXPECT_EQ(second->WaitExit(30s), std::optional<int>(0));
+
+  // Code 27 while playing takes the new list a moment later and deletes its file.
+  HandOver({Video("long.mp4", 20.0)});
+  Send(CORE_CMD_MP4);
+  EXPECT_TRUE(WaitUntil([this] { return !fs::exists(ListFile()) && Log().find("long.mp4") != std::string::npos; }, 30s))
+      << Log();
+  EXPECT_TRUE(WaitUntil([] { return Status() == kStatusPlaying; }, 30s)) << Log();
+
+  // Pause and play through the media keys.
+  Send(CORE_CMD_PAUSE);
+  EXPECT_TRUE(WaitUntil([] { return Status() == kStatusIdle; }, 10s));
+  Send(CORE_CMD_PLAY);
+  EXPECT_TRUE(WaitUntil([] { return Status() == kStatusPlaying; }, 10s));
+
+  Send(CORE_CMD_EXIT);
+  EXPECT_EQ(player->WaitExit(30s), std::optional<int>(0)) << Log();
+  EXPECT_EQ(Status(), 0u);
+}
+
+class CinevoOnX : public CinevoProcess {
+ protected:
+  void SetUp() override {
+    CinevoProcess::SetUp();
+    server_ = std::make_unique<test::Xvfb>();
+    ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
+    screen_ = std::make_unique<test::XScreen>(server_->display());
+    ASSERT_TRUE(screen_->Open());
+  }
+  void TearDown() override {
+    player_.reset();
+    screen_.reset();
+    server_.reset();
+  }
+  test::Shot SettleUntil(const std::string& step, const std::function<bool(const test::Shot&)>& done) {
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    std::optional<test::Shot> last;
+    while (std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(150ms);
+      last = screen_->Capture(screen_->Root());
+      if (last && done(*last)) return *last;
+    }
+    ADD_FAILURE() << "the screen never showed " << step << "\n" << Log();
+    if (last) last->SavePng(fs::path(ARTIFACT_DIR) / ("cinevo_failed_" + step + ".png"));
+    return last.value_or(test::Shot{});
+  }
+
+  std::unique_ptr<test::Xvfb> server_;
+  std::unique_ptr<test::XScreen> screen_;
+  std::unique_ptr<test::ChildProcess> player_;
+};
+
+bool Near(COLORREF a, COLORREF b, int tolerance) {
+  const auto d = [](int x, int y) { return x > y ? x - y : y - x; };
+  return d(GetRValue(a), GetRValue(b)) <= tolerance && d(GetGValue(a), GetGValue(b)) <= tolerance &&
+         d(GetBValue(a), GetBValue(b)) <= tolerance;
+}
+
+// The test video's colour.
+constexpr COLORREF kVideoColour = RGB(0x20, 0x60, 0xC0);
+
+TEST_F(CinevoOnX, TheVideoShowsFittedInTheViewAndATapMakesItFullScreen) {
+  HandOver({Video("colour.mp4", 30.0)});
+  player_ = Start({"DISPLAY=" + server_->display(), "VEMO_DISPLAY=x11"});
+  ASSERT_TRUE(WaitUntil([] { return Window() != nullptr && Status() == kStatusPlaying; }, 30s)) << Log();
+
+  // 640 x 480 in the 800 x 394 view: 525 wide, centred, black at the sides.
+  test::Shot shot = SettleUntil("fitted", [](const test::Shot& s) {
+    return Near(s.At(145, 197), kVideoColour, 24) && Near(s.At(655, 197), kVideoColour, 24);
+  });
+  EXPECT_TRUE(shot.SavePng(fs::path(ARTIFACT_DIR) / "cinevo_playing.png"));
+  EXPECT_TRUE(Near(shot.At(130, 197), RGB(0, 0, 0), 8));
+  EXPECT_TRUE(Near(shot.At(670, 197), RGB(0, 0, 0), 8));
+
+  // A tap on the video while it plays: full screen, the bar gone.
+  const std::uint64_t window = screen_->WindowOf(Window());
+  ASSERT_TRUE(screen_->Click(400, 197));
+  shot = SettleUntil("full_screen", [](const test::Shot& s) { return Near(s.At(400, 450), kVideoColour, 24); });
+  EXPECT_TRUE(shot.SavePng(fs::path(ARTIFACT_DIR) / "cinevo_full_screen.png"));
+  ASSERT_TRUE(screen_->Key(window, "Return"));
+  // The bar is back over the normal view (it hides again 3 s later, as the video still plays).
+  shot = SettleUntil("bar", [](const test::Shot& s) { return !Near(s.At(400, 450), kVideoColour, 24); });
+  EXPECT_TRUE(shot.SavePng(fs::path(ARTIFACT_DIR) / "cinevo_bar.png"));
+
+  Send(CORE_CMD_EXIT);
+  EXPECT_EQ(player_->WaitExit(30s), std::optional<int>(0)) << Log();
+}
+
+}  // namespace
+}  // namespace vemo::cinevo

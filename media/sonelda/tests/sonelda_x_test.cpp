@@ -1,0 +1,120 @@
+// Sonelda on a private X server, driven by real taps: the list, the mode icons and the texts. The
+// screenshots are kept in the build's artifacts folder.
+#include <support/skin_picture.h>
+#include <support/x_screen.h>
+#include <support/xvfb.h>
+
+#include "play_list_panel.h"
+#include "sonelda_process_fixture.h"
+
+namespace vemo::sonelda::testing {
+namespace {
+
+using test::Shot;
+
+class SoneldaOnX : public SoneldaProcess {
+ protected:
+  void SetUp() override {
+    SoneldaProcess::SetUp();
+    server_ = std::make_unique<test::Xvfb>();
+    ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
+    screen_ = std::make_unique<test::XScreen>(server_->display());
+    ASSERT_TRUE(screen_->Open());
+  }
+  void TearDown() override {
+    player_.reset();
+    screen_.reset();
+    server_.reset();
+  }
+
+  void StartOnX() {
+    player_ = Start("sonelda.out", {"DISPLAY=" + server_->display(), "VEMO_DISPLAY=x11"});
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (!window_ && std::chrono::steady_clock::now() < end) {
+      ASSERT_TRUE(player_->Running()) << Log();
+      const HWND hwnd = Window();
+      if (hwnd && ::IsWindowVisible(hwnd)) window_ = screen_->WindowOf(hwnd);
+      if (!window_) std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_NE(window_, 0u);
+  }
+
+  Shot Settle() {
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    std::optional<Shot> last;
+    while (std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(200ms);
+      std::optional<Shot> now = screen_->Capture(screen_->Root());
+      if (now && last && *now == *last) return *now;
+      last = std::move(now);
+    }
+    return last.value_or(Shot{});
+  }
+  void Keep(const Shot& shot, const std::string& name) {
+    EXPECT_TRUE(shot.SavePng(fs::path(ARTIFACT_DIR) / ("sonelda_" + name + ".png")));
+  }
+
+  std::unique_ptr<test::Xvfb> server_;
+  std::unique_ptr<test::XScreen> screen_;
+  std::unique_ptr<test::ChildProcess> player_;
+  std::uint64_t window_ = 0;
+};
+
+// How many pixels of the rectangle differ from the skin's background picture.
+int DrawnOver(const Shot& shot, const test::Picture& background, const RECT& r) {
+  int count = 0;
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) count += shot.At(x, y) != background.At(x, y) ? 1 : 0;
+  }
+  return count;
+}
+
+TEST_F(SoneldaOnX, ListRowsTapsAndTheRepeatIcon) {
+  std::vector<std::wstring> tracks;
+  for (char c = 'a'; c <= 'h'; ++c) tracks.push_back(Track(std::string("Music/") + c + ".mp3"));
+  WriteList(LastList(), tracks, 0, 0, 0);
+  StartOnX();
+  ASSERT_TRUE(StatusBecomes(kStatusPlaying, 30s)) << Log();
+  ::setenv("VEMO_ROOT", session_.Root().c_str(), 1);
+  const auto background = test::LoadSkinPicture(L"MP3");
+  ASSERT_TRUE(background.has_value());
+
+  Shot shot = Settle();
+  Keep(shot, "playing");
+  // Six rows of titles, the clock, the time and the repeat icon's place still bare.
+  for (int row = 0; row < kListRows; ++row) EXPECT_GT(DrawnOver(shot, *background, CPlayListPanel::RowRect(row)), 30);
+  EXPECT_GT(DrawnOver(shot, *background, kClockRect), 30);
+  const RECT repeat{kRepeatIcon.x, kRepeatIcon.y, kRepeatIcon.x + 30, kRepeatIcon.y + 30};
+  EXPECT_EQ(DrawnOver(shot, *background, repeat), 0);
+
+  // Code 46: repeat one, its icon at (20, 150).
+  Send(CORE_CMD_CIRCLE);
+  std::this_thread::sleep_for(300ms);
+  shot = Settle();
+  EXPECT_GT(DrawnOver(shot, *background, repeat), 20);
+
+  // A tap on the fourth row plays its track.
+  const RECT row3 = CPlayListPanel::RowRect(3);
+  ASSERT_TRUE(screen_->Tap(window_, row3.left + 40, (row3.top + row3.bottom) / 2));
+  EXPECT_TRUE(WaitUntil([] { return MediaText() == "Trk 4"; }, 10s)) << MediaText();
+  Keep(Settle(), "row_tapped");
+
+  Send(CORE_CMD_EXIT);
+  EXPECT_EQ(player_->WaitExit(30s), std::optional<int>(0)) << Log();
+  EXPECT_EQ(ReadList(LastList()).index, 3);
+}
+
+TEST_F(SoneldaOnX, NoListAndNoFilesShowsTheNothingFoundText) {
+  StartOnX();
+  ::setenv("VEMO_ROOT", session_.Root().c_str(), 1);
+  const auto background = test::LoadSkinPicture(L"MP3");
+  ASSERT_TRUE(background.has_value());
+  std::this_thread::sleep_for(500ms);
+  const Shot shot = Settle();
+  Keep(shot, "nothing");
+  EXPECT_GT(DrawnOver(shot, *background, kListMessageRect), 50);
+  EXPECT_EQ(Status(), kStatusIdle);
+}
+
+}  // namespace
+}  // namespace vemo::sonelda::testing
