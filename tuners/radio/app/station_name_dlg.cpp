@@ -75,7 +75,6 @@ BOOL CStationNameDlg::OnInitDialog() {
   m_edit.SetWindowText(m_pPreset->name.c_str());
   for (CWnd* control : {static_cast<CWnd*>(&m_label), static_cast<CWnd*>(&m_edit)}) UseFont(*control);
   const DWORD choice = m_bChinese ? child : WS_CHILD;
-  m_group.Create(L"", choice | BS_GROUPBOX, CRect(20, 115, 494, 365), this, kIdGroup);
   m_regions.Create(choice | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, CRect(35, 150, 175, 350), this, kIdRegions);
   m_kinds.Create(choice | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, CRect(203, 150, 343, 350), this, kIdKinds);
   for (const wchar_t* text : kStationRegions) m_regions.AddString(text);
@@ -85,6 +84,9 @@ BOOL CStationNameDlg::OnInitDialog() {
     m_suffixes[i].Create(kStationSuffixes[i], choice | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0),
                          CRect(360, y, 480, y + 35), this, kIdSuffixes[i]);
   }
+  // The frame goes under the lists and buttons it groups.
+  m_group.Create(L"", choice | BS_GROUPBOX, CRect(20, 115, 494, 365), this, kIdGroup);
+  ::SetWindowPos(m_group.m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   for (CWnd* control : {static_cast<CWnd*>(&m_regions), static_cast<CWnd*>(&m_kinds), static_cast<CWnd*>(&m_group)}) {
     UseFont(*control);
   }
