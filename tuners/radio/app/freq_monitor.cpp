@@ -32,8 +32,12 @@ std::wstring CFreqMonitor::FrequencyText(int band, int freq, int region) {
 }
 
 void CFreqMonitor::SetFrequency(int band, int freq, int region) {
-  m_strBand = BandLabel(band);
-  m_digits.SetText(FrequencyText(band, freq, region));
+  std::wstring label = BandLabel(band);
+  std::wstring text = FrequencyText(band, freq, region);
+  if (label == m_strBand && text == m_digits.GetText()) return;
+  m_strBand = std::move(label);
+  m_digits.SetText(text);
+  MarkChanged();
 }
 
 void CFreqMonitor::DrawContent(CDC& dc) {

@@ -11,10 +11,12 @@ void CMessageMonitor::SetRange(int a, int b) {
   m_nMin = std::min(a, b);
   m_nMax = std::max(a, b);
   m_nValue = m_nMin;
+  MarkChanged();
 }
 
 void CMessageMonitor::SetValue(int value) {
   if (value < m_nMin || value > m_nMax) return;
+  if (value != m_nValue) MarkChanged();
   m_nValue = value;
 }
 

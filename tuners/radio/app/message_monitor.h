@@ -12,9 +12,17 @@ class CMessageMonitor : public CMonitorWnd {
   static constexpr std::size_t kMaxText = 1023;
   enum Mode { kText = 0, kProgress = 1 };
 
-  void SetText(const std::wstring& text) { m_strText = text.substr(0, kMaxText); }
+  void SetText(const std::wstring& text) {
+    std::wstring cut = text.substr(0, kMaxText);
+    if (cut == m_strText) return;
+    m_strText = std::move(cut);
+    MarkChanged();
+  }
   const std::wstring& GetText() const { return m_strText; }
-  void SetMode(int mode) { m_nMode = mode; }
+  void SetMode(int mode) {
+    if (mode != m_nMode) MarkChanged();
+    m_nMode = mode;
+  }
   int GetMode() const { return m_nMode; }
   // The smaller end becomes the minimum, and the value starts there.
   void SetRange(int a, int b);
@@ -23,7 +31,10 @@ class CMessageMonitor : public CMonitorWnd {
   int GetValue() const { return m_nValue; }
   int GetMin() const { return m_nMin; }
   int GetMax() const { return m_nMax; }
-  void SetBarColor(COLORREF colour) { m_crBar = colour; }
+  void SetBarColor(COLORREF colour) {
+    m_crBar = colour;
+    MarkChanged();
+  }
   // The filled part of the bar in pixels.
   int FilledWidth() const;
 

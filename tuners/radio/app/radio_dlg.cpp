@@ -215,6 +215,11 @@ void CRadioDlg::LoadSkin() {
   m_nShownBand = 4;
   for (CCoolButton& b : m_btnBand) b.SetTextColor(m_crBandText);
   UpdateDisplay();
+  // A new background shows through every control.
+  m_freqMonitor.Redraw();
+  m_stationInfo.Redraw();
+  m_messageMonitor.Redraw();
+  m_tableMonitor.Redraw();
   Invalidate(FALSE);
 }
 
@@ -244,13 +249,14 @@ void CRadioDlg::RedrawTable() {
     current = m_tuner.GetBankIndex();
   }
   m_tableMonitor.SetCells(cells, current);
-  m_tableMonitor.Redraw();
+  m_tableMonitor.RedrawIfChanged();
 }
 
+// Only the controls whose content changed are drawn again: most updates change one or two.
 void CRadioDlg::RedrawAll() {
-  m_freqMonitor.Redraw();
-  m_stationInfo.Redraw();
-  m_messageMonitor.Redraw();
+  m_freqMonitor.RedrawIfChanged();
+  m_stationInfo.RedrawIfChanged();
+  m_messageMonitor.RedrawIfChanged();
   RedrawTable();
 }
 
@@ -310,7 +316,10 @@ void CRadioDlg::OnTimer(UINT_PTR id) {
         KillTimer(kTimerRestart);
       }
       break;
-    case kTimerClock: m_stationInfo.Redraw(); break;
+    case kTimerClock:
+      m_stationInfo.TimeChanged();
+      m_stationInfo.Redraw();
+      break;
     case kTimerRdsOn:
       KillTimer(kTimerRdsOn);
       m_bRdsOn = true;

@@ -10,10 +10,11 @@
 #include "layout.h"
 
 void CStationInfo::DrawContent(CDC& dc) {
-  CFont font;
-  font.CreateFont(36, 0, 0, 0, 600, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                  DEFAULT_QUALITY, DEFAULT_PITCH, L"Arial");
-  CFont* old = dc.SelectObject(&font);
+  if (!m_font.GetSafeHandle()) {
+    m_font.CreateFont(36, 0, 0, 0, 600, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                      DEFAULT_QUALITY, DEFAULT_PITCH, L"Arial");
+  }
+  CFont* old = dc.SelectObject(&m_font);
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(radio::kWhite);
   const DWORD format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
