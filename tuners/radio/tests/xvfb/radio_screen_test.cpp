@@ -223,7 +223,7 @@ TEST_F(RadioOnScreen, SideDialogs) {
   ::PostMessage(window_, WM_COMMAND, radio::kMenuName, 0);
   ASSERT_TRUE(SettleAfterChange());
   Save("radio_name_english.png");
-  EXPECT_TRUE(screen_->Click(60 + 562 + 50, 140 + 115 + 22));  // Cancel... no: OK closes with the name kept
+  EXPECT_TRUE(screen_->Click(60 + 562 + 50, 140 + 115 + 22));  // OK: the name stays as it was
   ASSERT_TRUE(SettleAfterChange());
 
   // The region dialog, opened on region 0.
