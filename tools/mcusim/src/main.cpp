@@ -2,6 +2,7 @@
 // command lines, plays an optional script and prints every received line with its time.
 //
 //   vemo-mcusim [--ack @|#|none] [--delay MS] [--script FILE] [--control FIFO] [--no-replies]
+//               [--tuner FILE | --no-tuner]
 //
 // Script lines: "wait MS", "send TEXT" (sent as "$TEXT" CR LF), "rds A B C D" (hexadecimal blocks),
 // "version TEXT"; any other word is a keyword sent as it stands ("NEXT" goes out as "$NEXT"); empty
@@ -9,9 +10,15 @@
 //
 // With --control, script lines are also read from a FIFO made at that path (printed on the second line
 // as "control PATH" and removed at exit), so a user can type `echo NEXT > PATH` while the unit runs.
+// The FM/AM tuner answers tune, seek, sweep and start lines and streams RDS for the stations of FILE
+// (default: the built-in list, also shipped as mcusim_stations.txt). Tuner script lines:
+// "tuner report-every-tune on|off", "tuner answer-start on|off", "tuner rds-lines R:|R=",
+// "tuner rds-rate GROUPS_PER_S", "tuner fault lost|flip|stray N" (every N-th group, 0 for never) and
+// "tuner fault misorder on|off".
 // Unless --no-replies is given the simulator answers "R" with its version and temperature lines and
 // confirms the video inputs and display marks, as the unit's MCU does.
 #include "mcusim/mcu_simulator.h"
+#include "mcusim/tuner_simulator.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -24,6 +31,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -34,7 +42,39 @@ volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
 void Usage() {
-  std::cerr << "usage: vemo-mcusim [--ack @|#|none] [--delay MS] [--script FILE] [--control FIFO] [--no-replies]\n";
+  std::cerr << "usage: vemo-mcusim [--ack @|#|none] [--delay MS] [--script FILE] [--control FIFO] [--no-replies]\n"
+               "                   [--tuner FILE | --no-tuner]\n";
+}
+
+vemo::mcusim::TunerSimulator* g_tuner = nullptr;  // set once before any script runs
+
+void PlayTunerLine(const std::string& rest) {
+  if (g_tuner == nullptr) return;
+  std::istringstream words(rest);
+  std::string what, value, count;
+  words >> what >> value >> count;
+  vemo::mcusim::TunerOptions options = g_tuner->Options();
+  const bool on = value == "on";
+  if (what == "report-every-tune") {
+    options.reportEveryTune = on;
+  } else if (what == "answer-start") {
+    options.answerStart = on;
+  } else if (what == "rds-lines") {
+    options.groupLines = value == "R=";
+  } else if (what == "rds-rate") {
+    options.groupsPerSecond = std::strtod(value.c_str(), nullptr);
+  } else if (what == "fault" && value == "misorder") {
+    options.misorderedSegments = count == "on";
+  } else if (what == "fault") {
+    const int n = std::atoi(count.c_str());
+    if (value == "lost") options.lostBlockEvery = n;
+    if (value == "flip") options.flippedBitEvery = n;
+    if (value == "stray") options.strayBlockEvery = n;
+  } else {
+    std::cerr << "vemo-mcusim: unknown tuner line: " << rest << "\n";
+    return;
+  }
+  g_tuner->SetOptions(options);
 }
 
 void PlayLine(vemo::mcusim::McuSimulator& sim, const std::string& line) {
@@ -48,6 +88,8 @@ void PlayLine(vemo::mcusim::McuSimulator& sim, const std::string& line) {
     std::this_thread::sleep_for(std::chrono::milliseconds(std::strtoul(rest.c_str(), nullptr, 10)));
   } else if (verb == "send") {
     sim.SendLine(rest);
+  } else if (verb == "tuner") {
+    PlayTunerLine(rest);
   } else if (verb == "version") {
     sim.SendVersion(rest);
   } else if (verb == "rds") {
@@ -98,6 +140,8 @@ int main(int argc, char** argv) {
   std::string script;
   std::string control;
   bool replies = true;
+  std::string stationFile;
+  bool tunerOn = true;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -110,6 +154,10 @@ int main(int argc, char** argv) {
       script = argv[++i];
     } else if (arg == "--control" && hasValue) {
       control = argv[++i];
+    } else if (arg == "--tuner" && hasValue) {
+      stationFile = argv[++i];
+    } else if (arg == "--no-tuner") {
+      tunerOn = false;
     } else if (arg == "--no-replies") {
       replies = false;
     } else {
@@ -125,6 +173,22 @@ int main(int argc, char** argv) {
   }
   sim.SetAckRule(rule, std::chrono::milliseconds(delayMs));
   sim.SetReplies(replies);
+  std::vector<vemo::mcusim::TunerStation> stations = vemo::mcusim::TunerSimulator::DefaultStations();
+  if (!stationFile.empty()) {
+    std::ifstream file(stationFile);
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string error;
+    auto parsed = vemo::mcusim::TunerSimulator::ParseStations(text.str(), &error);
+    if (!file || !parsed) {
+      std::cerr << "vemo-mcusim: cannot read the station list " << stationFile << ": " << error << "\n";
+      return 2;
+    }
+    stations = std::move(*parsed);
+  }
+  std::unique_ptr<vemo::mcusim::TunerSimulator> tuner;
+  if (tunerOn) tuner = std::make_unique<vemo::mcusim::TunerSimulator>(sim, std::move(stations));
+  g_tuner = tuner.get();
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 

@@ -129,6 +129,11 @@ void McuSimulator::SendVersion(std::string_view text) {
   SendLine(line);
 }
 
+void McuSimulator::SetCommandHandler(std::function<void(const std::string&)> handler) {
+  std::lock_guard lock(handlerMutex_);
+  handler_ = std::move(handler);
+}
+
 void McuSimulator::SetReplies(bool on) {
   std::lock_guard lock(mutex_);
   replies_ = on;
@@ -177,6 +182,10 @@ void McuSimulator::HandleLine(std::string line) {
   if (!command || rule == AckRule::Silent) return;
   if (delay.count() > 0) std::this_thread::sleep_for(delay);
   SendRaw(rule == AckRule::Ack ? "@\r\n" : "#\r\n");
+  if (rule == AckRule::Ack) {
+    std::lock_guard lock(handlerMutex_);
+    if (handler_) handler_(text);
+  }
   if (!replies || rule != AckRule::Ack) return;
   if (text == "R") {
     SendVersion(kVersionText);

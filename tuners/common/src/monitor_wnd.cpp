@@ -23,6 +23,7 @@ BOOL CMonitorWnd::Create(CWnd* parent, UINT id, const RECT& rect, CDC* backgroun
 
 void CMonitorWnd::Redraw() {
   if (!m_mem.GetHandle()) return;
+  m_bChanged = false;
   CDC* dc = m_mem.GetDC();
   if (m_pBkDC) {
     dc->BitBlt(0, 0, m_rcPlace.Width(), m_rcPlace.Height(), m_pBkDC, m_rcPlace.left, m_rcPlace.top, SRCCOPY);

@@ -16,14 +16,22 @@ const CMessageMap& CTableMonitor::GetThisMessageMap() {
 }
 
 void CTableMonitor::SetCells(const Cells& cells, int current) {
+  current = (current >= 0 && current < kCellCount) ? current : -1;
+  for (int i = 0; i < kCellCount; ++i) {
+    const Cell& a = m_cells[static_cast<std::size_t>(i)];
+    const Cell& b = cells[static_cast<std::size_t>(i)];
+    if (a.valid != b.valid || a.text != b.text) MarkChanged();
+  }
+  if (current != m_nCurrent) MarkChanged();
   m_cells = cells;
-  m_nCurrent = (current >= 0 && current < kCellCount) ? current : -1;
+  m_nCurrent = current;
 }
 
 void CTableMonitor::SetTextFont(int height, int weight) {
   m_nFontHeight = height;
   m_nFontWeight = weight;
   m_font.DeleteObject();
+  MarkChanged();
 }
 
 int CTableMonitor::CellAt(int width, int height, POINT point) {

@@ -68,9 +68,14 @@ void CRadioTuner::Deserialize(std::span<const std::byte> bytes) {
   reserved2_ = value;
   if (!in.ReadLong(value)) return;
   band_ = BandOfCode(value);
+  // A damaged file must never make the MCU tune outside the region's plan, even one cut before its
+  // frequency (the band may have changed from FM to AM).
+  const auto clampToBand = [this](int freq) {
+    return band_ == BAND_AM ? std::clamp<int>(freq, AmMin(), AmMax()) : std::clamp<int>(freq, FmMin(), FmMax());
+  };
+  freq_ = clampToBand(freq_);
   if (!in.ReadLong(value)) return;
-  // A damaged file must never make the MCU tune outside the region's plan.
-  freq_ = band_ == BAND_AM ? std::clamp<int>(value, AmMin(), AmMax()) : std::clamp<int>(value, FmMin(), FmMax());
+  freq_ = clampToBand(value);
 
   for (int band : kFileBanks) {
     std::uint32_t mask = 0;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -46,6 +47,10 @@ class McuSimulator {
   void SetReplies(bool on);
   static constexpr std::string_view kVersionText = "SIMMCU 2.0";  // "$V" + this: position 9 is '2'
 
+  // Called with the text of every acknowledged "$" command line (without "$"), after the
+  // acknowledgement, on the simulator's reader thread. Setting it waits for a call under way.
+  void SetCommandHandler(std::function<void(const std::string&)> handler);
+
   // Outgoing lines.
   void SendRaw(std::string_view bytes);
   void SendLine(std::string_view text);  // "$", text, CR LF
@@ -85,6 +90,8 @@ class McuSimulator {
   int ignore_ = 0;
   bool replies_ = false;
   std::mutex writeMutex_;
+  std::mutex handlerMutex_;
+  std::function<void(const std::string&)> handler_;
 };
 
 }  // namespace vemo::mcusim

@@ -18,6 +18,10 @@ class CMonitorWnd : public CWnd {
   void SetBkDC(CDC* background) { m_pBkDC = background; }
   // Background, content, and a repaint of the window.
   void Redraw();
+  // Redraws only when the content changed since the last redraw (a setter marked it).
+  void RedrawIfChanged() {
+    if (m_bChanged) Redraw();
+  }
 
   int Width() const { return m_rcPlace.Width(); }
   int Height() const { return m_rcPlace.Height(); }
@@ -34,7 +38,10 @@ class CMonitorWnd : public CWnd {
   void OnPaint();
   BOOL OnEraseBkgnd(CDC* dc);
 
+  void MarkChanged() { m_bChanged = true; }
+
   CRect m_rcPlace;
+  bool m_bChanged = true;
   CDC* m_pBkDC = nullptr;
   CMemSurface m_mem;
 };

@@ -197,6 +197,9 @@ TEST(RadioIniTest, ACutFileKeepsWhatWasReadAndLeavesTheSlotBeingReadEmpty) {
     ASSERT_GE(valid, lastValid) << "a longer file never loads fewer presets; cut at " << cut;
     lastValid = valid;
     ASSERT_EQ(t.tuner.GetBand(), cut >= 16 ? BAND_AM : BAND_FM1) << "cut at " << cut;
+    const bool am = t.tuner.GetBand() == BAND_AM;
+    ASSERT_GE(t.tuner.GetFreq(), am ? t.tuner.AmMin() : t.tuner.FmMin()) << "cut at " << cut;
+    ASSERT_LE(t.tuner.GetFreq(), am ? t.tuner.AmMax() : t.tuner.FmMax()) << "cut at " << cut;
   }
   EXPECT_EQ(lastValid, 6);
 }

@@ -1,0 +1,235 @@
+// Radio as a real process under the real Manager, with the simulated MCU and its tuner on a
+// pseudo-terminal: what reaches the MCU, what Radio saves, and how it starts in the background.
+#include <gtest/gtest.h>
+
+#include <base/strings.h>
+#include <core/vemocore.h>
+#include <radio/radio_tuner.h>
+#include <tuners/tuner_messages.h>
+#include <win/queue.h>
+#include <win/window.h>
+
+// The Scan button tells its press apart from its click.
+constexpr UINT WM_COOLBUTTON_DOWN = 0x592;
+
+#include "manager_process_fixture.h"
+#include "mcusim/tuner_simulator.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using vemo::manager::Child;
+using vemo::manager::ReadAll;
+using vemo::manager::WaitUntil;
+namespace fs = std::filesystem;
+
+class QuietHost : public IRadioHost {
+ public:
+  void SendCommand(DWORD) override {}
+  void Notify(UINT, WPARAM) override {}
+  int GetIntParam(const wchar_t*, int defaultValue) override { return defaultValue; }
+  void SaveIntParam(const wchar_t*, int) override {}
+  void Wait(DWORD) override {}
+};
+
+class RadioProcessTest : public vemo::manager::ManagerProcessTest {
+ protected:
+  void SetUp() override {
+    ManagerProcessTest::SetUp();
+    const fs::path radio = session_.HostPath("Vemo") / "Radio";
+    fs::remove(radio);
+    fs::create_symlink(RADIO_PROGRAM, radio);
+  }
+
+  void UseTuner(std::vector<vemo::mcusim::TunerStation> stations, vemo::mcusim::TunerOptions options = {}) {
+    tuner_ = std::make_unique<vemo::mcusim::TunerSimulator>(mcu_, std::move(stations), options);
+  }
+  void UseTuner() { UseTuner(vemo::mcusim::TunerSimulator::DefaultStations()); }
+
+  fs::path RadioIni() const { return session_.HostPath("NAND FLASH") / "Profile" / "Radio.ini"; }
+  void WriteRadioIni(const CRadioTuner& tuner) const {
+    fs::create_directories(RadioIni().parent_path());
+    const auto bytes = tuner.Serialize();
+    std::ofstream(RadioIni(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
+  // Radio.ini as the model reads it.
+  std::unique_ptr<CRadioTuner> ReadRadioIni() {
+    auto tuner = std::make_unique<CRadioTuner>(host_);
+    const std::string bytes = ReadAll(RadioIni());
+    tuner->Deserialize(std::as_bytes(std::span<const char>(bytes.data(), bytes.size())));
+    return tuner;
+  }
+
+  // Starts Radio through Manager's RADIO key and waits for its window.
+  HWND StartRadioByKey() {
+    mcu_.SendKey("RADIO");
+    EXPECT_TRUE(WaitUntil([] { return CVemoCore::GetAppMainWnd(APP_ID_RADIO) != nullptr; }, 15s))
+        << ReadAll(Log("manager.log"));
+    return CVemoCore::GetAppMainWnd(APP_ID_RADIO);
+  }
+
+  bool Received(const std::string& line, std::chrono::milliseconds limit = 10s) {
+    return WaitUntil([&] { return mcu_.CountReceived(line) > 0; }, limit);
+  }
+
+  // The "$" command lines that reached the MCU, in order, without the simulator's own answers.
+  std::vector<std::string> Commands() const {
+    std::vector<std::string> lines;
+    for (const auto& r : mcu_.Received()) lines.push_back(r.line);
+    return lines;
+  }
+
+  std::size_t IndexOf(const std::string& line) const {
+    const auto lines = Commands();
+    return static_cast<std::size_t>(std::find(lines.begin(), lines.end(), line) - lines.begin());
+  }
+
+  QuietHost host_;
+  std::unique_ptr<vemo::mcusim::TunerSimulator> tuner_;
+};
+
+TEST_F(RadioProcessTest, StartUpSendsTheRegionThenTunesTheFrequencyTheTunerReported) {
+  UseTuner();
+  auto manager = StartManager();
+  ASSERT_NE(StartRadioByKey(), nullptr);
+  ASSERT_TRUE(Received("$O0")) << ReadAll(Log("manager.log"));
+  ASSERT_TRUE(Received("$F08750"));
+  EXPECT_LT(IndexOf("$O0"), IndexOf("$F08750"));
+  EXPECT_TRUE(CVemoCore::GetAppStatus(APP_ID_RADIO) & APP_STATUS_RUNNING);
+
+  // Seek up stops at the next station; a step up from there tunes 10 kHz higher.
+  const HWND radio = CVemoCore::GetAppMainWnd(APP_ID_RADIO);
+  ::PostMessage(radio, WM_COMMAND, 1024, 0);
+  ASSERT_TRUE(Received("$S+"));
+  ASSERT_TRUE(WaitUntil([&] { return tuner_->Frequency() == 8850; }, 5s));
+  std::this_thread::sleep_for(300ms);
+  ::PostMessage(radio, WM_COMMAND, 1004, 0);
+  EXPECT_TRUE(Received("$F08860"));
+
+  // TA and AF reach the MCU as their switch lines.
+  ::PostMessage(radio, WM_COMMAND, 1021, 0);
+  ::PostMessage(radio, WM_COMMAND, 1022, 0);
+  EXPECT_TRUE(Received("$rp+"));
+  EXPECT_TRUE(Received("$rf+"));
+
+  // The exit turns the tuner off.
+  CVemoCore::SendAppMsg(APP_ID_RADIO, 0, CORE_CMD_EXIT);
+  EXPECT_TRUE(Received("$C"));
+  EXPECT_TRUE(WaitUntil([] { return CVemoCore::GetAppMainWnd(APP_ID_RADIO) == nullptr; }, 10s));
+}
+
+TEST_F(RadioProcessTest, HoldingScanFillsTwentyFourPresetsAndRecallsTheFirst) {
+  std::vector<vemo::mcusim::TunerStation> stations;
+  for (int i = 0; i < 30; ++i) {
+    vemo::mcusim::TunerStation s;
+    s.freq = static_cast<unsigned>(8800 + 50 * i);
+    stations.push_back(s);
+  }
+  UseTuner(stations);
+  auto manager = StartManager();
+  const HWND radio = StartRadioByKey();
+  ASSERT_TRUE(Received("$F08750"));
+  ::PostMessage(radio, WM_COOLBUTTON_DOWN, 1013, 0);
+  ASSERT_TRUE(Received("$S", 10s));
+  // Auto-store ends with the 24th station; a second later FM1's first preset is recalled and saved.
+  ASSERT_TRUE(WaitUntil([&] { return ReadRadioIni()->Bank(BAND_FM4)[5].valid == 1; }, 15s));
+  auto saved = ReadRadioIni();
+  int valid = 0;
+  for (int band = BAND_FM1; band <= BAND_FM4; ++band) {
+    for (int slot = 0; slot < 6; ++slot) valid += saved->Bank(band)[slot].valid;
+  }
+  EXPECT_EQ(valid, 24);
+  EXPECT_EQ(saved->Bank(BAND_FM1)[0].freq, 8800);
+  EXPECT_EQ(saved->Bank(BAND_FM4)[5].freq, 8800 + 50 * 23);
+  EXPECT_EQ(saved->GetBand(), BAND_FM1);
+  EXPECT_TRUE(WaitUntil([&] { return tuner_->Frequency() == 8800; }, 5s)) << "slot 0 of FM1 is tuned";
+}
+
+TEST_F(RadioProcessTest, AStationNameRenamesTheCurrentPresetInRadioIni) {
+  UseTuner();
+  tuner_->OnCommand("F09000");
+  CRadioTuner preset(host_);
+  RADIO_PRESET& record = preset.Bank(BAND_FM1)[0];
+  record.freq = 9000;
+  record.name = L"Mine";
+  record.userNamed = 1;
+  record.valid = 1;
+  preset.SetBankIndex(0);
+  preset.Tune(9000);
+  WriteRadioIni(preset);
+
+  auto manager = StartManager();
+  StartRadioByKey();
+  ASSERT_TRUE(WaitUntil([&] { return ReadRadioIni()->Bank(BAND_FM1)[0].name == L"POP FM  "; }, 15s))
+      << "the preset keeps " << vemo::WideToUtf8(ReadRadioIni()->Bank(BAND_FM1)[0].name);
+  EXPECT_EQ(ReadRadioIni()->Bank(BAND_FM1)[0].userNamed, 1);
+}
+
+TEST_F(RadioProcessTest, AnMcuThatAnswersEveryTuneComesToRest) {
+  vemo::mcusim::TunerOptions options;
+  options.reportEveryTune = true;
+  UseTuner(vemo::mcusim::TunerSimulator::DefaultStations(), options);
+  auto manager = StartManager();
+  const HWND radio = StartRadioByKey();
+  ASSERT_TRUE(Received("$F08750"));
+  ::PostMessage(radio, WM_COMMAND, 1004, 0);  // a step: one more tune, answered too
+  ASSERT_TRUE(Received("$F08760"));
+  std::this_thread::sleep_for(1500ms);
+  const std::size_t settled = mcu_.Received().size();
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_EQ(mcu_.Received().size(), settled) << "still exchanging tunes";
+  EXPECT_LE(mcu_.CountReceived("$F08760"), 2u);
+}
+
+TEST_F(RadioProcessTest, StartedInTheBackgroundItStaysHiddenAndTakesTheGivenFrequency) {
+  // A tuner that reported its own frequency during start-up would replace the given one.
+  vemo::mcusim::TunerOptions quiet;
+  quiet.reportOnStart = false;
+  UseTuner(vemo::mcusim::TunerSimulator::DefaultStations(), quiet);
+  auto manager = StartManager();
+  const int code = 209000;
+  ASSERT_TRUE(CVemoCore::SetParam(L"radio_in_bk", PARAM_TEMP_INT, &code, sizeof code));
+  Child radio(RADIO_PROGRAM, {}, Log("radio.log"));
+  ASSERT_TRUE(WaitUntil([] { return CVemoCore::GetAppMainWnd(APP_ID_RADIO) != nullptr; }, 15s));
+  const HWND window = CVemoCore::GetAppMainWnd(APP_ID_RADIO);
+  ASSERT_TRUE(Received("$F09000")) << "the pending frequency is tuned once start-up ends";
+  EXPECT_FALSE(::IsWindowVisible(window));
+  int after = -1;
+  CVemoCore::GetParam(L"radio_in_bk", &after, sizeof after);
+  EXPECT_EQ(after, 0);
+  CVemoCore::SendAppMsg(APP_ID_RADIO, 0, CORE_CMD_RADIO);
+  EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(window) != FALSE; }, 5s));
+  RECT rect{};
+  ::GetWindowRect(window, &rect);
+  EXPECT_EQ(rect.right - rect.left, 800);
+  EXPECT_EQ(rect.bottom - rect.top, 480);
+}
+
+TEST_F(RadioProcessTest, TapsAreDroppedWhileAPhoneCallIsInProgress) {
+  UseTuner();
+  CRadioTuner preset(host_);
+  RADIO_PRESET& record = preset.Bank(BAND_FM1)[1];
+  record.freq = 9370;
+  record.name = L"Classic";
+  record.valid = 1;
+  WriteRadioIni(preset);
+  auto manager = StartManager();
+  const HWND radio = StartRadioByKey();
+  ASSERT_TRUE(Received("$F08750"));
+  const HWND table = ::GetDlgItem(radio, 1001);
+  ASSERT_NE(table, nullptr);
+  const LPARAM cell1 = MAKELPARAM(300, 40);
+  auto tap = [&] {
+    ::PostMessage(table, WM_LBUTTONDOWN, MK_LBUTTON, cell1);
+    ::PostMessage(table, WM_LBUTTONUP, 0, cell1);
+  };
+  CVemoCore::SetAppStatus(APP_ID_TELEPHONE, APP_STATUS_RUNNING | APP_STATUS_BUSY);
+  tap();
+  std::this_thread::sleep_for(1000ms);
+  EXPECT_EQ(mcu_.CountReceived("$F09370"), 0u) << "the press was dropped, the release alone does nothing";
+  CVemoCore::SetAppStatus(APP_ID_TELEPHONE, APP_STATUS_NONE);
+  tap();
+  EXPECT_TRUE(Received("$F09370"));
+}
+
+}  // namespace
