@@ -187,10 +187,15 @@ TEST_F(ConfivaOnScreen, PagesSwitchByKeysAndTapsPresetsAnswerAndEscapeCloses) {
   Save("confiva_system_page.png");
   EXPECT_EQ(TakeAtLeast(1), (Codes{{CORE_CMD_AUDIO_DONE, 13}}));
 
-  // PgDn on the last page wraps to the first: the same screen as at the start.
+  // PgDn on the last page wraps to the first: the titles and the zone list as at the start (the
+  // fields below may have moved on a minute).
   ASSERT_TRUE(screen_->Key(window_, "Next"));
   ASSERT_TRUE(Settle());
-  EXPECT_TRUE(shot_ == first) << "PgDn from the system page did not come back to the date and time page";
+  int differing = 0;
+  for (int y = 0; y < 150; ++y) {
+    for (int x = 0; x < 800; ++x) differing += shot_.At(x, y) != first.At(x, y) ? 1 : 0;
+  }
+  EXPECT_EQ(differing, 0) << "PgDn from the system page did not come back to the date and time page";
 
   // A tap on the audio title; PgUp goes back.
   ASSERT_TRUE(screen_->Click(layout::kTabArea.left + 150 + 50, layout::kTabArea.top + 25));
