@@ -92,6 +92,10 @@ class ConfivaOnScreen : public ::testing::Test {
       if (!window_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_NE(window_, 0u) << "the window never reached the screen";
+    // Mapped is not yet painted: wait for the first complete frame.
+    do {
+      ASSERT_TRUE(Settle()) << "the screen never settled";
+    } while (shot_.At(400, 240) == 0 && std::chrono::steady_clock::now() < deadline);
   }
 
   bool Settle() {
@@ -105,6 +109,27 @@ class ConfivaOnScreen : public ::testing::Test {
         return true;
       }
       last = std::move(now);
+    }
+    return false;
+  }
+
+  // A key or tap that changes the screen: waits for the change, then for the screen to settle.
+  bool Press(const std::string& key) {
+    const Shot before = shot_;
+    if (!screen_->Key(window_, key)) return false;
+    return SettleAfterChange(before);
+  }
+  bool Tap(int x, int y) {
+    const Shot before = shot_;
+    if (!screen_->Click(x, y)) return false;
+    return SettleAfterChange(before);
+  }
+  bool SettleAfterChange(const Shot& before) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (std::chrono::steady_clock::now() < deadline) {
+      const std::optional<Shot> now = screen_->Capture(screen_->Root());
+      if (now && !(*now == before)) return Settle();
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
   }
@@ -163,8 +188,7 @@ TEST_F(ConfivaOnScreen, PagesSwitchByKeysAndTapsPresetsAnswerAndEscapeCloses) {
   }
   EXPECT_TRUE(program_->Running());
 
-  ASSERT_TRUE(screen_->Key(window_, "Next"));
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(Press("Next"));
   Save("confiva_audio_presets.png");
   // The bracket from the current row down to the buttons, in yellow.
   EXPECT_TRUE(Near(shot_.At(OnScreen(20, 200).x, OnScreen(20, 200).y), layout::kPresetYellow))
@@ -173,24 +197,22 @@ TEST_F(ConfivaOnScreen, PagesSwitchByKeysAndTapsPresetsAnswerAndEscapeCloses) {
 
   // Touching the third row selects it; + now sends its code.
   const POINT third = OnScreen(200, 10 + 50 * 2 + 25);
-  ASSERT_TRUE(screen_->Click(third.x, third.y));
+  ASSERT_TRUE(Tap(third.x, third.y));
   const POINT plus = OnScreen(635, 317);
-  ASSERT_TRUE(Settle());
   ASSERT_TRUE(screen_->Click(plus.x, plus.y));
   EXPECT_EQ(TakeAtLeast(2), (Codes{{CORE_CMD_AUDIO_B3_SELECT, 13}, {CORE_CMD_AUDIO_B3_UP, 13}}));
   ASSERT_TRUE(Settle());
   EXPECT_TRUE(
       Near(shot_.At(OnScreen(20, 50 * 2 + 35 + 20).x, OnScreen(20, 50 * 2 + 35 + 20).y), layout::kPresetYellow));
 
-  ASSERT_TRUE(screen_->Key(window_, "Next"));
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(Press("Next"));
   Save("confiva_system_page.png");
   EXPECT_EQ(TakeAtLeast(1), (Codes{{CORE_CMD_AUDIO_DONE, 13}}));
 
   // PgDn on the last page wraps to the first: the titles and the zone list as at the start (the
   // fields below may have moved on a minute).
-  ASSERT_TRUE(screen_->Key(window_, "Next"));
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(Press("Next"));
+  Save("confiva_wrapped.png");
   int differing = 0;
   for (int y = 0; y < 150; ++y) {
     for (int x = 0; x < 800; ++x) differing += shot_.At(x, y) != first.At(x, y) ? 1 : 0;
@@ -198,9 +220,8 @@ TEST_F(ConfivaOnScreen, PagesSwitchByKeysAndTapsPresetsAnswerAndEscapeCloses) {
   EXPECT_EQ(differing, 0) << "PgDn from the system page did not come back to the date and time page";
 
   // A tap on the audio title; PgUp goes back.
-  ASSERT_TRUE(screen_->Click(layout::kTabArea.left + 150 + 50, layout::kTabArea.top + 25));
+  ASSERT_TRUE(Tap(layout::kTabArea.left + 150 + 50, layout::kTabArea.top + 25));
   EXPECT_EQ(TakeAtLeast(1), (Codes{{CORE_CMD_AUDIO_B3_SELECT, 13}}));
-  ASSERT_TRUE(Settle());
   // The selected title reads in the selected colour, the others in the plain one.
   const auto titleInk = [&](int left, int width, COLORREF colour) {
     int count = 0;
@@ -226,8 +247,7 @@ TEST_F(ConfivaOnScreen, ValueModeStepsAndManagersValuesMoveTheBars) {
   SetMcuVersion(L"MCU-V1.7");
   ASSERT_NO_FATAL_FAILURE(Start(CONFIVA_PROGRAM, APP_ID_SETTINGS));
   ASSERT_TRUE(Settle());
-  ASSERT_TRUE(screen_->Key(window_, "Next"));
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(Press("Next"));
   Save("confiva_audio_values.png");
   EXPECT_TRUE(Take().empty());  // value mode says nothing on showing
 
@@ -245,14 +265,14 @@ TEST_F(ConfivaOnScreen, ValueModeStepsAndManagersValuesMoveTheBars) {
 
   const layout::Box plus = layout::PlusBox(layout::kAudioItems[0]);
   const POINT tap = OnScreen((plus.left + plus.right) / 2, (plus.top + plus.bottom) / 2);
-  ASSERT_TRUE(screen_->Click(tap.x, tap.y));
+  ASSERT_TRUE(Tap(tap.x, tap.y));
   EXPECT_EQ(TakeAtLeast(1), (Codes{{CORE_CMD_AUDIO_VALUE, 0x010B}}));
-  ASSERT_TRUE(Settle());
   EXPECT_EQ(shot_.At(empty.x, empty.y), info->crInfoText);
 
   // The MCU turned the bass down to 3: the bar follows.
+  const Shot beforeValue = shot_;
   CVemoCore::SendAppMsg(APP_ID_SETTINGS, 0x010314, CORE_CMD_AUDIO_VALUE);
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(SettleAfterChange(beforeValue));
   const POINT fourth = segmentCentre(0, 3);
   const POINT third = segmentCentre(0, 2);
   EXPECT_NE(shot_.At(fourth.x, fourth.y), info->crInfoText);
@@ -272,8 +292,7 @@ TEST_F(ConfivaOnScreen, TracewinFullAndStrip) {
   ASSERT_TRUE(Settle());
   Save("tracewin_full.png");
   EXPECT_EQ(shot_.At(300, 300), static_cast<COLORREF>(0x94393A));
-  ASSERT_TRUE(screen_->Click(84 + 25, 433 + 10));  // Min
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(Tap(84 + 25, 433 + 10));  // Min
   Save("tracewin_strip.png");
   EXPECT_NE(shot_.At(300, 300), static_cast<COLORREF>(0x94393A));
   EXPECT_EQ(shot_.At(300, 409 + 12), static_cast<COLORREF>(0x94393A));
