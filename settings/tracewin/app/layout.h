@@ -21,6 +21,7 @@ inline constexpr UINT kIdI2c = 1008;
 
 inline constexpr COLORREF kLogBackground = 0x94393A;
 inline constexpr COLORREF kLogText = 0x96FFFF;
+inline constexpr COLORREF kFace = 0xC8D0D4;  // the window between its controls
 
 inline constexpr Box kFullWindow{0, 0, 533, 480};
 inline constexpr Box kStripWindow{0, 409, 533, 71};

@@ -31,6 +31,7 @@ const CMessageMap& CTracewinDlg::GetThisMessageMap() {
                                {
                                    On::Message<&CTracewinDlg::OnAppMessage>(WM_CORE_COMMAND),
                                    On::CtlColor<&CTracewinDlg::OnCtlColor>(),
+                                   On::EraseBkgnd<&CTracewinDlg::OnEraseBkgnd>(),
                                    On::Command<&CTracewinDlg::OnCloseButton>(layout::kIdClose),
                                    On::Command<&CTracewinDlg::OnMin>(layout::kIdMin),
                                    On::Command<&CTracewinDlg::OnSave>(layout::kIdSave),
@@ -102,6 +103,14 @@ std::wstring CTracewinDlg::LogText() const {
   return std::wstring(text.GetString());
 }
 
+// The window changes size with the layout: what lies between the controls is cleared each time.
+BOOL CTracewinDlg::OnEraseBkgnd(CDC* dc) {
+  CRect client;
+  GetClientRect(&client);
+  dc->FillSolidRect(&client, layout::kFace);
+  return TRUE;
+}
+
 HBRUSH CTracewinDlg::OnCtlColor(CDC* dc, CWnd* control, UINT) {
   if (control != nullptr && control->GetSafeHwnd() == m_log.GetSafeHwnd()) {
     ::SetTextColor(dc->GetSafeHdc(), layout::kLogText);
@@ -129,6 +138,7 @@ void CTracewinDlg::ShowFull() {
   SetDlgItemText(layout::kIdMin, L"Min");
   ShowWindow(SW_SHOW);
   SetForegroundWindow();
+  ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void CTracewinDlg::ShowStrip() {
@@ -139,6 +149,7 @@ void CTracewinDlg::ShowStrip() {
   const auto& w = layout::kStripWindow;
   ::SetWindowPos(m_hWnd, HWND_TOPMOST, w.x, w.y, w.width, w.height, 0);
   SetDlgItemText(layout::kIdMin, L"Full");
+  ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void CTracewinDlg::OnMin() {

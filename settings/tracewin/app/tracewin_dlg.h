@@ -32,6 +32,7 @@ class CTracewinDlg : public CDialog {
  protected:
   LRESULT OnAppMessage(WPARAM code, LPARAM value);
   HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind);
+  BOOL OnEraseBkgnd(CDC* dc);
   void OnCloseButton();
   void OnMin();
   void OnSave();
