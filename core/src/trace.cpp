@@ -19,3 +19,5 @@ void GetTracewinInfo(wchar_t* out) {
   text.copy(out, text.size());
   out[text.size()] = L'\0';
 }
+
+void SetTracewinInfo(const wchar_t* text) { StoreSharedText(Shared().traceText, text ? text : L""); }

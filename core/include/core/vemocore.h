@@ -93,3 +93,6 @@ void SetTracewinWnd(HWND window);
 HWND GetTracewinWnd();
 // Copies the shared trace text into `out`, which must hold CORE_TRACE_CHARS characters.
 void GetTracewinInfo(wchar_t* out);
+// Puts text into the shared trace text (cut to CORE_TRACE_CHARS - 1 characters) for the trace
+// console to take with GetTracewinInfo once it is told CORE_CMD_TRACE_TEXT; null empties it.
+void SetTracewinInfo(const wchar_t* text);

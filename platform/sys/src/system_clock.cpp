@@ -1,7 +1,13 @@
-// The real clock: CLOCK_MONOTONIC ticks, CLOCK_REALTIME time, the process's zone (TZ).
+// The real clock: CLOCK_MONOTONIC ticks; CLOCK_REALTIME time moved by the session's offset, in the
+// session's zone.
 #include <sys/clock.h>
 
+#include <base/atomic_file.h>
 #include <base/error.h>
+#include <base/vpath.h>
+#include <sys/clock_state.h>
+
+#include <fcntl.h>
 
 #include <sched.h>
 #include <sys/stat.h>
@@ -12,6 +18,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <string_view>
 
 namespace vemo {
 
@@ -23,19 +31,28 @@ std::mutex& ZoneMutex() {
   return mutex;
 }
 
+// The zone this process last put into TZ from the session's state (guarded by ZoneMutex).
+std::string& AppliedZone() {
+  static std::string zone;
+  return zone;
+}
+
 std::filesystem::path ZoneInfoDir() {
   const char* dir = std::getenv("TZDIR");
   return (dir && *dir) ? std::filesystem::path(dir) : std::filesystem::path("/usr/share/zoneinfo");
 }
 
-bool IsPlausibleZoneId(const std::string& id) {
-  if (id.empty() || id.size() > 64 || id.front() == '/' || id.find("..") != std::string::npos) return false;
-  for (const char c : id) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
-                    c == '_' || c == '-' || c == '+';
-    if (!ok) return false;
-  }
-  return true;
+bool ZoneExists(const std::string& id) {
+  struct stat info {};
+  return IsPlausibleZoneId(id) && stat((ZoneInfoDir() / id).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+void ApplyZone(const std::string& id) {
+  std::lock_guard lock(ZoneMutex());
+  if (AppliedZone() == id) return;
+  setenv("TZ", (":" + id).c_str(), 1);
+  tzset();
+  AppliedZone() = id;
 }
 
 long long HostMilliseconds() {
@@ -61,20 +78,37 @@ long long StartOffsetMilliseconds() {
 
 long long RealtimeMilliseconds() { return HostMilliseconds() + StartOffsetMilliseconds(); }
 
-}  // namespace
+// What tells a rewritten state file from the one read last: the save renames a new file over the
+// old one, so the inode or the change time moves.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  long long changed = 0;
+  off_t size = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
 
-DWORD SystemClock::TickCount() const {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  const auto ms =
-      static_cast<unsigned long long>(now.tv_sec) * 1000 + static_cast<unsigned long long>(now.tv_nsec) / 1'000'000;
-  return static_cast<DWORD>(ms);
+FileIdentity IdentityOf(const struct stat& info) {
+  return {info.st_dev, info.st_ino, static_cast<long long>(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec,
+          info.st_size};
 }
 
-SYSTEMTIME SystemClock::SystemTime() const { return UnixMillisecondsToSystemTime(RealtimeMilliseconds()); }
+std::optional<ClockState> ReadState(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  char buffer[kClockStateMaxBytes + 1];
+  std::size_t used = 0;
+  while (used < sizeof buffer) {
+    const ssize_t got = ::read(fd, buffer + used, sizeof buffer - used);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    used += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  return ParseClockState(std::string_view(buffer, used));
+}
 
-SYSTEMTIME SystemClock::LocalTime() const {
-  const long long ms = RealtimeMilliseconds();
+SYSTEMTIME ToLocal(long long ms) {
   const time_t seconds = static_cast<time_t>(ms / 1000);
   tm local{};
   {
@@ -93,12 +127,93 @@ SYSTEMTIME SystemClock::LocalTime() const {
   return t;
 }
 
+}  // namespace
+
+// The session's state as this process last read it, refreshed whenever the file changes.
+struct SystemClock::Cache {
+  std::mutex mutex;
+  std::string root;
+  std::filesystem::path path;
+  std::optional<FileIdentity> identity;
+  ClockState state;
+
+  // Rereads the state when the file was replaced since the last look, and follows its zone.
+  void Refresh() {
+    const std::string nowRoot = VirtualRoot().string();
+    if (nowRoot != root || path.empty()) {
+      root = nowRoot;
+      path = ResolveVirtualPath(kClockStatePath).value_or(std::filesystem::path{});
+      identity.reset();
+      state = {};
+    }
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) {
+      identity.reset();
+      state.offsetMilliseconds = 0;  // the zone in effect stays: nothing says otherwise
+      return;
+    }
+    const FileIdentity now = IdentityOf(info);
+    if (identity && *identity == now) return;
+    identity = now;
+    state = ReadState(path).value_or(ClockState{});
+    if (!state.zone.empty() && ZoneExists(state.zone)) ApplyZone(state.zone);
+  }
+
+  bool Save(const ClockState& next) {
+    Refresh();
+    if (path.empty()) return false;  // last error set by the resolver
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    if (!SaveFileAtomically(path, FormatClockState(next))) return false;
+    identity.reset();
+    Refresh();
+    return true;
+  }
+};
+
+namespace {
+
+SystemClock::Mode ModeFromEnvironment() {
+  const char* mode = std::getenv("VEMO_CLOCK");
+  return mode != nullptr && std::string_view(mode) == "system" ? SystemClock::Mode::kHost : SystemClock::Mode::kSession;
+}
+
+}  // namespace
+
+SystemClock::SystemClock() : SystemClock(ModeFromEnvironment()) {}
+
+SystemClock::SystemClock(Mode mode) : mode_(mode), cache_(std::make_unique<Cache>()) {}
+
+SystemClock::~SystemClock() = default;
+
+long long SystemClock::SessionOffset() const {
+  std::lock_guard lock(cache_->mutex);
+  cache_->Refresh();
+  return mode_ == Mode::kSession ? cache_->state.offsetMilliseconds : 0;
+}
+
+DWORD SystemClock::TickCount() const {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const auto ms =
+      static_cast<unsigned long long>(now.tv_sec) * 1000 + static_cast<unsigned long long>(now.tv_nsec) / 1'000'000;
+  return static_cast<DWORD>(ms);
+}
+
+SYSTEMTIME SystemClock::SystemTime() const {
+  return UnixMillisecondsToSystemTime(RealtimeMilliseconds() + SessionOffset());
+}
+
+SYSTEMTIME SystemClock::LocalTime() const { return ToLocal(RealtimeMilliseconds() + SessionOffset()); }
+
 bool SystemClock::SetLocalTime(const SYSTEMTIME& t) {
   long long unused = 0;
   if (!SystemTimeToUnixMilliseconds(t, unused)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return false;
   }
+  std::lock_guard lock(cache_->mutex);
+  cache_->Refresh();  // the zone the local time is meant in
   tm local{};
   local.tm_year = t.wYear - 1900;
   local.tm_mon = t.wMonth - 1;
@@ -109,12 +224,17 @@ bool SystemClock::SetLocalTime(const SYSTEMTIME& t) {
   local.tm_isdst = -1;
   time_t seconds = 0;
   {
-    std::lock_guard lock(ZoneMutex());
+    std::lock_guard zoneLock(ZoneMutex());
     seconds = mktime(&local);
   }
   if (seconds == static_cast<time_t>(-1)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return false;
+  }
+  if (mode_ == Mode::kSession) {
+    ClockState next = cache_->state;
+    next.offsetMilliseconds = static_cast<long long>(seconds) * 1000 + t.wMilliseconds - RealtimeMilliseconds();
+    return cache_->Save(next);
   }
   const timespec target{seconds, static_cast<long>(t.wMilliseconds) * 1'000'000};
   if (clock_settime(CLOCK_REALTIME, &target) != 0) {
@@ -125,6 +245,11 @@ bool SystemClock::SetLocalTime(const SYSTEMTIME& t) {
 }
 
 std::string SystemClock::TimeZone() const {
+  {
+    std::lock_guard lock(cache_->mutex);
+    cache_->Refresh();
+    if (!cache_->state.zone.empty()) return cache_->state.zone;
+  }
   std::lock_guard lock(ZoneMutex());
   const char* tz = std::getenv("TZ");
   if (tz && *tz) return std::string(*tz == ':' ? tz + 1 : tz);
@@ -136,14 +261,18 @@ std::string SystemClock::TimeZone() const {
 }
 
 bool SystemClock::SetTimeZone(const std::string& ianaId) {
-  struct stat info {};
-  if (!IsPlausibleZoneId(ianaId) || stat((ZoneInfoDir() / ianaId).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (!ZoneExists(ianaId)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return false;
   }
-  std::lock_guard lock(ZoneMutex());
-  setenv("TZ", (":" + ianaId).c_str(), 1);
-  tzset();
+  std::lock_guard lock(cache_->mutex);
+  cache_->Refresh();
+  if (cache_->state.zone != ianaId) {
+    ClockState next = cache_->state;
+    next.zone = ianaId;
+    if (!cache_->Save(next)) return false;
+  }
+  ApplyZone(ianaId);
   return true;
 }
 

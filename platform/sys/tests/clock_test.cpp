@@ -3,6 +3,7 @@
 #include <base/error.h>
 
 #include <gtest/gtest.h>
+#include <support/scoped_session.h>
 
 #include <cstdlib>
 #include <string>
@@ -82,6 +83,7 @@ TEST(FakeClock, MovesOnlyWhenTold) {
 }
 
 TEST(SystemClock, ZoneByIanaIdChangesLocalTime) {
+  const vemo::test::ScopedSession session;  // the zone is saved in the session's clock state
   const char* old = std::getenv("TZ");
   const std::string saved = old ? old : "";
   vemo::Clock& clock = vemo::GetSystemClock();

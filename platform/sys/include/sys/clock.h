@@ -6,6 +6,7 @@
 
 #include <base/wintypes.h>
 
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -28,16 +29,31 @@ class Clock {
   virtual bool SetTimeZone(const std::string& ianaId) = 0;
 };
 
-// The real clock. Its zone is the process's local zone (TZ); SetTimeZone changes it for the
-// whole process.
+// The real clock. The host's clock is not a program's to set, so by default the clock is the
+// session's: the host's time plus an offset, in a zone, both kept in the session's state file
+// (clock_state.h) that every process of the session follows at once. With VEMO_CLOCK=system,
+// SetLocalTime sets the host's clock instead where the process may (CAP_SYS_TIME) and fails with
+// ERROR_PRIVILEGE_NOT_HELD otherwise. Ticks are monotonic in both modes.
 class SystemClock final : public Clock {
  public:
+  enum class Mode { kSession, kHost };
+  // The mode from VEMO_CLOCK ("system" gives kHost).
+  SystemClock();
+  explicit SystemClock(Mode mode);
+  ~SystemClock() override;
+
   DWORD TickCount() const override;
   SYSTEMTIME LocalTime() const override;
   SYSTEMTIME SystemTime() const override;
   bool SetLocalTime(const SYSTEMTIME& local) override;
   std::string TimeZone() const override;
   bool SetTimeZone(const std::string& ianaId) override;
+
+ private:
+  struct Cache;
+  long long SessionOffset() const;
+  Mode mode_;
+  std::unique_ptr<Cache> cache_;
 };
 
 // The process's system clock.
