@@ -80,7 +80,7 @@ int CAudioEngine::LoadPlayListAt(const wchar_t* path, int depth) {
   return GetCount() > 0 ? 1 : 0;
 }
 
-int CAudioEngine::LoadLastList() { return LoadPlayList((audio_folder_ + L"\\" + kLastListName).c_str()); }
+int CAudioEngine::LoadLastList() { return LoadPlayList(JoinPath(audio_folder_, kLastListName).c_str()); }
 
 bool CAudioEngine::SavePlayList(const wchar_t* path, int index, int seconds, int mode) {
   if (path == nullptr || tracks_.empty()) return false;
@@ -92,7 +92,7 @@ bool CAudioEngine::SavePlayList(const wchar_t* path, int index, int seconds, int
 }
 
 bool CAudioEngine::SaveLastList() {
-  const std::wstring path = audio_folder_ + L"\\" + kLastListName;
+  const std::wstring path = JoinPath(audio_folder_, kLastListName);
   return SavePlayList(path.c_str(), index_, GetPosition(), mode_);
 }
 
@@ -100,10 +100,10 @@ std::wstring CAudioEngine::SavePlayListAs() {
   if (tracks_.empty()) return {};
   std::wstring name = L"List";
   for (std::size_t i = 0; i < tracks_.size() && i < 4; ++i) name += L"_" + NamePart(tracks_[i].title, 8);
-  std::wstring path = audio_folder_ + L"\\" + name + L".lst";
+  std::wstring path = JoinPath(audio_folder_, name + L".lst");
   for (int n = 1; Exists(path); ++n) {
     if (n > 9999) return {};
-    path = audio_folder_ + L"\\" + name + L"(" + std::to_wstring(n) + L").lst";
+    path = JoinPath(audio_folder_, name + L"(" + std::to_wstring(n) + L").lst");
   }
   if (!SavePlayList(path.c_str(), 0, 0, 0)) return {};
   host_.ShowInfo(host_.GetText(IDS_LIST_SAVED).c_str(), path.c_str());
