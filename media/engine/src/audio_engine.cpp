@@ -74,7 +74,26 @@ void CAudioEngine::RebuildIndex() {
   }
 }
 
-void CAudioEngine::AddFile(const wchar_t* path) { AddFileAt(path, 0); }
+namespace {
+
+// Marks a batch of additions: the skin is asked once, at the outermost call.
+class Batch {
+ public:
+  Batch(int& depth, TagContext& context) : depth_(depth) {
+    if (depth_++ == 0) context = TagContext::Current();
+  }
+  ~Batch() { --depth_; }
+
+ private:
+  int& depth_;
+};
+
+}  // namespace
+
+void CAudioEngine::AddFile(const wchar_t* path) {
+  Batch batch(batch_depth_, tag_context_);
+  AddFileAt(path, 0);
+}
 
 void CAudioEngine::AddFileAt(const wchar_t* path, int depth) {
   if (path == nullptr) return;
@@ -88,7 +107,7 @@ void CAudioEngine::AddFileAt(const wchar_t* path, int depth) {
   vemo::FoldCase(folded);
   if (folded_paths_.contains(folded)) return;
   TRACK_INFO info;
-  if (GetTrackInfo(path, info) == 0) return;
+  if (GetTrackInfo(path, info, tag_context_) == 0) return;
   AppendTrack(info);
 }
 
@@ -97,6 +116,7 @@ int CAudioEngine::ScanFolder(const wchar_t* folder) {
   std::wstring start(folder);
   while (start.size() > 1 && (start.back() == L'\\' || start.back() == L'/')) start.pop_back();
   std::vector<std::pair<std::uint64_t, std::uint64_t>> seen;
+  Batch batch(batch_depth_, tag_context_);
   return ScanFolderAt(start, 0, seen);
 }
 
@@ -127,7 +147,7 @@ int CAudioEngine::ScanFolderAt(const std::wstring& folder, int depth,
     const int type = GetAudioFileType(path.c_str());
     if (type != AUDIO_TYPE_MP3 && type != AUDIO_TYPE_WMA) continue;
     TRACK_INFO info;
-    if (GetTrackInfo(path.c_str(), info) == 0) continue;
+    if (GetTrackInfo(path.c_str(), info, tag_context_) == 0) continue;
     AppendTrack(info);
     ++count;
   } while (FindNextFileW(search, &data));

@@ -46,7 +46,14 @@ bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) 
 
 }  // namespace
 
-int CAudioEngine::LoadPlayList(const wchar_t* path) { return LoadPlayListAt(path, 0); }
+int CAudioEngine::LoadPlayList(const wchar_t* path) {
+  // A list read through AddFile is part of that batch already.
+  if (batch_depth_ == 0) tag_context_ = TagContext::Current();
+  ++batch_depth_;
+  const int result = LoadPlayListAt(path, 0);
+  --batch_depth_;
+  return result;
+}
 
 int CAudioEngine::LoadPlayListAt(const wchar_t* path, int depth) {
   if (path == nullptr) return 0;
@@ -62,6 +69,8 @@ int CAudioEngine::LoadPlayListAt(const wchar_t* path, int depth) {
   const PlayListContent content = ParsePlayList(bytes);
   const bool appending = !tracks_.empty();
   loading_lists_.push_back(folded);
+  tracks_.reserve(tracks_.size() + content.paths.size());
+  folded_paths_.reserve(folded_paths_.size() + content.paths.size());
   for (const std::wstring& entry : content.paths) {
     if (vemo::EqualsNoCase(entry, path)) continue;
     AddFileAt(entry.c_str(), depth);

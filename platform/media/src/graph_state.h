@@ -24,11 +24,13 @@ std::string SinkDescription(const char* variable, const char* fallback);
 GstElement* MakeBin(const std::string& description, const char* name);
 
 struct PinImpl {
-  GstPad* pad = nullptr;  // one reference held
+  GstPad* pad = nullptr;        // one reference held
+  GstPad* types_pad = nullptr;  // where the media type is read, when not `pad`; one reference
   PIN_DIRECTION direction = PINDIR_INPUT;
   FilterImpl* owner = nullptr;
   ~PinImpl() {
     if (pad != nullptr) gst_object_unref(pad);
+    if (types_pad != nullptr) gst_object_unref(types_pad);
   }
 };
 
@@ -48,10 +50,14 @@ struct FilterImpl {
   GstElement* sink = nullptr;     // the renderer's sink element (inside the bin)
   GraphState* graph = nullptr;
   std::wstring name;
-  // The reader's streams as announced, each held back (blocked) until it is connected.
-  std::vector<GstPad*> streams;  // under graph->mutex; one reference each
-  std::vector<gulong> blocks;    // probe ids, parallel to streams (0: released)
-  bool streams_known = false;    // under graph->mutex
+  // The reader's streams as announced: each goes into a queue of its own whose output is held
+  // back (blocked) until the graph starts, so the reader never waits on one stream while another
+  // still has nothing (a demuxer would stop there for good).
+  std::vector<GstPad*> streams;       // the queues' outputs; under graph->mutex; one reference each
+  std::vector<GstPad*> stream_types;  // the reader's own pads, which carry the types first
+  std::vector<gulong> blocks;         // probe ids, parallel to streams (0: released)
+  std::vector<GstElement*> queues;    // in the graph while the reader is; one reference each
+  bool streams_known = false;         // under graph->mutex
   gulong pad_added = 0;
   gulong no_more_pads = 0;
 

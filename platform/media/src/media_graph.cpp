@@ -49,9 +49,8 @@ GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
 bool IsStopped(GraphState& graph) { return graph.stopped; }
 
 // Gives every stream of the readers that nobody connected a dead end, so the graph can start, and
-// lets them flow. True when streams were let go.
-bool EndOpenStreams(GraphState& graph) {
-  bool released = false;
+// lets them flow.
+void EndOpenStreams(GraphState& graph) {
   for (FilterImpl* filter : graph.filters) {
     if (filter->role != FilterRole::FileReader) continue;
     std::vector<std::pair<GstPad*, gulong>> open;
@@ -77,18 +76,8 @@ bool EndOpenStreams(GraphState& graph) {
       }
       gst_pad_remove_probe(pad, probe);
       gst_object_unref(pad);
-      released = true;
     }
   }
-  return released;
-}
-
-// The reader may have stopped inside while its streams were held (a demuxer waiting for room for
-// one stream while another had nothing yet); starting again from the beginning with every stream
-// connected makes it flow as a graph built in one go does.
-void StartStreams(GraphState& graph) {
-  if (!EndOpenStreams(graph)) return;
-  gst_element_seek_simple(graph.pipeline, GST_FORMAT_TIME, GST_SEEK_FLAG_FLUSH, 0);
 }
 
 HRESULT MapChange(GstStateChangeReturn result) { return result == GST_STATE_CHANGE_FAILURE ? E_FAIL : S_OK; }
@@ -132,6 +121,7 @@ FilterGraph::~FilterGraph() {
   gst_element_set_state(state_->pipeline, GST_STATE_NULL);
   for (FilterImpl* filter : state_->filters) {
     for (GstElement* element : filter->elements) gst_bin_remove(GST_BIN(state_->pipeline), element);
+    for (GstElement* queue : filter->queues) gst_bin_remove(GST_BIN(state_->pipeline), queue);
     filter->graph = nullptr;
   }
   GstBus* bus = gst_element_get_bus(state_->pipeline);
@@ -164,6 +154,7 @@ HRESULT FilterGraph::RemoveFilter(Filter& filter) {
   gst_element_set_state(state_->pipeline, GST_STATE_NULL);
   state_->stopped = true;
   for (GstElement* element : impl.elements) gst_bin_remove(GST_BIN(state_->pipeline), element);
+  for (GstElement* queue : impl.queues) gst_bin_remove(GST_BIN(state_->pipeline), queue);
   std::erase(state_->filters, &impl);
   impl.graph = nullptr;
   return S_OK;
@@ -218,15 +209,15 @@ HRESULT FilterGraph::RenderFile(const wchar_t* path) {
 }
 
 HRESULT FilterGraph::Run() {
-  StartStreams(*state_);
   if (state_->stopped) state_->ArmAudioProbe();
+  EndOpenStreams(*state_);
   state_->stopped = false;
   return MapChange(gst_element_set_state(state_->pipeline, GST_STATE_PLAYING));
 }
 
 HRESULT FilterGraph::Pause() {
-  StartStreams(*state_);
   if (state_->stopped) state_->ArmAudioProbe();
+  EndOpenStreams(*state_);
   state_->stopped = false;
   return MapChange(gst_element_set_state(state_->pipeline, GST_STATE_PAUSED));
 }
@@ -372,9 +363,18 @@ HRESULT FilterGraph::GetVideoSize(long* width, long* height) const {
   if (width == nullptr || height == nullptr) return E_POINTER;
   GstPad* input = renderer->InputPad();
   if (input == nullptr) return E_FAIL;
+  GstCaps* caps = gst_pad_get_current_caps(input);
   GstPad* peer = gst_pad_get_peer(input);
-  GstCaps* caps = peer != nullptr ? gst_pad_get_current_caps(peer) : nullptr;
-  if (caps == nullptr) caps = gst_pad_get_current_caps(input);
+  if (caps == nullptr && peer != nullptr) caps = gst_pad_get_current_caps(peer);
+  if (caps == nullptr && peer != nullptr) {
+    // The reader's own pad behind the stream's queue.
+    for (FilterImpl* filter : state_->filters) {
+      std::lock_guard lock(state_->mutex);
+      for (std::size_t i = 0; i < filter->streams.size() && caps == nullptr; ++i) {
+        if (filter->streams[i] == peer) caps = gst_pad_get_current_caps(filter->stream_types[i]);
+      }
+    }
+  }
   gst_object_unref(input);
   if (peer != nullptr) gst_object_unref(peer);
   int w = 0;

@@ -144,6 +144,9 @@ class CAudioEngine {
   vemo::media::OAFilterState drag_saved_state_ = vemo::media::State_Stopped;
   // Lists being read (case-folded), so that lists that include each other end.
   std::vector<std::wstring> loading_lists_;
+  // The skin's answers for tag reading, asked once per batch of files added.
+  TagContext tag_context_;
+  int batch_depth_ = 0;
   // Failed starts in a row; a whole list of them stops the advance.
   int failed_starts_ = 0;
 };
