@@ -278,6 +278,29 @@ TEST_F(PlayListTest, FolderScanTakesMp3AndWmaBelowAndEndsOnLinkLoops) {
   for (const auto& path : Paths()) EXPECT_EQ(path.find(L"3.mp3"), std::wstring::npos);
 }
 
+TEST_F(PlayListTest, TheLastListKeepsThePlaceThePositionAndTheMode) {
+  const auto a = Track("a.mp3");
+  const auto b = Track("b.mp3");
+  world_.lengths[a] = 100;
+  world_.lengths[b] = 100;
+  Engine().AddFile(a.c_str());
+  Engine().AddFile(b.c_str());
+  source_.SetFilesMode();
+  source_.Select(1);
+  world_.Run(510);
+  world_.Run(33000);
+  Engine().SetPlayMode(PLAY_MODE_REPEAT_ONE);
+  ASSERT_TRUE(Engine().SaveLastList());
+  EXPECT_EQ(ReadBytes(folder_ / "Last.list"), EncodePlayList({a, b}, 1, 33, PLAY_MODE_REPEAT_ONE));
+
+  AudioWorld later;
+  CMediaSource restarted(later, Wide(folder_).c_str());
+  EXPECT_EQ(restarted.Engine().LoadLastList(), 1);
+  EXPECT_EQ(restarted.Engine().GetIndex(), 1);
+  EXPECT_EQ(restarted.Engine().GetResumePosition(), 33);
+  EXPECT_EQ(restarted.Engine().GetPlayMode(), PLAY_MODE_REPEAT_ONE);
+}
+
 TEST(PlayListParseTest, DamagedFilesKeepWhatWasRead) {
   std::vector<std::byte> bytes = EncodePlayList({L"a.mp3", L"b.mp3"}, 1, 2, 3);
   for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
