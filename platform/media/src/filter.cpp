@@ -38,6 +38,7 @@ GstPadProbeReturn HoldStream(GstPad*, GstPadProbeInfo*, gpointer) { return GST_P
 
 void OnPadAdded(GstElement*, GstPad* pad, gpointer data) {
   auto* filter = static_cast<FilterImpl*>(data);
+  std::lock_guard running(ReaderCallbackLock());
   GraphState* graph = filter->graph;
   if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC || graph == nullptr) return;
   GstElement* queue = gst_element_factory_make("queue", nullptr);
@@ -67,12 +68,13 @@ void OnPadAdded(GstElement*, GstPad* pad, gpointer data) {
 
 void OnNoMorePads(GstElement*, gpointer data) {
   auto* filter = static_cast<FilterImpl*>(data);
+  std::lock_guard running(ReaderCallbackLock());
   if (filter->graph == nullptr) return;
   {
-    std::lock_guard lock(filter->graph->mutex);
+    std::lock_guard lock(filter->graph.load()->mutex);
     filter->streams_known = true;
   }
-  filter->graph->changed.notify_all();
+  filter->graph.load()->changed.notify_all();
 }
 
 bool CapsAreVideo(GstPad* pad) {
@@ -107,6 +109,7 @@ FilterImpl::~FilterImpl() {
     if (pad_added != 0) g_signal_handler_disconnect(decoder, pad_added);
     if (no_more_pads != 0) g_signal_handler_disconnect(decoder, no_more_pads);
   }
+  { std::lock_guard finished(ReaderCallbackLock()); }
   for (GstElement* queue : queues) gst_element_set_state(queue, GST_STATE_NULL);
   for (GstPad* pad : streams) gst_object_unref(pad);
   for (GstPad* pad : stream_types) gst_object_unref(pad);
@@ -133,16 +136,16 @@ Filter::Filter(FilterRole role, std::unique_ptr<FilterImpl> impl) : role_(role),
 Filter::~Filter() {
   if (impl_->graph != nullptr) {
     // Owners release filters after their graph; a filter that goes first leaves it.
-    for (auto it = impl_->graph->filters.begin(); it != impl_->graph->filters.end(); ++it) {
+    for (auto it = impl_->graph.load()->filters.begin(); it != impl_->graph.load()->filters.end(); ++it) {
       if (*it == impl_.get()) {
-        impl_->graph->filters.erase(it);
+        impl_->graph.load()->filters.erase(it);
         break;
       }
     }
-    if (impl_->graph->pipeline != nullptr) {
-      gst_element_set_state(impl_->graph->pipeline, GST_STATE_NULL);
-      for (GstElement* element : impl_->elements) gst_bin_remove(GST_BIN(impl_->graph->pipeline), element);
-      for (GstElement* queue : impl_->queues) gst_bin_remove(GST_BIN(impl_->graph->pipeline), queue);
+    if (impl_->graph.load()->pipeline != nullptr) {
+      gst_element_set_state(impl_->graph.load()->pipeline, GST_STATE_NULL);
+      for (GstElement* element : impl_->elements) gst_bin_remove(GST_BIN(impl_->graph.load()->pipeline), element);
+      for (GstElement* queue : impl_->queues) gst_bin_remove(GST_BIN(impl_->graph.load()->pipeline), queue);
     }
     impl_->graph = nullptr;
   }
@@ -216,7 +219,7 @@ std::vector<Pin> Filter::Pins(PIN_DIRECTION direction) const {
     add(impl_->InputPad());
   } else if (role_ == FilterRole::FileReader) {
     if (impl_->graph == nullptr) return pins;
-    std::lock_guard lock(impl_->graph->mutex);
+    std::lock_guard lock(impl_->graph.load()->mutex);
     for (std::size_t i = 0; i < impl_->streams.size(); ++i) {
       add(GST_PAD(gst_object_ref(impl_->streams[i])), GST_PAD(gst_object_ref(impl_->stream_types[i])));
     }

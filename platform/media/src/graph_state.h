@@ -15,6 +15,12 @@
 
 namespace vemo::media {
 
+// Held by our handlers while they run on streaming threads (the readers' pads, the bus, the audio
+// probe); taken by the window thread when it hands a graph or a reader over and when it lets one
+// go, so that their memory passes between the threads under a lock of ours (the streaming
+// threads are GStreamer's, whose own hand-overs the race checker cannot see).
+std::recursive_mutex& ReaderCallbackLock();
+
 // Starts GStreamer once per process; false when it cannot start.
 bool InitMedia();
 
@@ -48,7 +54,8 @@ struct FilterImpl {
   GstElement* decoder = nullptr;  // the reader's decodebin
   GstElement* fit = nullptr;      // the video renderer's capsfilter
   GstElement* sink = nullptr;     // the renderer's sink element (inside the bin)
-  GraphState* graph = nullptr;
+  // Set and cleared on the window thread, read by the reader's callbacks on streaming threads.
+  std::atomic<GraphState*> graph{nullptr};
   std::wstring name;
   // The reader's streams as announced: each goes into a queue of its own whose output is held
   // back (blocked) until the graph starts, so the reader never waits on one stream while another

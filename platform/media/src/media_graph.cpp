@@ -31,6 +31,7 @@ void SetOverlay(GraphState& graph) {
 }
 
 GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
+  std::lock_guard running(ReaderCallbackLock());
   auto* graph = static_cast<GraphState*>(data);
   switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_EOS: graph->Post({EC_COMPLETE, 0, 0}); break;
@@ -110,6 +111,7 @@ std::unique_ptr<FilterGraph> FilterGraph::Create() {
   auto state = std::make_unique<GraphState>();
   state->pipeline = GST_ELEMENT(gst_object_ref_sink(gst_pipeline_new(nullptr)));
   GstBus* bus = gst_element_get_bus(state->pipeline);
+  { std::lock_guard published(ReaderCallbackLock()); }
   gst_bus_set_sync_handler(bus, OnBusMessage, state.get(), nullptr);
   gst_object_unref(bus);
   return std::unique_ptr<FilterGraph>(new FilterGraph(std::move(state)));
@@ -128,6 +130,8 @@ FilterGraph::~FilterGraph() {
   gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
   gst_object_unref(bus);
   gst_object_unref(state_->pipeline);
+  // Handlers that ran on streaming threads are done; their locks order that for the state's end.
+  { std::lock_guard finished(ReaderCallbackLock()); }
 }
 
 HRESULT FilterGraph::AddFilter(Filter& filter, const wchar_t* name) {
@@ -139,6 +143,8 @@ HRESULT FilterGraph::AddFilter(Filter& filter, const wchar_t* name) {
   // Elements are linked once they share their parent.
   if (impl.source != nullptr && impl.decoder != nullptr && !gst_element_link(impl.source, impl.decoder)) return E_FAIL;
   if (name != nullptr) impl.name = name;
+  // What the callbacks will read is handed to the streaming threads through the callbacks' lock.
+  { std::lock_guard published(ReaderCallbackLock()); }
   impl.graph = state_.get();
   state_->filters.push_back(&impl);
   if (impl.role == FilterRole::AudioRenderer) WatchAudioSink(*state_, impl.elements.front());
