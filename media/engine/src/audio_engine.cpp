@@ -3,9 +3,13 @@
 
 #include <base/file.h>
 #include <base/strings.h>
+#include <base/vpath.h>
 #include <core/vemocore.h>
 #include <file/file_system.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdlib>
 
 using vemo::media::kUnitsPerSecond;
@@ -32,6 +36,12 @@ void CreateFolders(const std::wstring& folder) {
 
 }  // namespace
 
+std::wstring JoinPath(const std::wstring& folder, const std::wstring& name) {
+  const wchar_t separator = !folder.empty() && folder.front() == L'/' ? L'/' : L'\\';
+  if (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/')) return folder + name;
+  return folder + separator + name;
+}
+
 CAudioEngine::CAudioEngine(IAudioEngineHost& host, const wchar_t* audioFolder) : host_(host) {
   if (audioFolder != nullptr) {
     audio_folder_ = audioFolder;
@@ -40,7 +50,9 @@ CAudioEngine::CAudioEngine(IAudioEngineHost& host, const wchar_t* audioFolder) :
     CVemoCore::GetStrParam(L"audio_path", value, PARAM_TEXT_CHARS, kDefaultAudioFolder);
     audio_folder_ = value;
   }
-  while (audio_folder_.size() > 1 && audio_folder_.back() == L'\\') audio_folder_.pop_back();
+  while (audio_folder_.size() > 1 && (audio_folder_.back() == L'\\' || audio_folder_.back() == L'/')) {
+    audio_folder_.pop_back();
+  }
   if (GetFileAttributesW(audio_folder_.c_str()) == INVALID_FILE_ATTRIBUTES) CreateFolders(audio_folder_);
 }
 
@@ -62,7 +74,26 @@ void CAudioEngine::RebuildIndex() {
   }
 }
 
-void CAudioEngine::AddFile(const wchar_t* path) { AddFileAt(path, 0); }
+namespace {
+
+// Marks a batch of additions: the skin is asked once, at the outermost call.
+class Batch {
+ public:
+  Batch(int& depth, TagContext& context) : depth_(depth) {
+    if (depth_++ == 0) context = TagContext::Current();
+  }
+  ~Batch() { --depth_; }
+
+ private:
+  int& depth_;
+};
+
+}  // namespace
+
+void CAudioEngine::AddFile(const wchar_t* path) {
+  Batch batch(batch_depth_, tag_context_);
+  AddFileAt(path, 0);
+}
 
 void CAudioEngine::AddFileAt(const wchar_t* path, int depth) {
   if (path == nullptr) return;
@@ -76,35 +107,47 @@ void CAudioEngine::AddFileAt(const wchar_t* path, int depth) {
   vemo::FoldCase(folded);
   if (folded_paths_.contains(folded)) return;
   TRACK_INFO info;
-  if (GetTrackInfo(path, info) == 0) return;
+  if (GetTrackInfo(path, info, tag_context_) == 0) return;
   AppendTrack(info);
 }
 
 int CAudioEngine::ScanFolder(const wchar_t* folder) {
   if (folder == nullptr) return 0;
   std::wstring start(folder);
-  while (start.size() > 1 && start.back() == L'\\') start.pop_back();
-  return ScanFolderAt(start, 0);
+  while (start.size() > 1 && (start.back() == L'\\' || start.back() == L'/')) start.pop_back();
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> seen;
+  Batch batch(batch_depth_, tag_context_);
+  return ScanFolderAt(start, 0, seen);
 }
 
-int CAudioEngine::ScanFolderAt(const std::wstring& folder, int depth) {
-  // Links that lead back up would make the walk endless; the depth ends it.
+int CAudioEngine::ScanFolderAt(const std::wstring& folder, int depth,
+                               std::vector<std::pair<std::uint64_t, std::uint64_t>>& seen) {
+  // A link back to a folder already walked would make the walk endless; each folder is walked
+  // once, and the depth is bounded too.
   if (depth > kMaxScanDepth) return 0;
-  const std::wstring pattern = folder + L"\\*.*";
+  if (const auto host = vemo::ResolveAnyPath(folder)) {
+    struct stat status {};
+    if (::stat(host->c_str(), &status) == 0) {
+      const std::pair<std::uint64_t, std::uint64_t> id(status.st_dev, status.st_ino);
+      if (std::find(seen.begin(), seen.end(), id) != seen.end()) return 0;
+      seen.push_back(id);
+    }
+  }
+  const std::wstring pattern = JoinPath(folder, L"*.*");
   WIN32_FIND_DATAW data;
   HANDLE search = FindFirstFileW(pattern.c_str(), &data);
   if (search == INVALID_HANDLE_VALUE) return 0;
   int count = 0;
   do {
-    const std::wstring path = folder + L"\\" + data.cFileName;
+    const std::wstring path = JoinPath(folder, data.cFileName);
     if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      if (data.cFileName[0] != L'.') count += ScanFolderAt(path, depth + 1);
+      if (data.cFileName[0] != L'.') count += ScanFolderAt(path, depth + 1, seen);
       continue;
     }
     const int type = GetAudioFileType(path.c_str());
     if (type != AUDIO_TYPE_MP3 && type != AUDIO_TYPE_WMA) continue;
     TRACK_INFO info;
-    if (GetTrackInfo(path.c_str(), info) == 0) continue;
+    if (GetTrackInfo(path.c_str(), info, tag_context_) == 0) continue;
     AppendTrack(info);
     ++count;
   } while (FindNextFileW(search, &data));

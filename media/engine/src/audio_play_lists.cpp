@@ -46,7 +46,14 @@ bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) 
 
 }  // namespace
 
-int CAudioEngine::LoadPlayList(const wchar_t* path) { return LoadPlayListAt(path, 0); }
+int CAudioEngine::LoadPlayList(const wchar_t* path) {
+  // A list read through AddFile is part of that batch already.
+  if (batch_depth_ == 0) tag_context_ = TagContext::Current();
+  ++batch_depth_;
+  const int result = LoadPlayListAt(path, 0);
+  --batch_depth_;
+  return result;
+}
 
 int CAudioEngine::LoadPlayListAt(const wchar_t* path, int depth) {
   if (path == nullptr) return 0;
@@ -62,6 +69,8 @@ int CAudioEngine::LoadPlayListAt(const wchar_t* path, int depth) {
   const PlayListContent content = ParsePlayList(bytes);
   const bool appending = !tracks_.empty();
   loading_lists_.push_back(folded);
+  tracks_.reserve(tracks_.size() + content.paths.size());
+  folded_paths_.reserve(folded_paths_.size() + content.paths.size());
   for (const std::wstring& entry : content.paths) {
     if (vemo::EqualsNoCase(entry, path)) continue;
     AddFileAt(entry.c_str(), depth);
@@ -80,7 +89,7 @@ int CAudioEngine::LoadPlayListAt(const wchar_t* path, int depth) {
   return GetCount() > 0 ? 1 : 0;
 }
 
-int CAudioEngine::LoadLastList() { return LoadPlayList((audio_folder_ + L"\\" + kLastListName).c_str()); }
+int CAudioEngine::LoadLastList() { return LoadPlayList(JoinPath(audio_folder_, kLastListName).c_str()); }
 
 bool CAudioEngine::SavePlayList(const wchar_t* path, int index, int seconds, int mode) {
   if (path == nullptr || tracks_.empty()) return false;
@@ -92,7 +101,7 @@ bool CAudioEngine::SavePlayList(const wchar_t* path, int index, int seconds, int
 }
 
 bool CAudioEngine::SaveLastList() {
-  const std::wstring path = audio_folder_ + L"\\" + kLastListName;
+  const std::wstring path = JoinPath(audio_folder_, kLastListName);
   return SavePlayList(path.c_str(), index_, GetPosition(), mode_);
 }
 
@@ -100,10 +109,10 @@ std::wstring CAudioEngine::SavePlayListAs() {
   if (tracks_.empty()) return {};
   std::wstring name = L"List";
   for (std::size_t i = 0; i < tracks_.size() && i < 4; ++i) name += L"_" + NamePart(tracks_[i].title, 8);
-  std::wstring path = audio_folder_ + L"\\" + name + L".lst";
+  std::wstring path = JoinPath(audio_folder_, name + L".lst");
   for (int n = 1; Exists(path); ++n) {
     if (n > 9999) return {};
-    path = audio_folder_ + L"\\" + name + L"(" + std::to_wstring(n) + L").lst";
+    path = JoinPath(audio_folder_, name + L"(" + std::to_wstring(n) + L").lst");
   }
   if (!SavePlayList(path.c_str(), 0, 0, 0)) return {};
   host_.ShowInfo(host_.GetText(IDS_LIST_SAVED).c_str(), path.c_str());

@@ -110,7 +110,9 @@ HRESULT CGraphPlayer::NewGraph() {
 
 HRESULT CGraphPlayer::ReleaseGraph() {
   if (!graph_) return S_OK;
-  Stop();
+  // The graph goes away: it is stopped without the rewind, which would wait for a graph still
+  // starting.
+  graph_->Stop();
   for (auto* filter : {&audio_renderer_, &video_renderer_, &audio_equalizer_, &file_reader_}) {
     if (*filter) {
       graph_->RemoveFilter(**filter);

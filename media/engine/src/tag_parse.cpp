@@ -78,11 +78,11 @@ void ConvertTagText(UINT codePage, const char* text, wchar_t* out, int outChars)
   vemo::CopyText(wide, out, static_cast<std::size_t>(outChars));
 }
 
-int ParseID3v1(const std::uint8_t* tail, std::size_t tailSize, std::uint64_t fileSize, TRACK_INFO& info) {
+int ParseID3v1(const std::uint8_t* tail, std::size_t tailSize, std::uint64_t fileSize, TRACK_INFO& info,
+               UINT codePage) {
   if (tail == nullptr || fileSize <= 127 || tailSize < 128) return 0;
   const std::uint8_t* tag = tail + tailSize - 128;
   if (tag[0] != 'T' || tag[1] != 'A' || tag[2] != 'G') return 1;
-  const UINT codePage = GetLanguageCodePage();
   const std::string title = Id3Field(tag + 3);
   const std::string artist = Id3Field(tag + 33);
   ConvertTagText(codePage, title.c_str(), info.title, TRACK_TITLE_MAX);

@@ -11,14 +11,22 @@
 #include <sys/stat.h>
 
 #include <cwchar>
+#include <cwctype>
 #include <string_view>
 
 int GetAudioFileType(const wchar_t* path) {
   if (path == nullptr) return AUDIO_TYPE_OTHER;
-  if (CFileSystem::IsFileType(path, L".MP3")) return AUDIO_TYPE_MP3;
-  if (CFileSystem::IsFileType(path, L".WMA")) return AUDIO_TYPE_WMA;
-  if (CFileSystem::IsFileType(path, L".WAV")) return AUDIO_TYPE_WAV;
-  if (CFileSystem::IsFileType(path, L".LST")) return AUDIO_TYPE_LIST;
+  // The extension compared in upper case, as the file library's type test does; done here on the
+  // four last characters because lists of thousands of files ask it for every entry.
+  const std::size_t length = std::wcslen(path);
+  if (length < 4) return AUDIO_TYPE_OTHER;
+  wchar_t tail[5] = {};
+  for (int i = 0; i < 4; ++i) tail[i] = static_cast<wchar_t>(std::towupper(path[length - 4 + i]));
+  const std::wstring_view ending(tail, 4);
+  if (ending == L".MP3") return AUDIO_TYPE_MP3;
+  if (ending == L".WMA") return AUDIO_TYPE_WMA;
+  if (ending == L".WAV") return AUDIO_TYPE_WAV;
+  if (ending == L".LST") return AUDIO_TYPE_LIST;
   return AUDIO_TYPE_OTHER;
 }
 
@@ -55,14 +63,20 @@ std::wstring SlotText(const ASF_CONTENT_DESCRIPTION& record, int slot) {
 
 }  // namespace
 
-int GetTrackInfo(const wchar_t* path, TRACK_INFO& info) {
+TagContext TagContext::Current() { return {GetLanguageCodePage(), CVemoSkins::GetString(IDS_UNKNOWN_ARTIST)}; }
+
+int GetTrackInfo(const wchar_t* path, TRACK_INFO& info) { return GetTrackInfo(path, info, TagContext::Current()); }
+
+int GetTrackInfo(const wchar_t* path, TRACK_INFO& info, const TagContext& context) {
   if (path == nullptr) return 0;
   vemo::CopyText(path, info.path, TRACK_PATH_CHARS);
   info.type = GetAudioFileType(path);
-  if (!FileExists(path)) return 0;
+  // The tag readers open the file, which tells whether it exists.
+  const bool tagged = info.type == AUDIO_TYPE_MP3 || info.type == AUDIO_TYPE_WMA;
+  if (!tagged && !FileExists(path)) return 0;
 
   if (info.type == AUDIO_TYPE_MP3) {
-    if (ReadID3v1(path, info) == 0) return 0;
+    if (ReadID3v1(path, info, context.code_page) == 0) return 0;
   } else if (info.type == AUDIO_TYPE_WMA) {
     ASF_CONTENT_DESCRIPTION record{};
     if (ReadWmaTags(path, &record) == 0) return 0;
@@ -81,12 +95,14 @@ int GetTrackInfo(const wchar_t* path, TRACK_INFO& info) {
     vemo::CopyText(name, info.title, TRACK_TEXT_CHARS);
   }
   if (info.artist[0] == L'\0') {
-    vemo::CopyText(CVemoSkins::GetString(IDS_UNKNOWN_ARTIST), info.artist, TRACK_TEXT_CHARS);
+    vemo::CopyText(context.unknown_artist, info.artist, TRACK_TEXT_CHARS);
   }
   return 1;
 }
 
-int ReadID3v1(const wchar_t* path, TRACK_INFO& info) {
+int ReadID3v1(const wchar_t* path, TRACK_INFO& info) { return ReadID3v1(path, info, GetLanguageCodePage()); }
+
+int ReadID3v1(const wchar_t* path, TRACK_INFO& info, UINT codePage) {
   if (path == nullptr) return 0;
   TagFile file(path);
   if (!file.IsOpen()) return 0;
@@ -94,7 +110,8 @@ int ReadID3v1(const wchar_t* path, TRACK_INFO& info) {
   if (size <= 127) return 0;
   std::uint8_t tail[128];
   if (!file.ReadAt(size - 128, tail, sizeof tail)) return 0;
-  return ParseID3v1(tail, sizeof tail, size, info);
+  if (tail[0] != 'T' || tail[1] != 'A' || tail[2] != 'G') return 1;
+  return ParseID3v1(tail, sizeof tail, size, info, codePage);
 }
 
 int ReadWmaTags(const wchar_t* path, ASF_CONTENT_DESCRIPTION* record) {

@@ -155,6 +155,11 @@ TEST_F(GraphPlayerTest, LoadFileBuildsTheGraphTheFileNeeds) {
       EXPECT_EQ(player.Graph()->HasFilter(L"Audio Render"), c.audio);
       EXPECT_EQ(player.GetState(), 2);
       EXPECT_EQ(player.GetDuration(), 1);
+      if (c.audio) {
+        // Sound reaches the sink.
+        EXPECT_TRUE(
+            windows.Pump(std::chrono::seconds(2), [&] { return player.Graph()->FirstAudioBufferTime().has_value(); }));
+      }
       ASSERT_EQ(windows.Count(WM_FILE_OPENED), 1);
       EXPECT_EQ(windows.log[0].path, paths[i]);
       EXPECT_EQ(player.Pause(), S_OK);

@@ -38,26 +38,43 @@ GstPadProbeReturn HoldStream(GstPad*, GstPadProbeInfo*, gpointer) { return GST_P
 
 void OnPadAdded(GstElement*, GstPad* pad, gpointer data) {
   auto* filter = static_cast<FilterImpl*>(data);
-  if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC || filter->graph == nullptr) return;
-  // Data wait at the pad until it is connected or given a dead end when the graph starts.
+  std::lock_guard running(ReaderCallbackLock());
+  GraphState* graph = filter->graph;
+  if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC || graph == nullptr) return;
+  GstElement* queue = gst_element_factory_make("queue", nullptr);
+  if (queue == nullptr) return;
+  // Unbounded in time and count; the byte bound only guards against a file that is all one stream.
+  g_object_set(queue, "max-size-buffers", 0u, "max-size-time", guint64{0}, "max-size-bytes", 64u << 20, nullptr);
+  gst_object_ref_sink(queue);
+  gst_bin_add(GST_BIN(graph->pipeline), queue);
+  GstPad* input = gst_element_get_static_pad(queue, "sink");
+  GstPad* output = gst_element_get_static_pad(queue, "src");
+  gst_pad_link(pad, input);
+  gst_object_unref(input);
+  // Data waits at the queue's output until it is connected or given a dead end when the graph
+  // starts.
   const gulong probe =
-      gst_pad_add_probe(pad,
+      gst_pad_add_probe(output,
                         static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BLOCK | GST_PAD_PROBE_TYPE_BUFFER |
                                                      GST_PAD_PROBE_TYPE_BUFFER_LIST),
                         HoldStream, nullptr, nullptr);
-  std::lock_guard lock(filter->graph->mutex);
-  filter->streams.push_back(GST_PAD(gst_object_ref(pad)));
+  gst_element_sync_state_with_parent(queue);
+  std::lock_guard lock(graph->mutex);
+  filter->streams.push_back(output);
+  filter->stream_types.push_back(GST_PAD(gst_object_ref(pad)));
   filter->blocks.push_back(probe);
+  filter->queues.push_back(queue);
 }
 
 void OnNoMorePads(GstElement*, gpointer data) {
   auto* filter = static_cast<FilterImpl*>(data);
+  std::lock_guard running(ReaderCallbackLock());
   if (filter->graph == nullptr) return;
   {
-    std::lock_guard lock(filter->graph->mutex);
+    std::lock_guard lock(filter->graph.load()->mutex);
     filter->streams_known = true;
   }
-  filter->graph->changed.notify_all();
+  filter->graph.load()->changed.notify_all();
 }
 
 bool CapsAreVideo(GstPad* pad) {
@@ -92,7 +109,11 @@ FilterImpl::~FilterImpl() {
     if (pad_added != 0) g_signal_handler_disconnect(decoder, pad_added);
     if (no_more_pads != 0) g_signal_handler_disconnect(decoder, no_more_pads);
   }
+  { std::lock_guard finished(ReaderCallbackLock()); }
+  for (GstElement* queue : queues) gst_element_set_state(queue, GST_STATE_NULL);
   for (GstPad* pad : streams) gst_object_unref(pad);
+  for (GstPad* pad : stream_types) gst_object_unref(pad);
+  for (GstElement* queue : queues) gst_object_unref(queue);
   for (GstElement* element : elements) gst_object_unref(element);
 }
 
@@ -107,7 +128,7 @@ GstPad* FilterImpl::OutputPad() const {
 }
 
 PIN_DIRECTION Pin::Direction() const { return impl_->direction; }
-bool Pin::IsVideo() const { return CapsAreVideo(impl_->pad); }
+bool Pin::IsVideo() const { return CapsAreVideo(impl_->types_pad != nullptr ? impl_->types_pad : impl_->pad); }
 bool Pin::IsConnected() const { return gst_pad_is_linked(impl_->pad); }
 
 Filter::Filter(FilterRole role, std::unique_ptr<FilterImpl> impl) : role_(role), impl_(std::move(impl)) {}
@@ -115,15 +136,16 @@ Filter::Filter(FilterRole role, std::unique_ptr<FilterImpl> impl) : role_(role),
 Filter::~Filter() {
   if (impl_->graph != nullptr) {
     // Owners release filters after their graph; a filter that goes first leaves it.
-    for (auto it = impl_->graph->filters.begin(); it != impl_->graph->filters.end(); ++it) {
+    for (auto it = impl_->graph.load()->filters.begin(); it != impl_->graph.load()->filters.end(); ++it) {
       if (*it == impl_.get()) {
-        impl_->graph->filters.erase(it);
+        impl_->graph.load()->filters.erase(it);
         break;
       }
     }
-    if (impl_->graph->pipeline != nullptr) {
-      gst_element_set_state(impl_->graph->pipeline, GST_STATE_NULL);
-      for (GstElement* element : impl_->elements) gst_bin_remove(GST_BIN(impl_->graph->pipeline), element);
+    if (impl_->graph.load()->pipeline != nullptr) {
+      gst_element_set_state(impl_->graph.load()->pipeline, GST_STATE_NULL);
+      for (GstElement* element : impl_->elements) gst_bin_remove(GST_BIN(impl_->graph.load()->pipeline), element);
+      for (GstElement* queue : impl_->queues) gst_bin_remove(GST_BIN(impl_->graph.load()->pipeline), queue);
     }
     impl_->graph = nullptr;
   }
@@ -184,10 +206,11 @@ HRESULT Filter::Create(FilterRole role, std::unique_ptr<Filter>& out) {
 
 std::vector<Pin> Filter::Pins(PIN_DIRECTION direction) const {
   std::vector<Pin> pins;
-  auto add = [&](GstPad* pad) {
+  auto add = [&](GstPad* pad, GstPad* types = nullptr) {
     if (pad == nullptr) return;
     auto impl = std::make_shared<PinImpl>();
     impl->pad = pad;
+    impl->types_pad = types;
     impl->direction = direction;
     impl->owner = impl_.get();
     pins.emplace_back(std::move(impl));
@@ -196,8 +219,10 @@ std::vector<Pin> Filter::Pins(PIN_DIRECTION direction) const {
     add(impl_->InputPad());
   } else if (role_ == FilterRole::FileReader) {
     if (impl_->graph == nullptr) return pins;
-    std::lock_guard lock(impl_->graph->mutex);
-    for (GstPad* pad : impl_->streams) add(GST_PAD(gst_object_ref(pad)));
+    std::lock_guard lock(impl_->graph.load()->mutex);
+    for (std::size_t i = 0; i < impl_->streams.size(); ++i) {
+      add(GST_PAD(gst_object_ref(impl_->streams[i])), GST_PAD(gst_object_ref(impl_->stream_types[i])));
+    }
   } else {
     add(impl_->OutputPad());
   }

@@ -15,6 +15,12 @@
 
 namespace vemo::media {
 
+// Held by our handlers while they run on streaming threads (the readers' pads, the bus, the audio
+// probe); taken by the window thread when it hands a graph or a reader over and when it lets one
+// go, so that their memory passes between the threads under a lock of ours (the streaming
+// threads are GStreamer's, whose own hand-overs the race checker cannot see).
+std::recursive_mutex& ReaderCallbackLock();
+
 // Starts GStreamer once per process; false when it cannot start.
 bool InitMedia();
 
@@ -24,11 +30,13 @@ std::string SinkDescription(const char* variable, const char* fallback);
 GstElement* MakeBin(const std::string& description, const char* name);
 
 struct PinImpl {
-  GstPad* pad = nullptr;  // one reference held
+  GstPad* pad = nullptr;        // one reference held
+  GstPad* types_pad = nullptr;  // where the media type is read, when not `pad`; one reference
   PIN_DIRECTION direction = PINDIR_INPUT;
   FilterImpl* owner = nullptr;
   ~PinImpl() {
     if (pad != nullptr) gst_object_unref(pad);
+    if (types_pad != nullptr) gst_object_unref(types_pad);
   }
 };
 
@@ -46,12 +54,17 @@ struct FilterImpl {
   GstElement* decoder = nullptr;  // the reader's decodebin
   GstElement* fit = nullptr;      // the video renderer's capsfilter
   GstElement* sink = nullptr;     // the renderer's sink element (inside the bin)
-  GraphState* graph = nullptr;
+  // Set and cleared on the window thread, read by the reader's callbacks on streaming threads.
+  std::atomic<GraphState*> graph{nullptr};
   std::wstring name;
-  // The reader's streams as announced, each held back (blocked) until it is connected.
-  std::vector<GstPad*> streams;  // under graph->mutex; one reference each
-  std::vector<gulong> blocks;    // probe ids, parallel to streams (0: released)
-  bool streams_known = false;    // under graph->mutex
+  // The reader's streams as announced: each goes into a queue of its own whose output is held
+  // back (blocked) until the graph starts, so the reader never waits on one stream while another
+  // still has nothing (a demuxer would stop there for good).
+  std::vector<GstPad*> streams;       // the queues' outputs; under graph->mutex; one reference each
+  std::vector<GstPad*> stream_types;  // the reader's own pads, which carry the types first
+  std::vector<gulong> blocks;         // probe ids, parallel to streams (0: released)
+  std::vector<GstElement*> queues;    // in the graph while the reader is; one reference each
+  bool streams_known = false;         // under graph->mutex
   gulong pad_added = 0;
   gulong no_more_pads = 0;
 

@@ -31,6 +31,7 @@ void SetOverlay(GraphState& graph) {
 }
 
 GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
+  std::lock_guard running(ReaderCallbackLock());
   auto* graph = static_cast<GraphState*>(data);
   switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_EOS: graph->Post({EC_COMPLETE, 0, 0}); break;
@@ -49,9 +50,8 @@ GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
 bool IsStopped(GraphState& graph) { return graph.stopped; }
 
 // Gives every stream of the readers that nobody connected a dead end, so the graph can start, and
-// lets them flow. True when streams were let go.
-bool EndOpenStreams(GraphState& graph) {
-  bool released = false;
+// lets them flow.
+void EndOpenStreams(GraphState& graph) {
   for (FilterImpl* filter : graph.filters) {
     if (filter->role != FilterRole::FileReader) continue;
     std::vector<std::pair<GstPad*, gulong>> open;
@@ -77,18 +77,8 @@ bool EndOpenStreams(GraphState& graph) {
       }
       gst_pad_remove_probe(pad, probe);
       gst_object_unref(pad);
-      released = true;
     }
   }
-  return released;
-}
-
-// The reader may have stopped inside while its streams were held (a demuxer waiting for room for
-// one stream while another had nothing yet); starting again from the beginning with every stream
-// connected makes it flow as a graph built in one go does.
-void StartStreams(GraphState& graph) {
-  if (!EndOpenStreams(graph)) return;
-  gst_element_seek_simple(graph.pipeline, GST_FORMAT_TIME, GST_SEEK_FLAG_FLUSH, 0);
 }
 
 HRESULT MapChange(GstStateChangeReturn result) { return result == GST_STATE_CHANGE_FAILURE ? E_FAIL : S_OK; }
@@ -121,6 +111,7 @@ std::unique_ptr<FilterGraph> FilterGraph::Create() {
   auto state = std::make_unique<GraphState>();
   state->pipeline = GST_ELEMENT(gst_object_ref_sink(gst_pipeline_new(nullptr)));
   GstBus* bus = gst_element_get_bus(state->pipeline);
+  { std::lock_guard published(ReaderCallbackLock()); }
   gst_bus_set_sync_handler(bus, OnBusMessage, state.get(), nullptr);
   gst_object_unref(bus);
   return std::unique_ptr<FilterGraph>(new FilterGraph(std::move(state)));
@@ -132,12 +123,15 @@ FilterGraph::~FilterGraph() {
   gst_element_set_state(state_->pipeline, GST_STATE_NULL);
   for (FilterImpl* filter : state_->filters) {
     for (GstElement* element : filter->elements) gst_bin_remove(GST_BIN(state_->pipeline), element);
+    for (GstElement* queue : filter->queues) gst_bin_remove(GST_BIN(state_->pipeline), queue);
     filter->graph = nullptr;
   }
   GstBus* bus = gst_element_get_bus(state_->pipeline);
   gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
   gst_object_unref(bus);
   gst_object_unref(state_->pipeline);
+  // Handlers that ran on streaming threads are done; their locks order that for the state's end.
+  { std::lock_guard finished(ReaderCallbackLock()); }
 }
 
 HRESULT FilterGraph::AddFilter(Filter& filter, const wchar_t* name) {
@@ -149,6 +143,8 @@ HRESULT FilterGraph::AddFilter(Filter& filter, const wchar_t* name) {
   // Elements are linked once they share their parent.
   if (impl.source != nullptr && impl.decoder != nullptr && !gst_element_link(impl.source, impl.decoder)) return E_FAIL;
   if (name != nullptr) impl.name = name;
+  // What the callbacks will read is handed to the streaming threads through the callbacks' lock.
+  { std::lock_guard published(ReaderCallbackLock()); }
   impl.graph = state_.get();
   state_->filters.push_back(&impl);
   if (impl.role == FilterRole::AudioRenderer) WatchAudioSink(*state_, impl.elements.front());
@@ -164,6 +160,7 @@ HRESULT FilterGraph::RemoveFilter(Filter& filter) {
   gst_element_set_state(state_->pipeline, GST_STATE_NULL);
   state_->stopped = true;
   for (GstElement* element : impl.elements) gst_bin_remove(GST_BIN(state_->pipeline), element);
+  for (GstElement* queue : impl.queues) gst_bin_remove(GST_BIN(state_->pipeline), queue);
   std::erase(state_->filters, &impl);
   impl.graph = nullptr;
   return S_OK;
@@ -218,15 +215,15 @@ HRESULT FilterGraph::RenderFile(const wchar_t* path) {
 }
 
 HRESULT FilterGraph::Run() {
-  StartStreams(*state_);
   if (state_->stopped) state_->ArmAudioProbe();
+  EndOpenStreams(*state_);
   state_->stopped = false;
   return MapChange(gst_element_set_state(state_->pipeline, GST_STATE_PLAYING));
 }
 
 HRESULT FilterGraph::Pause() {
-  StartStreams(*state_);
   if (state_->stopped) state_->ArmAudioProbe();
+  EndOpenStreams(*state_);
   state_->stopped = false;
   return MapChange(gst_element_set_state(state_->pipeline, GST_STATE_PAUSED));
 }
@@ -372,9 +369,18 @@ HRESULT FilterGraph::GetVideoSize(long* width, long* height) const {
   if (width == nullptr || height == nullptr) return E_POINTER;
   GstPad* input = renderer->InputPad();
   if (input == nullptr) return E_FAIL;
+  GstCaps* caps = gst_pad_get_current_caps(input);
   GstPad* peer = gst_pad_get_peer(input);
-  GstCaps* caps = peer != nullptr ? gst_pad_get_current_caps(peer) : nullptr;
-  if (caps == nullptr) caps = gst_pad_get_current_caps(input);
+  if (caps == nullptr && peer != nullptr) caps = gst_pad_get_current_caps(peer);
+  if (caps == nullptr && peer != nullptr) {
+    // The reader's own pad behind the stream's queue.
+    for (FilterImpl* filter : state_->filters) {
+      std::lock_guard lock(state_->mutex);
+      for (std::size_t i = 0; i < filter->streams.size() && caps == nullptr; ++i) {
+        if (filter->streams[i] == peer) caps = gst_pad_get_current_caps(filter->stream_types[i]);
+      }
+    }
+  }
   gst_object_unref(input);
   if (peer != nullptr) gst_object_unref(peer);
   int w = 0;

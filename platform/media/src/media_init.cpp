@@ -5,6 +5,11 @@
 
 namespace vemo::media {
 
+std::recursive_mutex& ReaderCallbackLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
 bool InitMedia() {
   static std::once_flag once;
   static bool available = false;
@@ -40,6 +45,7 @@ namespace {
 
 GstPadProbeReturn OnAudioBuffer(GstPad*, GstPadProbeInfo*, gpointer data) {
   auto* graph = static_cast<GraphState*>(data);
+  std::lock_guard running(ReaderCallbackLock());
   if (graph->audio_armed.exchange(false)) {
     graph->first_audio_ns.store(static_cast<std::int64_t>(g_get_monotonic_time()) * 1000);
   }

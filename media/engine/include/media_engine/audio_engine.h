@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 inline constexpr UINT WM_AUDIO_GRAPH_NOTIFY = 0x8001;
@@ -46,6 +47,9 @@ struct MEDIA_INFO {
 };
 #pragma pack(pop)
 static_assert(sizeof(MEDIA_INFO) == 26);
+
+// The folder and the name joined by the folder's own separator: '/' for a host path, else '\\'.
+std::wstring JoinPath(const std::wstring& folder, const std::wstring& name);
 
 class CAudioEngine {
  public:
@@ -114,7 +118,7 @@ class CAudioEngine {
 
  private:
   void AppendTrack(const TRACK_INFO& info);
-  int ScanFolderAt(const std::wstring& folder, int depth);
+  int ScanFolderAt(const std::wstring& folder, int depth, std::vector<std::pair<std::uint64_t, std::uint64_t>>& seen);
   int LoadPlayListAt(const wchar_t* path, int depth);
   void AddFileAt(const wchar_t* path, int depth);
   void RebuildIndex();
@@ -140,6 +144,9 @@ class CAudioEngine {
   vemo::media::OAFilterState drag_saved_state_ = vemo::media::State_Stopped;
   // Lists being read (case-folded), so that lists that include each other end.
   std::vector<std::wstring> loading_lists_;
+  // The skin's answers for tag reading, asked once per batch of files added.
+  TagContext tag_context_;
+  int batch_depth_ = 0;
   // Failed starts in a row; a whole list of them stops the advance.
   int failed_starts_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <base/wintypes.h>
 
 #include <cstdint>
+#include <string>
 
 inline constexpr int TRACK_PATH_CHARS = 260;
 inline constexpr int TRACK_TEXT_CHARS = 128;
@@ -43,15 +44,25 @@ int GetAudioFileType(const wchar_t* path);
 
 // Fills the entry for the path (virtual or host path): 1 when it may be added to the list.
 int GetTrackInfo(const wchar_t* path, TRACK_INFO& info);
+
+// What GetTrackInfo asks of the skin for every file, asked once for a batch of files.
+struct TagContext {
+  UINT code_page = 0;
+  std::wstring unknown_artist;
+  static TagContext Current();
+};
+int GetTrackInfo(const wchar_t* path, TRACK_INFO& info, const TagContext& context);
 // 0 when the file cannot be read or is 127 bytes or less; 1 otherwise (with the tag's title and
 // artist when the file ends with one).
 int ReadID3v1(const wchar_t* path, TRACK_INFO& info);
+int ReadID3v1(const wchar_t* path, TRACK_INFO& info, UINT codePage);
 // 1 when the header was read to its end or to the description; 0 (record unchanged) on failure.
 int ReadWmaTags(const wchar_t* path, ASF_CONTENT_DESCRIPTION* record);
 
 // The same readers over bytes already in memory: the last 128 bytes of a file of `fileSize`
 // bytes, and the header (as much of the file's start as is at hand).
-int ParseID3v1(const std::uint8_t* tail, std::size_t tailSize, std::uint64_t fileSize, TRACK_INFO& info);
+// The tag text is read in the code page given.
+int ParseID3v1(const std::uint8_t* tail, std::size_t tailSize, std::uint64_t fileSize, TRACK_INFO& info, UINT codePage);
 int ParseAsfHeader(const std::uint8_t* bytes, std::size_t size, ASF_CONTENT_DESCRIPTION* record);
 
 // The code page of 8-bit tag text for the user-interface language.

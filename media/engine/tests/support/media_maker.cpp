@@ -26,7 +26,7 @@ std::vector<std::string> Pipeline(MediaKind kind, const std::string& out, double
     case MediaKind::Wma:
       description = audio +
                     " ! avenc_wmav2 ! taginject tags=\"title=\\\"Wma\x01Title\\\",artist=\\\"Wma\x01Artist\\\"\" ! "
-                    "asfmux ! filesink location=" +
+                    "asfmux preroll=0 ! filesink location=" +
                     out;
       break;
     case MediaKind::Mp4:
@@ -34,7 +34,7 @@ std::vector<std::string> Pipeline(MediaKind kind, const std::string& out, double
                     " ! x264enc speed-preset=ultrafast tune=zerolatency ! m. " + audio + " ! lamemp3enc ! m.";
       break;
     case MediaKind::Wmv:
-      description = "asfmux name=m ! filesink location=" + out + " " + video + " ! avenc_wmv2 ! m. " + audio +
+      description = "asfmux name=m preroll=0 ! filesink location=" + out + " " + video + " ! avenc_wmv2 ! m. " + audio +
                     " ! avenc_wmav2 ! m.";
       break;
     case MediaKind::VideoOnly:
