@@ -1,5 +1,7 @@
 #include <win/paint.h>
 
+#include "caret_internal.h"
+
 #include <cairo.h>
 
 #include <map>
@@ -249,20 +251,25 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
     it->second.erase = false;
   }
   ValidateRect(hwnd, nullptr);
+  HideCaretForPaint(hwnd);
   auto dc = OpenWindowDc(NumberOf(hwnd), hasInvalid ? &invalid : nullptr);
-  if (!dc) return nullptr;
+  if (!dc) {
+    RestoreCaretAfterPaint(hwnd);
+    return nullptr;
+  }
   paint->hdc = Remember(*dc);
   paint->rcPaint = invalid;
   paint->fErase = erase && !SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0);
   return paint->hdc;
 }
 
-BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
   if (!paint || !paint->hdc) return FALSE;
   auto dc = Take(paint->hdc);
   if (!dc) return FALSE;
   Show(*dc);
   DeleteDC(dc->hdc);
+  RestoreCaretAfterPaint(hwnd);
   return TRUE;
 }
 

@@ -164,6 +164,7 @@ struct WindowLocal {
   RECT invalid{};
   std::vector<std::byte> extra;  // cbWndExtra bytes (GetWindowLongPtr with index >= 0)
   HINSTANCE instance = nullptr;
+  HBITMAP icons[2] = {nullptr, nullptr};  // ICON_SMALL, ICON_BIG
 };
 
 // Process-wide tables, guarded by one mutex. Window procedures are called with it released.

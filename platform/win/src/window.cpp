@@ -277,6 +277,33 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wparam, LPARAM 
   return proc ? proc(hwnd, msg, wparam, lparam) : 0;
 }
 
+namespace {
+
+// The icons in the display's layout (width, height, 0xAARRGGBB pixels for each), big one first.
+std::vector<std::uint32_t> IconPixels(const HBITMAP (&icons)[2]) {
+  std::vector<std::uint32_t> out;
+  for (HBITMAP icon : {icons[1], icons[0]}) {
+    BITMAP info{};
+    if (!icon || GetObjectW(icon, sizeof info, &info) == 0 || info.bmWidth <= 0 || info.bmHeight <= 0) continue;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, icon);
+    out.push_back(static_cast<std::uint32_t>(info.bmWidth));
+    out.push_back(static_cast<std::uint32_t>(info.bmHeight));
+    for (int y = 0; y < info.bmHeight; ++y) {
+      for (int x = 0; x < info.bmWidth; ++x) {
+        const COLORREF c = GetPixel(dc, x, y);
+        out.push_back(0xFF000000u | (static_cast<std::uint32_t>(GetRValue(c)) << 16) |
+                      (static_cast<std::uint32_t>(GetGValue(c)) << 8) | GetBValue(c));
+      }
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+  }
+  return out;
+}
+
+}  // namespace
+
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   const HandleNumber number = NumberOf(hwnd);
   switch (msg) {
@@ -306,6 +333,25 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       }
       if (msg == WM_GETTEXTLENGTH) return static_cast<LRESULT>(text.size());
       return vemo::CopyText(text, reinterpret_cast<LPWSTR>(lparam), wparam);
+    }
+    case WM_SETICON:
+    case WM_GETICON: {
+      const int which = wparam == ICON_BIG ? 1 : 0;
+      HBITMAP old = nullptr;
+      HBITMAP icons[2] = {nullptr, nullptr};
+      {
+        auto& process = ProcessState::Get();
+        std::lock_guard lock(process.mutex);
+        auto it = process.windows.find(number);
+        if (it == process.windows.end()) return 0;
+        old = it->second.icons[which];
+        if (msg == WM_GETICON) return reinterpret_cast<LRESULT>(old);
+        it->second.icons[which] = reinterpret_cast<HBITMAP>(lparam);
+        icons[0] = it->second.icons[0];
+        icons[1] = it->second.icons[1];
+      }
+      if (GetParent(hwnd) == nullptr) CurrentBackend().SetIcon(hwnd, IconPixels(icons));
+      return reinterpret_cast<LRESULT>(old);
     }
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_PAINT: {

@@ -159,6 +159,23 @@ class X11Backend final : public Backend {
     XFlush(display_);
   }
 
+  void SetIcon(HWND hwnd, const std::vector<std::uint32_t>& icons) override {
+    std::lock_guard lock(mutex_);
+    if (lost_) return;
+    const Window window = Find(hwnd);
+    if (!window) return;
+    const Atom netWmIcon = XInternAtom(display_, "_NET_WM_ICON", False);
+    if (icons.empty()) {
+      XDeleteProperty(display_, window, netWmIcon);
+    } else {
+      // Xlib takes 32-bit properties as longs.
+      const std::vector<long> values(icons.begin(), icons.end());
+      XChangeProperty(display_, window, netWmIcon, XA_CARDINAL, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(values.data()), static_cast<int>(values.size()));
+    }
+    XFlush(display_);
+  }
+
   void Show(HWND hwnd, bool visible) override {
     std::lock_guard lock(mutex_);
     if (lost_) return;

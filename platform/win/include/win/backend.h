@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <base/wintypes.h>
 
@@ -44,6 +45,10 @@ class Backend {
     return 0;
   }
   virtual void DestroyNativeChild(HWND hwnd) { (void)hwnd; }
+
+  // The icons of a top-level window in the _NET_WM_ICON layout: for each icon its width, its height and
+  // its pixels (0xAARRGGBB), one after the other. Empty: no icon. Displays without icons ignore it.
+  virtual void SetIcon(HWND hwnd, const std::vector<std::uint32_t>& icons) { (void)hwnd, (void)icons; }
 
   // Top-level windows of other programs on the same display, known by the display's id of the
   // window (never 0, below 2^31). A display without such windows keeps these defaults.

@@ -192,6 +192,25 @@ struct GUITHREADINFO {
   RECT rcCaret{};
 };
 BOOL GetGUIThreadInfo(DWORD thread_id, GUITHREADINFO* info);
+
+// Window icons: WM_SETICON (wParam ICON_BIG or ICON_SMALL, lParam the icon) keeps the icon with the
+// window and returns the one it replaces; WM_GETICON returns it. An icon is a bitmap handle (CreateBitmap,
+// 32 bits) that the caller keeps until the window has another. A top-level window shows its icons on
+// displays that have them.
+constexpr UINT WM_GETICON = 0x007F;
+constexpr UINT WM_SETICON = 0x0080;
+constexpr WPARAM ICON_SMALL = 0;
+constexpr WPARAM ICON_BIG = 1;
+
+// The caret: one per thread, a block of width x height pixels shown inverted in a window's client area.
+// Hidden while its window paints, so painting never leaves a stale caret behind. ShowCaret and HideCaret
+// nest as they count; a null bitmap gives a solid caret.
+BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height);
+BOOL DestroyCaret();
+BOOL SetCaretPos(int x, int y);
+BOOL GetCaretPos(POINT* point);
+BOOL ShowCaret(HWND hwnd);
+BOOL HideCaret(HWND hwnd);
 HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
 HWND GetCapture();
