@@ -4,6 +4,7 @@
 
 #include <core/core_cmd.h>
 #include <satsim/box_simulator.h>
+#include <satsim/sat_simulator.h>
 
 #include <gtest/gtest.h>
 
@@ -259,6 +260,28 @@ TEST_F(BoxPlayerTest, CloseMeansPauseTwice) {
   ASSERT_TRUE(box_.WaitForCode(0x02, 2, 2s));
   EXPECT_EQ(Codes(), (std::vector<std::uint8_t>{0x02, 0x02}));
   EXPECT_TRUE(box_.Status().paused);
+}
+
+// On the unit the box shares the receiver's line: the receiver simulator with the box beside it.
+TEST(BoxOnTheReceiversLineTest, ThePlayerLinksThroughTheReceiverSimulatorsBox) {
+  satsim::SatSimulator receiver;
+  std::mutex boxMutex;
+  satsim::BoxModel box;
+  box.SetPlaying(3, 1, 0, true, 0);
+  receiver.SetSecondPeer(satsim::IsBoxCode, [&](const Bytes& payload) {
+    std::lock_guard lock(boxMutex);
+    return box.Answer(payload);
+  });
+  CBoxPlayer player;
+  ASSERT_EQ(player.Open(receiver.DevicePath()), 0);
+  ASSERT_TRUE(WaitUntil([&] { return player.IsLinked(); }, 10s));
+  EXPECT_EQ(player.GetState().title, L"Song 1");
+  EXPECT_EQ(player.GetState().album, L"Album B");
+  {
+    std::lock_guard lock(boxMutex);
+    EXPECT_TRUE(box.Status().playing);  // resumed, not replaced
+  }
+  player.Close();
 }
 
 }  // namespace

@@ -1,14 +1,9 @@
-// The satellite receiver's interface box with a player docked in it, on a pseudo-terminal: it answers
-// the box requests (status 0x00, play 0x01, pause 0x02, next 0x04, previous 0x05, select 0x08, play the
-// selection 0x09, names 0x0A and 0x0C, texts 0x0D..0x0F, shuffle and repeat 0x10..0x13, category
-// 0x80 + c), sends a status frame after every status request and on its own every status period, and
-// records every frame it received.
-//
-// Replies (payload [L, type, ...], plain-sum checksum): status type 0 with L = 16; record names type 1
-// (0x0A) and 3 (0x0C) with four unread bytes before the UTF-8 name; title, artist and album types 4, 5
-// and 6 with six unread bytes before the text.
+// The satellite receiver's interface box with a player docked in it, alone on a pseudo-terminal: the
+// box model's answers, a status frame on its own every status period, faults on demand and a record of
+// every frame received.
 #pragma once
 
+#include "satsim/box_model.h"
 #include "satsim/frame_codec.h"
 #include "satsim/pty_transport.h"
 
@@ -21,32 +16,6 @@
 #include <vector>
 
 namespace vemo::satsim {
-
-struct BoxTrack {
-  std::string title, artist, album;
-  int lengthSeconds = 0;
-};
-struct BoxRecord {
-  std::string name;
-  std::vector<BoxTrack> tracks;
-};
-// Categories 1..4; index 0 stays empty.
-using BoxCatalogue = std::array<std::vector<BoxRecord>, 5>;
-BoxCatalogue DefaultBoxCatalogue();
-
-struct BoxStatus {
-  bool present = true;
-  bool playing = false;
-  bool paused = false;
-  bool shuffle = false;
-  bool repeat = false;
-  int category = 0;  // chosen by 0x80 + c
-  int playingCategory = 0;
-  int playingRecord = -1;
-  int index = 0;
-  int elapsedSeconds = 0;
-  std::uint16_t marker = 0;  // moves on with every change of track or record
-};
 
 class BoxSimulator {
  public:
@@ -83,17 +52,13 @@ class BoxSimulator {
  private:
   void OnBytes(std::span<const std::uint8_t> bytes);
   void Handle(const ReceivedFrame& frame);
-  Bytes StatusLocked() const;
-  const std::vector<BoxTrack>* TracksLocked() const;
   void Send(const Bytes& payload);
   void Ticker();
 
   PtyTransport transport_;
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
-  BoxCatalogue catalogue_;
-  BoxStatus status_;
-  int selected_ = 0;
+  BoxModel model_;
   bool silent_ = false;
   int statusBefore_ = 0;
   std::chrono::milliseconds period_{1000};
