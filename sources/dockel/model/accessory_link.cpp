@@ -65,10 +65,12 @@ void CAccessoryLink::Close() {
     std::lock_guard lock(sleepMutex_);
     sleepWake_.notify_all();
   }
-  const FrameRecord leave = ModeRequest(2);
-  SendOnly(leave.data());
   if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
   std::lock_guard lock(linkMutex_);
+  // The last frame the dock hears: nothing of the link thread can follow it.
+  const FrameRecord leave = ModeRequest(2);
+  SettleHeld();
+  if (SendFrame(leave.data()) > 0) ReadReply(nullptr, kSendOnlyReadMs);
   open_ = false;
   port_.Close();
   port_.ResetWake();
@@ -154,7 +156,7 @@ int CAccessoryLink::ReadReply(std::uint8_t* reply, int timeoutMs) {
 int CAccessoryLink::Transact(const std::uint8_t* request, std::uint8_t* reply, int timeoutMs) {
   if (!request || !reply) return 0;
   std::lock_guard lock(linkMutex_);
-  if (!port_.IsOpen()) return 0;
+  if (!port_.IsOpen() || closing_) return 0;
   SettleHeld();
   requestGroup_ = request[0] >= 1 ? request[1] : 0;
   if (SendFrame(request) <= 0) return 0;
@@ -170,7 +172,7 @@ int CAccessoryLink::Transact(const std::uint8_t* request, std::uint8_t* reply, i
 int CAccessoryLink::SendOnly(const std::uint8_t* request) {
   if (!request) return 0;
   std::lock_guard lock(linkMutex_);
-  if (!port_.IsOpen()) return 0;
+  if (!port_.IsOpen() || closing_) return 0;
   SettleHeld();
   if (SendFrame(request) <= 0) return 0;
   return ReadReply(nullptr, kSendOnlyReadMs);

@@ -61,8 +61,8 @@ class CAccessoryLink : public IPlayerModel {
   // ---- transport ----
   // 0 success, -1 the port cannot be opened, -2 its line settings are refused, -3 no link thread.
   int Open(const std::string& portName);
-  // Asks the dock to leave the extended mode, stops and joins the link thread (waits end at once) and
-  // closes the port. Nothing when closed.
+  // Stops and joins the link thread (its waits end at once), asks the dock to leave the extended mode
+  // and closes the port. Nothing when closed.
   void Close();
   bool IsOpen() const { return open_.load(); }
   static std::uint8_t Checksum(const std::uint8_t* record) { return RecordChecksum(record); }
