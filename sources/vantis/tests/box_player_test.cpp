@@ -264,9 +264,10 @@ TEST_F(BoxPlayerTest, CloseMeansPauseTwice) {
 
 // On the unit the box shares the receiver's line: the receiver simulator with the box beside it.
 TEST(BoxOnTheReceiversLineTest, ThePlayerLinksThroughTheReceiverSimulatorsBox) {
-  satsim::SatSimulator receiver;
+  // The box outlives the simulator whose line thread answers through it.
   std::mutex boxMutex;
   satsim::BoxModel box;
+  satsim::SatSimulator receiver;
   box.SetPlaying(3, 1, 0, true, 0);
   receiver.SetSecondPeer(satsim::IsBoxCode, [&](const Bytes& payload) {
     std::lock_guard lock(boxMutex);

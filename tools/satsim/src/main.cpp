@@ -121,5 +121,6 @@ int main(int argc, char** argv) {
   }
   while (!g_stop.load()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   if (boxTicker.joinable()) boxTicker.join();
+  sim.SetSecondPeer({}, {});  // the box goes before the simulator's line does
   return result;
 }
