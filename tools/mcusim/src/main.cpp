@@ -5,8 +5,8 @@
 //               [--tuner FILE | --no-tuner]
 //
 // Script lines: "wait MS", "send TEXT" (sent as "$TEXT" CR LF), "rds A B C D" (hexadecimal blocks),
-// "version TEXT"; any other word is a keyword sent as it stands ("NEXT" goes out as "$NEXT"); empty
-// lines and lines starting with "#" are skipped.
+// "version TEXT", "discs HEX" (the changer's disc flags as a four-digit "C:" line); any other word is a keyword sent as
+// it stands ("NEXT" goes out as "$NEXT"); empty lines and lines starting with "#" are skipped.
 //
 // With --control, script lines are also read from a FIFO made at that path (printed on the second line
 // as "control PATH" and removed at exit), so a user can type `echo NEXT > PATH` while the unit runs.
@@ -92,6 +92,8 @@ void PlayLine(vemo::mcusim::McuSimulator& sim, const std::string& line) {
     PlayTunerLine(rest);
   } else if (verb == "version") {
     sim.SendVersion(rest);
+  } else if (verb == "discs") {
+    sim.SendChangerDiscs(static_cast<std::uint16_t>(std::strtoul(rest.c_str(), nullptr, 16)));
   } else if (verb == "rds") {
     unsigned a = 0, b = 0, c = 0, d = 0;
     std::istringstream blocks(rest);

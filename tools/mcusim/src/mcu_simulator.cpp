@@ -115,7 +115,7 @@ void McuSimulator::SendRdsGroup(std::uint16_t a, std::uint16_t b, std::uint16_t 
 }
 
 void McuSimulator::SendChangerStatus(std::uint32_t value) { SendLine(Hex("C:%08lX", value)); }
-void McuSimulator::SendChangerDiscs(std::uint8_t discs) { SendLine(Hex("C:%02lX", discs)); }
+void McuSimulator::SendChangerDiscs(std::uint16_t discs) { SendLine(Hex("C:%04lX", discs)); }
 
 void McuSimulator::SendAudioValue(unsigned kind, unsigned level, unsigned maximum) {
   SendLine(Hex("s:%06lX", (kind & 0xFFu) << 16 | (level & 0xFFu) << 8 | (maximum & 0xFFu)));

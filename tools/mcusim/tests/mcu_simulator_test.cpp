@@ -79,13 +79,13 @@ TEST(McuSimulator, SendsScriptedLinesInTheLineFormat) {
   sim.SendFmFrequency(9810, true);
   sim.SendRdsBlock(3, 0x0A0D);
   sim.SendChangerStatus(0x12345678);
-  sim.SendChangerDiscs(6);
+  sim.SendChangerDiscs(0x0306);
   sim.SendAudioValue(1, 10, 20);
   sim.SendOutsideTemperature(0x19);
   sim.SendVersion("1.0.3S5");
   sim.SendKey("MODE");
   const std::string expected = std::string("$A01530\r\n$F09810i\r\n$R:") + '\x60' + "\x0A\x0D\r\n" +
-                               "$C:12345678\r\n$C:06\r\n$s:010A14\r\n$O:19\r\n$V1.0.3S5\r\n$MODE\r\n";
+                               "$C:12345678\r\n$C:0306\r\n$s:010A14\r\n$O:19\r\n$V1.0.3S5\r\n$MODE\r\n";
   EXPECT_EQ(link.ReadFor(300ms), expected);
 }
 

@@ -1,6 +1,9 @@
 // vemo-satsim: a satellite receiver on a pseudo-terminal. Prints the device path on its first line, then
 // serves until SIGINT or SIGTERM.
-//   vemo-satsim [--channels FILE] [--script FILE] [--song-period MS] [--status-period MS]
+//   vemo-satsim [--channels FILE] [--script FILE] [--song-period MS] [--status-period MS] [--no-box]
+// Unless --no-box is given, the receiver's interface box with a player in it shares the line, as on
+// the unit: it answers the box requests and sends its status frame every second.
+#include "satsim/box_model.h"
 #include "satsim/sat_script.h"
 #include "satsim/sat_simulator.h"
 
@@ -10,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -30,7 +34,9 @@ bool ReadFile(const char* path, std::string& text) {
 }
 
 int Usage() {
-  std::fputs("usage: vemo-satsim [--channels FILE] [--script FILE] [--song-period MS] [--status-period MS]\n", stderr);
+  std::fputs(
+      "usage: vemo-satsim [--channels FILE] [--script FILE] [--song-period MS] [--status-period MS] [--no-box]\n",
+      stderr);
   return 2;
 }
 
@@ -39,8 +45,13 @@ int Usage() {
 int main(int argc, char** argv) {
   std::string channels, script;
   long songMs = 20000, statusMs = 15000;
+  bool box = true;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--no-box") {
+      box = false;
+      continue;
+    }
     if (i + 1 >= argc) return Usage();
     const char* value = argv[++i];
     if (arg == "--channels") {
@@ -75,16 +86,41 @@ int main(int argc, char** argv) {
   }
   sim.SetPeriods(std::chrono::milliseconds(songMs > 0 ? songMs : 0),
                  std::chrono::milliseconds(statusMs > 0 ? statusMs : 0));
+  std::mutex boxMutex;
+  vemo::satsim::BoxModel boxModel;
+  std::thread boxTicker;
+  if (box) {
+    sim.SetSecondPeer(vemo::satsim::IsBoxCode, [&](const vemo::satsim::Bytes& payload) {
+      std::lock_guard lock(boxMutex);
+      return boxModel.Answer(payload);
+    });
+    boxTicker = std::thread([&] {
+      while (!g_stop.load()) {
+        for (int i = 0; i < 20 && !g_stop.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        vemo::satsim::Bytes status;
+        {
+          std::lock_guard lock(boxMutex);
+          boxModel.Tick();
+          status = boxModel.StatusPayload();
+        }
+        sim.SendPayload(status);
+      }
+    });
+  }
   std::printf("%s\n", sim.DevicePath().c_str());
   std::fflush(stdout);
 
+  int result = 0;
   if (!script.empty()) {
     std::string error;
     if (!vemo::satsim::RunSatScript(sim, script, g_stop, &error)) {
       std::fprintf(stderr, "vemo-satsim: script: %s\n", error.c_str());
-      return 1;
+      result = 1;
+      g_stop.store(true);
     }
   }
   while (!g_stop.load()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  return 0;
+  if (boxTicker.joinable()) boxTicker.join();
+  sim.SetSecondPeer({}, {});  // the box goes before the simulator's line does
+  return result;
 }

@@ -127,7 +127,19 @@ void SatSimulator::OnBytes(std::span<const std::uint8_t> bytes) {
   changed_.notify_all();
 }
 
+void SatSimulator::SetSecondPeer(std::function<bool(std::uint8_t)> owns,
+                                 std::function<std::vector<Bytes>(const Bytes&)> answer) {
+  std::lock_guard lock(mutex_);
+  secondOwns_ = std::move(owns);
+  secondAnswer_ = std::move(answer);
+}
+
 void SatSimulator::HandleFrame(const ReceivedFrame& frame) {
+  if (secondOwns_ && secondAnswer_ && secondOwns_(frame.Code())) {
+    if (faults_.silent) return;
+    for (const auto& reply : secondAnswer_(frame.payload)) QueueLocked(WireLocked(reply), faults_.replyDelay);
+    return;
+  }
   const auto replies = receiver_.Answer(frame.payload);
   if (faults_.silent) return;
   if (!replies.empty() && faults_.dropReplies > 0) {

@@ -60,7 +60,8 @@ class McuSimulator {
   void SendRdsBlock(unsigned block, std::uint16_t value);  // block 0 A, 1 B, 2 C, 3 D
   void SendRdsGroup(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d);
   void SendChangerStatus(std::uint32_t value);  // "C:" with eight hexadecimal digits
-  void SendChangerDiscs(std::uint8_t discs);    // "C:" with two
+  // "C:" with four: bits 8..13 mark discs present in slots 1..6, bits 0..5 busy slots.
+  void SendChangerDiscs(std::uint16_t discs);
   void SendAudioValue(unsigned kind, unsigned level, unsigned maximum);
   void SendOutsideTemperature(std::uint32_t value);
   void SendVersion(std::string_view text);  // "$V" and text

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -50,6 +51,10 @@ class SatSimulator {
     return f(receiver_);
   }
   void SetFaults(const SatFaults& faults);
+  // A second peer on the same line (the interface box): frames whose code it owns go to it instead of
+  // the receiver, and its replies go out through the same faults. Called with the simulator's lock held.
+  void SetSecondPeer(std::function<bool(std::uint8_t code)> owns,
+                     std::function<std::vector<Bytes>(const Bytes&)> answer);
   SatFaults Faults() const;
 
   // Unprompted frames: a song change every songPeriod, a status frame and a signal report every
@@ -90,6 +95,8 @@ class SatSimulator {
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   SatReceiver receiver_;
+  std::function<bool(std::uint8_t)> secondOwns_;
+  std::function<std::vector<Bytes>(const Bytes&)> secondAnswer_;
   SatFaults faults_;
   FrameCollector collector_;
   std::vector<ReceivedFrame> received_;
