@@ -1,0 +1,63 @@
+// CPhoneStates: every phone screen, built with the view and kept for the program's life, so each
+// keeps its members between visits.
+#pragma once
+
+#include "call_states.h"
+#include "common_states.h"
+
+class CPhoneView;
+
+class CPhoneStates {
+ public:
+  explicit CPhoneStates(CPhoneView& view)
+      : none_(view),
+        failure_(view),
+        initializing_(view),
+        main_(view),
+        talking_(view),
+        missingCall_(view),
+        functionList_(view),
+        phoneMusic_(view),
+        inputNumber_(view),
+        nameEntry_(view),
+        numberEntry_(view),
+        dialling_(view),
+        comingCall_(view),
+        info_(view),
+        deviceNameEntry_(view) {}
+
+  CState* none() { return &none_; }
+  CStateFailure* failure() { return &failure_; }
+  CStateInitializing* initializing() { return &initializing_; }
+  CStateMain* main() { return &main_; }
+  CStateTalking* talking() { return &talking_; }
+  CStateMissingCall* missingCall() { return &missingCall_; }
+  CStateFunctionList* functionList() { return &functionList_; }
+  CStatePhoneMusic* phoneMusic() { return &phoneMusic_; }
+  CStateInputNumber* inputNumber() { return &inputNumber_; }
+  CStateEditText* nameEntry() { return &nameEntry_; }
+  CStateEditText* numberEntry() { return &numberEntry_; }
+  CStateDialling* dialling() { return &dialling_; }
+  CStateComingCall* comingCall() { return &comingCall_; }
+  CStateInfo* info() { return &info_; }
+  CStateEditText* deviceNameEntry() { return &deviceNameEntry_; }
+  const CState* main() const { return &main_; }
+  const CState* failure() const { return &failure_; }
+
+ private:
+  CState none_;
+  CStateFailure failure_;
+  CStateInitializing initializing_;
+  CStateMain main_;
+  CStateTalking talking_;
+  CStateMissingCall missingCall_;
+  CStateFunctionList functionList_;
+  CStatePhoneMusic phoneMusic_;
+  CStateInputNumber inputNumber_;
+  CStateEditText nameEntry_;
+  CStateEditText numberEntry_;
+  CStateDialling dialling_;
+  CStateComingCall comingCall_;
+  CStateInfo info_;
+  CStateEditText deviceNameEntry_;
+};
