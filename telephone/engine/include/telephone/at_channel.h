@@ -37,6 +37,8 @@ class CATChannel {
   // Reads what the phone sent on its own and posts event 2 for each "+CMTI:" line; the window thread
   // calls it from a timer. Returns the number of new-message lines.
   int PollUnsolicited();
+  // Holds the channel for several exchanges that belong together (a command and its PDU).
+  std::unique_lock<std::recursive_mutex> Lock() { return std::unique_lock(mutex_); }
 
  private:
   int CountNewMessageLines(std::string_view text);

@@ -128,6 +128,10 @@ class CBtLink {
  private:
   void Dispatch(const BT_FRAME& frame);
   void StopReader();
+  // Sleeps on the reader thread; false when the link is closing.
+  bool PauseReader(DWORD milliseconds);
+  int FindFreeSlotLocked() const;
+  void SaveLocked();
   std::wstring PairedPath() const;
 
   IPhoneHost& host_;
@@ -147,6 +151,8 @@ class CBtLink {
   // Reader.
   std::thread reader_;
   std::atomic<bool> stop_{false};
+  std::mutex stopMutex_;
+  std::condition_variable stopWake_;
   std::mutex writeMutex_;
   std::array<std::uint8_t, kRingSize> ring_{};
   std::size_t writeIndex_ = 0;

@@ -8,10 +8,12 @@
 
 #include <telephone/at_channel.h>
 #include <telephone/bt_link.h>
+#include <telephone/bt_module_a.h>
 #include <telephone/call_log.h>
 #include <telephone/contact_list.h>
 #include <telephone/phone_host.h>
 #include <telephone/phone_types.h>
+#include <telephone/sms_pdu.h>
 
 #include <array>
 #include <atomic>
@@ -98,6 +100,9 @@ class CBtPhone final : private IBtEngine {
   void ContactsTransfer(int on);
   void OnDeviceConnected();
   void OnDeviceDisconnected();
+  // True once after a start that began an automatic connection attempt: the view (re)starts its
+  // reconnect timer.
+  bool TakeReconnectStarted() { return reconnectStarted_.exchange(false); }
 
   // ---- Phone book.
   void AddContactNumber(const std::wstring& name, const std::wstring& number, int type, bool local);
@@ -175,11 +180,15 @@ class CBtPhone final : private IBtEngine {
 
   void TakeContactsOfVCard(std::string_view vcard, bool local);
   void SaveLocalContactsLocked();
+  void SaveSentSmsLocked();
   void SavePhoneContactsLocked();
   int SaveCallLogLocked();
   void InsertSmsLocked(SMS_RECORD record, int list);
   std::int64_t NowSeconds() const;
-  bool OldFirmware();  // version 0x203 or below
+  bool OldFirmware() const;  // version 0x203 or below
+  // Writes the message into the phone's memory; its index, or -1.
+  int StoreOnPhone(const std::wstring& text, const std::wstring& number);
+  int DeleteOnPhone(int index);
 
   IPhoneHost& host_;
   CATChannel at_;
@@ -192,6 +201,7 @@ class CBtPhone final : private IBtEngine {
   bool audioReleased_ = true;
   DWORD callStart_ = 0;
   int version_ = 0;
+  std::atomic<bool> reconnectStarted_{false};
 
   mutable std::mutex mutex_;  // everything below
   CALL_RECORD current_;
