@@ -78,6 +78,10 @@ void CStateInitializing::OnEvent() {
     return;
   }
   view_.RebuildCallerIndex();
+  if (engine.GetState() == 7) {  // the module is in pairing mode
+    view_.Machine().SetState(view_.States().connectable());
+    return;
+  }
   view_.Machine().SetState(view_.States().main());
   if (engine.GetModuleKind() == BT_KIND_A && !engine.IsConnected()) view_.StartReconnectTimer();
 }
@@ -114,6 +118,9 @@ void CStateMain::OnEvent() {
   if (event.code == PHONE_KEY_SOFT_LEFT) {
     view_.States().functionList()->row = 0;
     view_.Machine().SetState(view_.States().functionList());
+  } else if (event.code == PHONE_KEY_SOFT_RIGHT && !view_.Engine().IsConnected()) {
+    view_.States().connectable()->returnState = this;
+    view_.Machine().SetState(view_.States().connectable());
   } else if (IsDialChar(event.code)) {
     EnterInputNumber(view_, static_cast<wchar_t>(event.code), this);
   }
@@ -145,10 +152,18 @@ void CStateFunctionList::OnEvent() {
     return;
   }
   if (event.type != PHONE_EVENT_KEY) return;
+  CPhoneStates& states = view_.States();
   if (event.code == PHONE_KEY_HANGUP || event.code == PHONE_KEY_SOFT_RIGHT) {
-    view_.Machine().SetState(view_.States().main());
-  } else if (event.code == PHONE_KEY_SOFT_LEFT && view_.selectedRow == 4 && view_.rowCount == 5) {
-    view_.Machine().SetState(view_.States().phoneMusic());
+    view_.Machine().SetState(states.main());
+  } else if (event.code == PHONE_KEY_SOFT_LEFT) {
+    switch (view_.selectedRow) {
+      case 0: view_.Machine().SetState(states.bluetooth()); break;
+      case 3: view_.Machine().SetState(states.setting()); break;
+      case 4:
+        if (view_.rowCount == 5) view_.Machine().SetState(states.phoneMusic());
+        break;
+      default: break;
+    }
   }
 }
 

@@ -2,8 +2,10 @@
 // keeps its members between visits.
 #pragma once
 
+#include "bluetooth_states.h"
 #include "call_states.h"
 #include "common_states.h"
+#include "setting_states.h"
 
 class CPhoneView;
 
@@ -23,7 +25,19 @@ class CPhoneStates {
         numberEntry_(view),
         dialling_(view),
         comingCall_(view),
+        setting_(view),
+        settingTone_(view),
+        settingToneList_(view),
+        settingWallpaper_(view),
+        settingColor_(view),
+        settingSysInfo_(view),
         info_(view),
+        connectable_(view),
+        connecting_(view),
+        bluetooth_(view),
+        bluetoothDevice_(view),
+        bluetoothDeviceOptions_(view),
+        receivePhoneBook_(view),
         deviceNameEntry_(view) {}
 
   CState* none() { return &none_; }
@@ -41,6 +55,18 @@ class CPhoneStates {
   CStateComingCall* comingCall() { return &comingCall_; }
   CStateInfo* info() { return &info_; }
   CStateEditText* deviceNameEntry() { return &deviceNameEntry_; }
+  CStateSetting* setting() { return &setting_; }
+  CStateSettingTone* settingTone() { return &settingTone_; }
+  CStateSettingToneList* settingToneList() { return &settingToneList_; }
+  CStateSettingWallpaper* settingWallpaper() { return &settingWallpaper_; }
+  CStateSettingColor* settingColor() { return &settingColor_; }
+  CStateSettingSysInfo* settingSysInfo() { return &settingSysInfo_; }
+  CStateConnectable* connectable() { return &connectable_; }
+  CStateConnecting* connecting() { return &connecting_; }
+  CStateBluetooth* bluetooth() { return &bluetooth_; }
+  CStateBluetoothDevice* bluetoothDevice() { return &bluetoothDevice_; }
+  CStateBluetoothDeviceOptions* bluetoothDeviceOptions() { return &bluetoothDeviceOptions_; }
+  CStateBluetoothRecvPb* receivePhoneBook() { return &receivePhoneBook_; }
   const CState* main() const { return &main_; }
   const CState* failure() const { return &failure_; }
 
@@ -58,6 +84,18 @@ class CPhoneStates {
   CStateEditText numberEntry_;
   CStateDialling dialling_;
   CStateComingCall comingCall_;
+  CStateSetting setting_;
+  CStateSettingTone settingTone_;
+  CStateSettingToneList settingToneList_;
+  CStateSettingWallpaper settingWallpaper_;
+  CStateSettingColor settingColor_;
+  CStateSettingSysInfo settingSysInfo_;
   CStateInfo info_;
+  CStateConnectable connectable_;
+  CStateConnecting connecting_;
+  CStateBluetooth bluetooth_;
+  CStateBluetoothDevice bluetoothDevice_;
+  CStateBluetoothDeviceOptions bluetoothDeviceOptions_;
+  CStateBluetoothRecvPb receivePhoneBook_;
   CStateEditText deviceNameEntry_;
 };

@@ -367,7 +367,6 @@ void CPhoneView::SetColourScheme(int index) {
       {0x5A3602, 0xD6BE8E}, {0x006600, 0xCCFFCD}, {0x00009A, 0x66CCFF}, {0xC800C8, 0xFFCCFF}, {0x323232, 0xCADFB9},
   };
   if (index < 0 || index >= kColourSchemeCount) index = 0;
-  settings_.colourScheme = index;
   textColour_ = kSchemes[index].text;
   backColour_ = kSchemes[index].back;
   edit_.SetColours(backColour_, textColour_);

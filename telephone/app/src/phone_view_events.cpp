@@ -79,6 +79,11 @@ void CPhoneView::OnPhoneEvent(int code, LPARAM data) {
     }
     case PHONE_EVENT_DISCONNECTED:
     case PHONE_EVENT_CONNECTION_LOST: {
+      if (current == states.receivePhoneBook()) {
+        states.receivePhoneBook()->OnDisconnected();
+        missedCalls = 0;
+        break;
+      }
       const auto device = engine_.GetPairedDevice(static_cast<int>(data));
       const std::wstring name = device ? device->name : std::wstring();
       ShowInfo(*this, mfc::Format(std::wstring_view(CVemoSkins::GetString(319)), name), INFO_TIMED, states.main());
@@ -91,7 +96,20 @@ void CPhoneView::OnPhoneEvent(int code, LPARAM data) {
       if (current != states.dialling() && current != states.talking()) EnterDialling(*this, nullptr, current);
       ShowMainWindow();
       break;
+    case PHONE_EVENT_PAIRING:
+      if (current == states.connectable()) states.connectable()->OnPairing();
+      break;
     case PHONE_EVENT_REMOTE_NAME: RedrawState(); break;
+    case PHONE_EVENT_CONTACT_PUSHED:
+      if (current != states.receivePhoneBook()) {
+        states.receivePhoneBook()->returnState = current;
+        machine.SetState(states.receivePhoneBook());
+      }
+      states.receivePhoneBook()->OnEntryReceived();
+      break;
+    case PHONE_EVENT_PAIRED_LIST_DONE:
+      if (current == states.bluetoothDevice()) RedrawState();
+      break;
     case PHONE_EVENT_FAR_END_RINGING:
       if (current == states.dialling()) states.dialling()->OnFarEndRinging();
       break;

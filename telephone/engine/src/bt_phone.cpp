@@ -578,6 +578,12 @@ bool CBtPhone::ContactsChanged() const {
   std::lock_guard lock(mutex_);
   return contacts_.Changed();
 }
+void CBtPhone::MarkPhoneContactsLoaded() {
+  std::lock_guard lock(mutex_);
+  phoneLoaded_ = true;
+  contacts_.SetChanged(true);
+  stale_ = false;
+}
 std::wstring CBtPhone::PhoneContactFileName() const {
   std::lock_guard lock(mutex_);
   return phoneFile_;

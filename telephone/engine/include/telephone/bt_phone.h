@@ -129,6 +129,8 @@ class CBtPhone final : private IBtEngine {
   bool LocalContactsLoaded() const;
   bool PhoneBookStale() const;
   bool ContactsChanged() const;
+  // A download given up: what arrived counts as the phone's book, changed and no longer stale.
+  void MarkPhoneContactsLoaded();
   std::wstring PhoneContactFileName() const;
   // The phone-book download flag, set by the screens before RequestContacts.
   void SetContactsDownloading(bool on);
