@@ -110,10 +110,20 @@ inline bool PumpUntil(const std::function<bool()>& done, std::chrono::millisecon
   return done();
 }
 
-// One phone: the simulator, the recording host and sounds, and the window, made in the child.
+inline constexpr const char* kPhoneAddress = "00112233AABB";
+
+// One phone: the simulator, the recording host and sounds, and the window, made in the child. The
+// simulated module knows one paired phone, connected unless told otherwise.
 class Phone {
  public:
-  Phone(int kind, int version) : simulator(kind, version) {
+  Phone(int kind, int version, bool connected = true) : simulator(kind, version) {
+    btsim::SimPhone handset;
+    handset.address = kPhoneAddress;
+    handset.name = "Demo phone";
+    handset.phoneBook = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Garage\r\nTEL;CELL:5550101\r\nEND:VCARD\r\n";
+    handset.missed = {"5550101"};
+    simulator.AddPhone(handset);
+    if (connected) simulator.ConnectPhone(kPhoneAddress);
     ::setenv("VEMO_COM4", simulator.ModulePath().c_str(), 1);
     ::setenv("VEMO_COM6", simulator.ModemPath().c_str(), 1);
     dialog = std::make_unique<CTelephoneDlg>(host, sounds, L"\\Vemo", GetSystemClock(),

@@ -34,6 +34,17 @@ INSTANTIATE_TEST_SUITE_P(KindsAndFirmware, PhoneStartTest,
                                   std::to_string(info.param.version);
                          });
 
+TEST_F(PhoneScreenTest, AKind200ModuleInPairingModeOpensTheConnectableScreenWhoseBackKeyGoesIdle) {
+  InChild([&] {
+    CVemoSkins::Init();
+    Phone phone(200, 0x204, false);
+    ASSERT_TRUE(phone.Open());
+    ASSERT_TRUE(phone.WaitScreen(L"State_CONNECTABLE", 20s)) << phone.ScreenText();
+    phone.View().OnKey(PHONE_KEY_SOFT_RIGHT);
+    EXPECT_EQ(phone.Screen(), L"STATE_MAIN");
+  });
+}
+
 TEST_F(PhoneScreenTest, ASilentModuleShowsTheNoModuleTextWithoutARetry) {
   InChild([&] {
     CVemoSkins::Init();
