@@ -242,14 +242,14 @@ void CStateDialling::OnEvent() {
   CStateMachine& machine = view_.Machine();
   if (event.type == PHONE_EVENT_TIMER && event.code == TIMER_DEFERRED) {
     view_.KillTimer(TIMER_DEFERRED);
-    if (view_.Engine().Dial(number) != 0) ShowInfo(view_, CVemoSkins::GetString(307), INFO_TIMED, returnState);
+    if (!view_.Engine().Dial(number)) ShowInfo(view_, CVemoSkins::GetString(307), INFO_TIMED, returnState);
   } else if (event.type == PHONE_EVENT_CALL && event.code == kCallEnded) {
     ShowInfo(view_, CVemoSkins::GetString(307), INFO_TIMED, returnState);
   } else if (event.type == PHONE_EVENT_CALL && event.code == kCallActive) {
     view_.States().talking()->returnState = returnState;
     machine.SetState(view_.States().talking());
   } else if (event.type == PHONE_EVENT_KEY && (event.code == PHONE_KEY_HANGUP || event.code == PHONE_KEY_SOFT_RIGHT)) {
-    if (view_.Engine().HangUp() == 0) {
+    if (view_.Engine().HangUp()) {
       view_.Engine().LogCallEnd();
       machine.SetState(view_.States().main());
     }
@@ -290,7 +290,7 @@ void CStateComingCall::OnEvent() {
   CStateMachine& machine = view_.Machine();
   CBtPhone& engine = view_.Engine();
   if (event.type == PHONE_EVENT_KEY && (event.code == PHONE_KEY_CALL || event.code == PHONE_KEY_SOFT_LEFT)) {
-    if (engine.Answer() == 0) {
+    if (engine.Answer()) {
       view_.States().talking()->returnState = returnState;
       machine.SetState(view_.States().talking());
     } else {
@@ -300,7 +300,7 @@ void CStateComingCall::OnEvent() {
     if (engine.GetModuleKind() == BT_KIND_B) {
       engine.Reject();
       machine.SetState(view_.States().main());
-    } else if (engine.HangUp() == 0) {
+    } else if (engine.HangUp()) {
       machine.SetState(view_.States().main());
     }
     engine.EndPhoneAudio();
@@ -351,7 +351,7 @@ void CStateTalking::OnEvent() {
   CBtPhone& engine = view_.Engine();
   if (event.type == PHONE_EVENT_KEY) {
     if (event.code == PHONE_KEY_HANGUP || event.code == PHONE_KEY_SOFT_RIGHT) {
-      if (engine.HangUp() == 0) ShowCallEnded(view_);
+      if (engine.HangUp()) ShowCallEnded(view_);
     } else if (event.code == PHONE_KEY_SOFT_LEFT) {
       // The press that answered the call must not also move its audio.
       if (view_.GetClock().TickCount() - entered > 500) engine.TransferAudio();

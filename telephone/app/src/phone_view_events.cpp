@@ -242,7 +242,7 @@ void CPhoneView::OnTimer(UINT_PTR id) {
 }
 
 void CPhoneView::OnReconnectTick() {
-  if (engine_.IsConnected() || engine_.Reconnect() != 0) KillTimer(TIMER_RECONNECT);
+  if (engine_.IsConnected() || !engine_.Reconnect()) KillTimer(TIMER_RECONNECT);
   if (reconnectTicks_++ == kReconnectFastTicks) SetTimer(TIMER_RECONNECT, kReconnectSlowMs);
 }
 
