@@ -47,6 +47,8 @@ Pty::Pty() {
   slave_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (slave_ >= 0) MakeRaw(slave_);
   MakeRaw(master_);
+  // Writes never block for good: a unit that stopped reading only costs the bytes it does not take.
+  ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
 }
 
 Pty::~Pty() {
@@ -63,11 +65,14 @@ unsigned Pty::Baud() const {
 void Pty::Write(std::string_view bytes) {
   std::lock_guard lock(writeMutex_);
   std::size_t done = 0;
+  int stalls = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
+      stalls = 0;
     } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+      if (++stalls > 10) return;
       pollfd p{master_, POLLOUT, 0};
       ::poll(&p, 1, 100);
     } else {
