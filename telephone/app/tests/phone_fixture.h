@@ -5,6 +5,7 @@
 
 #include <btsim/bt_simulator.h>
 #include <core/coretypes.h>
+#include <core/vemocore.h>
 #include <gtest/gtest.h>
 #include <mfc/wnd.h>
 #include <skins/vemo_skins.h>
@@ -124,6 +125,9 @@ class Phone {
     handset.missed = {"5550101"};
     simulator.AddPhone(handset);
     if (connected) simulator.ConnectPhone(kPhoneAddress);
+    // The unit remembers which kind of module it has; a fresh unit probes the other kind first.
+    const int remembered = kind == 300 ? 1 : 0;
+    CVemoCore::SetParam(L"bt_module", PARAM_INT, &remembered, sizeof remembered);
     ::setenv("VEMO_COM4", simulator.ModulePath().c_str(), 1);
     ::setenv("VEMO_COM6", simulator.ModemPath().c_str(), 1);
     dialog = std::make_unique<CTelephoneDlg>(host, sounds, L"\\Vemo", GetSystemClock(),
