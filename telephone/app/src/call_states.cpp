@@ -115,7 +115,9 @@ void CStateFailure::Draw() {
 void CStateMain::OnEvent() {
   const STATE_EVENT& event = view_.Machine().Event();
   if (event.type != PHONE_EVENT_KEY) return;
-  if (event.code == PHONE_KEY_SOFT_LEFT) {
+  if (event.code == PHONE_KEY_CALL) {
+    EnterCallRegList(view_, CALL_LIST_DIALLED, this);
+  } else if (event.code == PHONE_KEY_SOFT_LEFT) {
     view_.States().functionList()->row = 0;
     view_.Machine().SetState(view_.States().functionList());
   } else if (event.code == PHONE_KEY_SOFT_RIGHT && !view_.Engine().IsConnected()) {
@@ -158,6 +160,7 @@ void CStateFunctionList::OnEvent() {
   } else if (event.code == PHONE_KEY_SOFT_LEFT) {
     switch (view_.selectedRow) {
       case 0: view_.Machine().SetState(states.bluetooth()); break;
+      case 1: view_.Machine().SetState(states.callReg()); break;
       case 3: view_.Machine().SetState(states.setting()); break;
       case 4:
         if (view_.rowCount == 5) view_.Machine().SetState(states.phoneMusic());
@@ -390,6 +393,8 @@ void CStateMissingCall::OnEvent() {
   if (event.type != PHONE_EVENT_KEY) return;
   if (event.code == PHONE_KEY_HANGUP) {
     view_.Machine().SetState(view_.States().main());
+  } else if (event.code == PHONE_KEY_SOFT_LEFT) {
+    EnterCallRegList(view_, CALL_LIST_MISSED, view_.States().main());
   } else if (event.code == PHONE_KEY_SOFT_RIGHT) {
     view_.Machine().SetState(returnState ? returnState : view_.States().main());
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "bluetooth_states.h"
+#include "call_log_states.h"
 #include "call_states.h"
 #include "common_states.h"
 #include "setting_states.h"
@@ -25,6 +26,11 @@ class CPhoneStates {
         numberEntry_(view),
         dialling_(view),
         comingCall_(view),
+        callReg_(view),
+        callRegList_(view),
+        callRegOptions_(view),
+        callRegDeleteAll_(view),
+        callRegView_(view),
         setting_(view),
         settingTone_(view),
         settingToneList_(view),
@@ -55,6 +61,11 @@ class CPhoneStates {
   CStateComingCall* comingCall() { return &comingCall_; }
   CStateInfo* info() { return &info_; }
   CStateEditText* deviceNameEntry() { return &deviceNameEntry_; }
+  CStateCallReg* callReg() { return &callReg_; }
+  CStateCallRegList* callRegList() { return &callRegList_; }
+  CStateCallRegOptions* callRegOptions() { return &callRegOptions_; }
+  CStateCallRegDeleteAll* callRegDeleteAll() { return &callRegDeleteAll_; }
+  CStateCallRegView* callRegView() { return &callRegView_; }
   CStateSetting* setting() { return &setting_; }
   CStateSettingTone* settingTone() { return &settingTone_; }
   CStateSettingToneList* settingToneList() { return &settingToneList_; }
@@ -84,6 +95,11 @@ class CPhoneStates {
   CStateEditText numberEntry_;
   CStateDialling dialling_;
   CStateComingCall comingCall_;
+  CStateCallReg callReg_;
+  CStateCallRegList callRegList_;
+  CStateCallRegOptions callRegOptions_;
+  CStateCallRegDeleteAll callRegDeleteAll_;
+  CStateCallRegView callRegView_;
   CStateSetting setting_;
   CStateSettingTone settingTone_;
   CStateSettingToneList settingToneList_;

@@ -72,7 +72,7 @@ class CPhoneView : public CWnd {
   void BuildCallGroups(int list);
   // The caller lookup's index follows the phone book: rebuilt after a start, a download and an edit.
   void RebuildCallerIndex();
-  const CALL_GROUP* GetCallGroup(int index) const;
+  CALL_GROUP* GetCallGroup(int index);
   int GetCallGroupCount() const { return static_cast<int>(groups_.size()); }
   void BeginCallScreen();
   void StartReconnectTimer();

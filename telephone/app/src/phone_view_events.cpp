@@ -222,7 +222,7 @@ void CPhoneView::BuildCallGroups(int list) {
   });
 }
 
-const CALL_GROUP* CPhoneView::GetCallGroup(int index) const {
+CALL_GROUP* CPhoneView::GetCallGroup(int index) {
   if (index < 0 || index >= GetCallGroupCount()) return nullptr;
   return &groups_[static_cast<std::size_t>(index)];
 }
@@ -256,6 +256,8 @@ void CPhoneView::OnCallerTimeout() {
 
 void CPhoneView::OnDownloadWatchdog() {
   CState* current = machine_.Current();
+  // The lists that grow with a download refresh their row count.
+  if (current == states_->callRegList()) machine_.Dispatch(PHONE_EVENT_TIMER, TIMER_DOWNLOAD_WATCHDOG);
   if (current == states_->talking() || current == states_->dialling() || current == states_->comingCall()) {
     watchdogStart_ = clock_.TickCount();  // a call pauses the watchdog
     return;

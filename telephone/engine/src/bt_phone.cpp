@@ -676,6 +676,11 @@ int CBtPhone::DeleteCallEntry(int i, int list) {
   return 1;
 }
 
+void CBtPhone::SetCallValue(int i, int list, std::int32_t value) {
+  std::lock_guard lock(mutex_);
+  calls_.SetCallValue(i, list, value);
+}
+
 int CBtPhone::RequestCallList(int list) {
   {
     std::lock_guard lock(mutex_);

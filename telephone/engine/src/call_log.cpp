@@ -66,3 +66,8 @@ void CCallLog::Read(vemo::ArchiveReader& in) {
     }
   }
 }
+
+void CCallLog::SetCallValue(int i, int list, std::int32_t value) {
+  if (!ValidList(list) || i < 0 || i >= static_cast<int>(lists_[list].size())) return;
+  lists_[list][static_cast<std::size_t>(i)].value = value;
+}

@@ -146,6 +146,7 @@ class CBtPhone final : private IBtEngine {
   int GetCallListTotal(int list) const;
   void ClearCallList(int list);
   int DeleteCallEntry(int i, int list);
+  void SetCallValue(int i, int list, std::int32_t value);
   int RequestCallList(int list);
   int SaveCallLog();
   int LoadCallLog();

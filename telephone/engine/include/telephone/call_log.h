@@ -20,6 +20,8 @@ class CCallLog {
   int GetCallListTotal(int list) const;
   void ClearCallList(int list);
   int DeleteCallEntry(int i, int list);
+  // A missed call looked at counts 0.
+  void SetCallValue(int i, int list, std::int32_t value);
 
   void Write(vemo::ArchiveWriter& out) const;
   // Empties the lists, then reads them.
