@@ -206,6 +206,8 @@ void CStateCallRegOptions::OnEvent() {
     } else if (view_.selectedRow == 1) {
       action = 1;
       ShowInfo(view_, Text(301), INFO_YES_NO, this);
+    } else if (const auto number = FirstNumber(view_, list, group)) {
+      EnterSaveNumber(view_, *number, this);
     }
   }
 }

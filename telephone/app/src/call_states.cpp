@@ -12,6 +12,15 @@ namespace {
 
 bool IsDialChar(int code) { return (code >= '0' && code <= '9') || code == '*' || code == '#'; }
 
+// The phone-book menu from its first row, with nothing pending.
+void OpenPhoneBook(CPhoneView& view, CState* returnState) {
+  CStateContacter& book = *view.States().contacter();
+  book.row = 0;
+  book.action = -1;
+  book.returnState = returnState;
+  view.Machine().SetState(&book);
+}
+
 void TellManager(CPhoneView& view, DWORD code) { view.Host().SendAppMsg(APP_ID_MANAGER, APP_ID_TELEPHONE, code); }
 
 // The caller's name with the icon of its number type, or centred without one when unknown.
@@ -123,6 +132,8 @@ void CStateMain::OnEvent() {
   } else if (event.code == PHONE_KEY_SOFT_RIGHT && !view_.Engine().IsConnected()) {
     view_.States().connectable()->returnState = this;
     view_.Machine().SetState(view_.States().connectable());
+  } else if (event.code == PHONE_KEY_SOFT_RIGHT) {
+    OpenPhoneBook(view_, this);
   } else if (IsDialChar(event.code)) {
     EnterInputNumber(view_, static_cast<wchar_t>(event.code), this);
   }
@@ -161,6 +172,7 @@ void CStateFunctionList::OnEvent() {
     switch (view_.selectedRow) {
       case 0: view_.Machine().SetState(states.bluetooth()); break;
       case 1: view_.Machine().SetState(states.callReg()); break;
+      case 2: OpenPhoneBook(view_, this); break;
       case 3: view_.Machine().SetState(states.setting()); break;
       case 4:
         if (view_.rowCount == 5) view_.Machine().SetState(states.phoneMusic());
@@ -204,6 +216,7 @@ void CStateInputNumber::OnEvent() {
       if (!text.empty()) EnterDialling(view_, &text, view_.States().main());
       break;
     case PHONE_KEY_HANGUP: view_.Machine().SetState(view_.States().main()); break;
+    case PHONE_KEY_SOFT_LEFT: EnterSaveNumber(view_, text, this); break;
     case PHONE_KEY_SOFT_RIGHT:
       view_.EditBackspace();
       if (view_.EditText().empty()) view_.Machine().SetState(returnState ? returnState : view_.States().main());

@@ -6,6 +6,7 @@
 #include "call_log_states.h"
 #include "call_states.h"
 #include "common_states.h"
+#include "contact_states.h"
 #include "setting_states.h"
 
 class CPhoneView;
@@ -26,6 +27,12 @@ class CPhoneStates {
         numberEntry_(view),
         dialling_(view),
         comingCall_(view),
+        contacter_(view),
+        contacterSearch_(view),
+        contacterDetail_(view),
+        contacterOptions_(view),
+        contacterSaveNumber_(view),
+        contacterSelectType_(view),
         callReg_(view),
         callRegList_(view),
         callRegOptions_(view),
@@ -61,6 +68,12 @@ class CPhoneStates {
   CStateComingCall* comingCall() { return &comingCall_; }
   CStateInfo* info() { return &info_; }
   CStateEditText* deviceNameEntry() { return &deviceNameEntry_; }
+  CStateContacter* contacter() { return &contacter_; }
+  CStateContacterSearch* contacterSearch() { return &contacterSearch_; }
+  CStateContacterDetail* contacterDetail() { return &contacterDetail_; }
+  CStateContacterOptions* contacterOptions() { return &contacterOptions_; }
+  CStateContacterSaveNumber* contacterSaveNumber() { return &contacterSaveNumber_; }
+  CStateContacterSelectType* contacterSelectType() { return &contacterSelectType_; }
   CStateCallReg* callReg() { return &callReg_; }
   CStateCallRegList* callRegList() { return &callRegList_; }
   CStateCallRegOptions* callRegOptions() { return &callRegOptions_; }
@@ -95,6 +108,12 @@ class CPhoneStates {
   CStateEditText numberEntry_;
   CStateDialling dialling_;
   CStateComingCall comingCall_;
+  CStateContacter contacter_;
+  CStateContacterSearch contacterSearch_;
+  CStateContacterDetail contacterDetail_;
+  CStateContacterOptions contacterOptions_;
+  CStateContacterSaveNumber contacterSaveNumber_;
+  CStateContacterSelectType contacterSelectType_;
   CStateCallReg callReg_;
   CStateCallRegList callRegList_;
   CStateCallRegOptions callRegOptions_;

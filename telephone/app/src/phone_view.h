@@ -155,6 +155,7 @@ class CPhoneView : public CWnd {
   int LeftLabel() const { return leftLabel_; }
   int RightLabel() const { return rightLabel_; }
   bool KeypadTyping() const { return keypadTyping_; }
+  void SetKeypadTyping(bool on) { keypadTyping_ = on; }
 
   static const CMessageMap& GetThisMessageMap();
   const CMessageMap& GetMessageMap() const override { return GetThisMessageMap(); }

@@ -257,7 +257,9 @@ void CPhoneView::OnCallerTimeout() {
 void CPhoneView::OnDownloadWatchdog() {
   CState* current = machine_.Current();
   // The lists that grow with a download refresh their row count.
-  if (current == states_->callRegList()) machine_.Dispatch(PHONE_EVENT_TIMER, TIMER_DOWNLOAD_WATCHDOG);
+  if (current == states_->callRegList() || current == states_->contacterSearch()) {
+    machine_.Dispatch(PHONE_EVENT_TIMER, TIMER_DOWNLOAD_WATCHDOG);
+  }
   if (current == states_->talking() || current == states_->dialling() || current == states_->comingCall()) {
     watchdogStart_ = clock_.TickCount();  // a call pauses the watchdog
     return;

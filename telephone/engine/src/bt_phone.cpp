@@ -433,6 +433,20 @@ int CBtPhone::EditContact(int i, const std::wstring* name, int slot, const std::
   return contacts_.EditContact(i, name, slot, number);
 }
 
+int CBtPhone::SetContactNumbers(int i, std::vector<CONTACT_NUMBER> numbers) {
+  std::lock_guard lock(mutex_);
+  const CONTACT_RECORD* record = contacts_.GetContact(i);
+  if (!record) return 0;
+  const bool local = record->phoneIndex < 0;
+  if (!contacts_.SetContactNumbers(i, std::move(numbers))) return 0;
+  if (local) {
+    SaveLocalContactsLocked();
+  } else {
+    SavePhoneContactsLocked();
+  }
+  return 1;
+}
+
 int CBtPhone::DeleteContact(int i) {
   std::lock_guard lock(mutex_);
   bool local = true;

@@ -139,6 +139,15 @@ int CContactList::EditContact(int i, const std::wstring* name, int slot, const s
   return 1;
 }
 
+int CContactList::SetContactNumbers(int i, std::vector<CONTACT_NUMBER> numbers) {
+  if (i < 0 || i >= Count()) return 0;
+  if (numbers.size() > kContactMaxNumbers) numbers.resize(kContactMaxNumbers);
+  for (CONTACT_NUMBER& number : numbers) number.number = Cut(number.number, kContactNumberChars);
+  contacts_[i].numbers = std::move(numbers);
+  changed_ = true;
+  return 1;
+}
+
 int CContactList::DeleteContact(int i, bool* wasLocal) {
   if (i < 0 || i >= Count()) return 0;
   const bool local = contacts_[i].phoneIndex < 0;

@@ -111,6 +111,8 @@ class CBtPhone final : private IBtEngine {
   int GetContactCount() const;
   int EditContact(int i, const std::wstring* name, int slot, const std::wstring* number);
   int DeleteContact(int i);
+  // Replaces a contact's numbers and saves the book it belongs to (local or the phone's copy).
+  int SetContactNumbers(int i, std::vector<CONTACT_NUMBER> numbers);
   void DeleteAllContacts();
   void ClearPhoneContacts();
   void ClearLocalContacts();

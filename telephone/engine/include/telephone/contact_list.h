@@ -40,6 +40,8 @@ class CContactList {
   const CONTACT_RECORD* GetContact(int i) const;
   // 0 when there is no such contact or nothing to change.
   int EditContact(int i, const std::wstring* name, int slot, const std::wstring* number);
+  // Replaces a contact's numbers (at most 5 kept); 0 when there is no such contact.
+  int SetContactNumbers(int i, std::vector<CONTACT_NUMBER> numbers);
   // 1 and the removed record's kind (local or phone) in *wasLocal; 0 when there is no such contact.
   int DeleteContact(int i, bool* wasLocal);
   void DeleteAllContacts();
