@@ -152,7 +152,8 @@ void CStateMain::Draw() {
 void CStateFunctionList::OnEnter() {
   view_.topRow = 0;
   view_.visibleRows = CPhoneView::kRows;
-  view_.rowCount = view_.Engine().SupportsMusic() ? 5 : 4;
+  // The message menu follows the Part's rows: its place moves with the music row.
+  view_.rowCount = (view_.Engine().SupportsMusic() ? 5 : 4) + 1;
   view_.selectedRow = row;
   view_.ClampTopRow();
   Draw();
@@ -175,8 +176,13 @@ void CStateFunctionList::OnEvent() {
       case 2: OpenPhoneBook(view_, this); break;
       case 3: view_.Machine().SetState(states.setting()); break;
       case 4:
-        if (view_.rowCount == 5) view_.Machine().SetState(states.phoneMusic());
+        if (view_.rowCount == 6) {
+          view_.Machine().SetState(states.phoneMusic());
+        } else {
+          view_.Machine().SetState(states.sms());
+        }
         break;
+      case 5: view_.Machine().SetState(states.sms()); break;
       default: break;
     }
   }
@@ -187,9 +193,12 @@ void CStateFunctionList::OnLeave(CState*) { row = view_.selectedRow; }
 void CStateFunctionList::Draw() {
   view_.FillBackground();
   view_.DrawTitle(CVemoSkins::GetString(64), false);
-  constexpr int kRowTexts[] = {284, 223, 215, 228, 518};
+  const bool music = view_.rowCount == 6;
   for (int r = 0; r < view_.visibleRows && view_.topRow + r < view_.rowCount; ++r) {
-    view_.DrawRow(r, CVemoSkins::GetString(kRowTexts[view_.topRow + r]), 0);
+    const int row = view_.topRow + r;
+    constexpr int kRowTexts[] = {284, 223, 215, 228};
+    const int text = row < 4 ? kRowTexts[row] : (music && row == 4 ? 518 : 209);
+    view_.DrawRow(r, CVemoSkins::GetString(text), 0);
   }
   view_.SetSoftKeys(207, 206);
   view_.Present();

@@ -37,6 +37,7 @@ enum PHONE_TIMER : unsigned {
   TIMER_RECONNECT = 6,
   TIMER_CALLER_ID = 7,
   TIMER_DOWNLOAD_WATCHDOG = 8,
+  TIMER_MESSAGE_POLL = 9,  // once a second: the AT channel's new-message lines
 };
 
 struct STATE_EVENT {

@@ -7,6 +7,7 @@
 #include "call_states.h"
 #include "common_states.h"
 #include "contact_states.h"
+#include "message_states.h"
 #include "setting_states.h"
 
 class CPhoneView;
@@ -38,6 +39,17 @@ class CPhoneStates {
         callRegOptions_(view),
         callRegDeleteAll_(view),
         callRegView_(view),
+        sms_(view),
+        smsSending_(view),
+        smsReceiving_(view),
+        smsList_(view),
+        smsView_(view),
+        smsEdit_(view),
+        smsEditOptions_(view),
+        smsUnread_(view),
+        smsOptions_(view),
+        smsDetail_(view),
+        smsDeleteAll_(view),
         setting_(view),
         settingTone_(view),
         settingToneList_(view),
@@ -79,6 +91,17 @@ class CPhoneStates {
   CStateCallRegOptions* callRegOptions() { return &callRegOptions_; }
   CStateCallRegDeleteAll* callRegDeleteAll() { return &callRegDeleteAll_; }
   CStateCallRegView* callRegView() { return &callRegView_; }
+  CStateSms* sms() { return &sms_; }
+  CStateSmsSending* smsSending() { return &smsSending_; }
+  CStateSmsReceiving* smsReceiving() { return &smsReceiving_; }
+  CStateSmsList* smsList() { return &smsList_; }
+  CStateSmsView* smsView() { return &smsView_; }
+  CStateSmsEdit* smsEdit() { return &smsEdit_; }
+  CStateSmsEditOptions* smsEditOptions() { return &smsEditOptions_; }
+  CStateSmsUnread* smsUnread() { return &smsUnread_; }
+  CStateSmsOptions* smsOptions() { return &smsOptions_; }
+  CStateSmsDetail* smsDetail() { return &smsDetail_; }
+  CStateSmsDeleteAll* smsDeleteAll() { return &smsDeleteAll_; }
   CStateSetting* setting() { return &setting_; }
   CStateSettingTone* settingTone() { return &settingTone_; }
   CStateSettingToneList* settingToneList() { return &settingToneList_; }
@@ -119,6 +142,17 @@ class CPhoneStates {
   CStateCallRegOptions callRegOptions_;
   CStateCallRegDeleteAll callRegDeleteAll_;
   CStateCallRegView callRegView_;
+  CStateSms sms_;
+  CStateSmsSending smsSending_;
+  CStateSmsReceiving smsReceiving_;
+  CStateSmsList smsList_;
+  CStateSmsView smsView_;
+  CStateSmsEdit smsEdit_;
+  CStateSmsEditOptions smsEditOptions_;
+  CStateSmsUnread smsUnread_;
+  CStateSmsOptions smsOptions_;
+  CStateSmsDetail smsDetail_;
+  CStateSmsDeleteAll smsDeleteAll_;
   CStateSetting setting_;
   CStateSettingTone settingTone_;
   CStateSettingToneList settingToneList_;

@@ -81,6 +81,7 @@ void CPhoneView::StartUp(HWND mainWindow) {
   multiTap_.SetLanguage(CVemoSkins::GetLanguage());
 
   SetTimer(TIMER_PHONE_REFRESH, kRefreshMs);
+  SetTimer(TIMER_MESSAGE_POLL, 1000);
   machine_.SetState(states_->initializing());
 }
 

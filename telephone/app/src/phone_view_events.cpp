@@ -49,7 +49,7 @@ void CPhoneView::OnPhoneEvent(int code, LPARAM data) {
       ++unreadMessages;
       if (current != states.comingCall() && current != states.talking()) {
         if (!settings_.silent) PlayRing(settings_.smsTone, true, false);
-        RedrawState();
+        machine.SetState(states.smsUnread());
       }
       break;
     case PHONE_EVENT_NUMBER: {
@@ -237,6 +237,10 @@ void CPhoneView::OnTimer(UINT_PTR id) {
     case TIMER_RECONNECT: OnReconnectTick(); break;
     case TIMER_CALLER_ID: OnCallerTimeout(); break;
     case TIMER_DOWNLOAD_WATCHDOG: OnDownloadWatchdog(); break;
+    case TIMER_MESSAGE_POLL:
+      // New messages are announced on the AT channel; it is read while the line is idle.
+      if (engine_.GetState() == 1) engine_.GetAtChannel().PollUnsolicited();
+      break;
     default: CWnd::OnTimer(id); break;
   }
 }

@@ -860,6 +860,15 @@ int CBtPhone::DeleteSms(int i, int list) {
   return 1;
 }
 
+void CBtPhone::MarkSmsRead(int i, int list) {
+  std::lock_guard lock(mutex_);
+  if (list < 0 || list > 2 || i < 0 || i >= static_cast<int>(sms_[list].size())) return;
+  SMS_RECORD& record = sms_[list][static_cast<std::size_t>(i)];
+  if (record.status != 0) return;
+  record.status = 1;
+  if (unread_ > 0) --unread_;
+}
+
 int CBtPhone::UpdateStoredSms(int i, const std::wstring& text) {
   SMS_RECORD record;
   {

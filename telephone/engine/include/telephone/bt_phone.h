@@ -170,6 +170,8 @@ class CBtPhone final : private IBtEngine {
   int GetSmsCount(int list) const;
   void SaveSentSms();
   int GetUnreadCount() const;
+  // A received message opened: unread becomes read and the unread count falls, once.
+  void MarkSmsRead(int i, int list);
   bool IsSimFull() const;
   int GetSimTotal() const;
   bool IsReceivedListRead() const;
