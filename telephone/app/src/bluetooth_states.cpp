@@ -19,10 +19,10 @@ const wchar_t* Text(int id) { return CVemoSkins::GetString(id); }
 // ---- The menu.
 
 void CStateBluetooth::OnEnter() {
-  view_.rowCount = 5;
-  view_.selectedRow = 0;
-  view_.topRow = 0;
-  view_.visibleRows = CPhoneView::kRows;
+  view_.m_nRowCount = 5;
+  view_.m_nSelectedRow = 0;
+  view_.m_nTopRow = 0;
+  view_.m_nVisibleRows = CPhoneView::kRows;
   CStateEditText& entry = *view_.States().deviceNameEntry();
   if (entry.accepted) {
     entry.accepted = 0;
@@ -49,7 +49,7 @@ void CStateBluetooth::OnEvent() {
   } else if (event.code == PHONE_KEY_SOFT_RIGHT) {
     machine.SetState(states.functionList());
   } else if (event.code == PHONE_KEY_SOFT_LEFT) {
-    switch (view_.selectedRow) {
+    switch (view_.m_nSelectedRow) {
       case 0:
         states.connectable()->returnState = this;
         machine.SetState(states.connectable());
@@ -75,8 +75,8 @@ void CStateBluetooth::Draw() {
   view_.FillBackground();
   view_.DrawTitle(Text(284), false);
   constexpr int kRows[] = {316, 341, 332, 333, 529};
-  for (int r = 0; r < view_.visibleRows && view_.topRow + r < view_.rowCount; ++r) {
-    view_.DrawRow(r, Text(kRows[view_.topRow + r]), 0);
+  for (int r = 0; r < view_.m_nVisibleRows && view_.m_nTopRow + r < view_.m_nRowCount; ++r) {
+    view_.DrawRow(r, Text(kRows[view_.m_nTopRow + r]), 0);
   }
   view_.SetSoftKeys(207, 206);
   view_.Present();
@@ -108,7 +108,7 @@ void CStateConnectable::OnEvent() {
 void CStateConnectable::OnLeave(CState*) { view_.Engine().SetConnectable(0); }
 
 void CStateConnectable::Draw() {
-  view_.rowCount = 0;
+  view_.m_nRowCount = 0;
   view_.FillBackground();
   view_.DrawCentreText(Text(pairing ? 320 : 318));
   view_.SetSoftKeys(-1, 112);
@@ -131,7 +131,7 @@ void CStateConnecting::OnEvent() {
 }
 
 void CStateConnecting::Draw() {
-  view_.rowCount = 0;
+  view_.m_nRowCount = 0;
   view_.FillBackground();
   if (connected) {
     view_.DrawCentreText(mfc::Format(std::wstring_view(Text(329)), view_.Engine().GetDeviceName()).c_str());
@@ -145,10 +145,10 @@ void CStateConnecting::Draw() {
 // ---- Paired phones.
 
 void CStateBluetoothDevice::OnEnter() {
-  view_.rowCount = view_.Engine().GetPairedCount();
-  view_.selectedRow = 0;
-  view_.topRow = 0;
-  view_.visibleRows = CPhoneView::kRows;
+  view_.m_nRowCount = view_.Engine().GetPairedCount();
+  view_.m_nSelectedRow = 0;
+  view_.m_nTopRow = 0;
+  view_.m_nVisibleRows = CPhoneView::kRows;
   Draw();
 }
 
@@ -164,34 +164,34 @@ void CStateBluetoothDevice::OnEvent() {
     view_.Machine().SetState(states.main());
   } else if (event.code == PHONE_KEY_SOFT_RIGHT) {
     view_.Machine().SetState(states.bluetooth());
-  } else if (event.code == PHONE_KEY_SOFT_LEFT && view_.rowCount > 0) {
-    states.bluetoothDeviceOptions()->slot = view_.selectedRow;
+  } else if (event.code == PHONE_KEY_SOFT_LEFT && view_.m_nRowCount > 0) {
+    states.bluetoothDeviceOptions()->slot = view_.m_nSelectedRow;
     view_.Machine().SetState(states.bluetoothDeviceOptions());
   }
 }
 
 void CStateBluetoothDevice::Draw() {
   // The paired list may have changed since entering (the module's report arrives later).
-  view_.rowCount = view_.Engine().GetPairedCount();
+  view_.m_nRowCount = view_.Engine().GetPairedCount();
   view_.ClampTopRow();
   view_.FillBackground();
   const std::wstring title = mfc::Format(std::wstring_view(L"%s %d/%d"), Text(333),
-                                         view_.rowCount > 0 ? view_.selectedRow + 1 : 0, view_.rowCount);
+                                         view_.m_nRowCount > 0 ? view_.m_nSelectedRow + 1 : 0, view_.m_nRowCount);
   view_.DrawTitle(title.c_str(), false);
-  for (int r = 0; r < view_.visibleRows && view_.topRow + r < view_.rowCount; ++r) {
-    const auto device = view_.Engine().GetPairedDevice(view_.topRow + r);
+  for (int r = 0; r < view_.m_nVisibleRows && view_.m_nTopRow + r < view_.m_nRowCount; ++r) {
+    const auto device = view_.Engine().GetPairedDevice(view_.m_nTopRow + r);
     view_.DrawRow(r, device ? device->name.c_str() : L"", 0);
   }
-  view_.SetSoftKeys(view_.rowCount > 0 ? 45 : -1, 206);
+  view_.SetSoftKeys(view_.m_nRowCount > 0 ? 45 : -1, 206);
   view_.Present();
 }
 
 bool CStateBluetoothDeviceOptions::IsConnectedPhone() { return view_.Engine().GetConnectedSlot() == slot; }
 
 void CStateBluetoothDeviceOptions::OnEnter() {
-  view_.rowCount = 2;
-  view_.selectedRow = 0;
-  view_.topRow = 0;
+  view_.m_nRowCount = 2;
+  view_.m_nSelectedRow = 0;
+  view_.m_nTopRow = 0;
   action = -1;
   Draw();
 }
@@ -205,7 +205,7 @@ void CStateBluetoothDeviceOptions::OnEvent() {
   } else if (event.type == PHONE_EVENT_KEY && event.code == PHONE_KEY_HANGUP) {
     view_.Machine().SetState(states.main());
   } else if (event.type == PHONE_EVENT_KEY && event.code == PHONE_KEY_SOFT_LEFT && action == -1) {
-    if (view_.selectedRow == 0) {
+    if (view_.m_nSelectedRow == 0) {
       if (IsConnectedPhone()) {
         action = 0;
       } else if (engine.GetConnectedSlot() >= 0) {
@@ -255,7 +255,7 @@ void CStateBluetoothDeviceOptions::Draw() {
 }
 
 void CStateBluetoothDeviceOptions::DrawAction() {
-  view_.rowCount = 0;
+  view_.m_nRowCount = 0;
   view_.FillBackground();
   constexpr int kTexts[] = {331, 330, 340};
   view_.DrawCentreText(Text(kTexts[action]));
@@ -266,7 +266,7 @@ void CStateBluetoothDeviceOptions::DrawAction() {
 // ---- A phone book sent by the phone.
 
 void CStateBluetoothRecvPb::OnEnter() {
-  view_.rowCount = 0;
+  view_.m_nRowCount = 0;
   view_.SetTimer(TIMER_DEFERRED, 100);
   phase = 1;
   slot = view_.Engine().GetConnectedSlot();

@@ -16,10 +16,10 @@ constexpr int kListNames[] = {244, 245, 246};
 const wchar_t* Text(int id) { return CVemoSkins::GetString(id); }
 
 void ResetList(CPhoneView& view, int count) {
-  view.topRow = 0;
-  view.selectedRow = 0;
-  view.rowCount = count;
-  view.visibleRows = CPhoneView::kRows;
+  view.m_nTopRow = 0;
+  view.m_nSelectedRow = 0;
+  view.m_nRowCount = count;
+  view.m_nVisibleRows = CPhoneView::kRows;
 }
 
 // The number of a group's first call, when it has one.
@@ -33,7 +33,7 @@ std::optional<std::wstring> FirstNumber(CPhoneView& view, int list, int group) {
 
 // Missed calls looked at no longer count.
 void LowerMissedCount(CPhoneView& view, CALL_GROUP& group) {
-  view.missedCalls = std::max(0, view.missedCalls - group.total);
+  view.m_nMissedCalls = std::max(0, view.m_nMissedCalls - group.total);
   group.total = 0;
 }
 
@@ -63,8 +63,8 @@ void CStateCallReg::OnEvent() {
   } else if (event.type == PHONE_EVENT_KEY && event.code == PHONE_KEY_SOFT_RIGHT) {
     view_.Machine().SetState(states.functionList());
   } else if (event.type == PHONE_EVENT_KEY && event.code == PHONE_KEY_SOFT_LEFT) {
-    if (view_.selectedRow < 3) {
-      EnterCallRegList(view_, view_.selectedRow, this);
+    if (view_.m_nSelectedRow < 3) {
+      EnterCallRegList(view_, view_.m_nSelectedRow, this);
     } else {
       states.callRegDeleteAll()->action = -1;
       view_.Machine().SetState(states.callRegDeleteAll());
@@ -76,8 +76,8 @@ void CStateCallReg::Draw() {
   view_.FillBackground();
   view_.DrawTitle(Text(223), false);
   constexpr int kRows[] = {244, 245, 246, 247};
-  for (int r = 0; r < view_.visibleRows && view_.topRow + r < view_.rowCount; ++r) {
-    view_.DrawRow(r, Text(kRows[view_.topRow + r]), 0);
+  for (int r = 0; r < view_.m_nVisibleRows && view_.m_nTopRow + r < view_.m_nRowCount; ++r) {
+    view_.DrawRow(r, Text(kRows[view_.m_nTopRow + r]), 0);
   }
   view_.SetSoftKeys(207, 206);
   view_.Present();
@@ -121,20 +121,20 @@ void CStateCallRegList::OnEvent() {
     Draw();
   } else if (event.type == PHONE_EVENT_TIMER && event.code == TIMER_DOWNLOAD_WATCHDOG) {
     view_.BuildCallGroups(list);
-    view_.rowCount = view_.GetCallGroupCount();
+    view_.m_nRowCount = view_.GetCallGroupCount();
     view_.ClampTopRow();
     Draw();
   } else if (event.type == PHONE_EVENT_KEY) {
     if (event.code == PHONE_KEY_CALL) {
-      if (const auto number = FirstNumber(view_, list, view_.selectedRow)) EnterDialling(view_, &*number, this);
+      if (const auto number = FirstNumber(view_, list, view_.m_nSelectedRow)) EnterDialling(view_, &*number, this);
     } else if (event.code == PHONE_KEY_HANGUP) {
       view_.Machine().SetState(states.main());
     } else if (event.code == PHONE_KEY_SOFT_RIGHT) {
       if (returnState) view_.Machine().SetState(returnState);
-    } else if (event.code == PHONE_KEY_SOFT_LEFT && view_.rowCount > 0) {
+    } else if (event.code == PHONE_KEY_SOFT_LEFT && view_.m_nRowCount > 0) {
       CStateCallRegOptions& options = *states.callRegOptions();
       options.list = list;
-      options.group = view_.selectedRow;
+      options.group = view_.m_nSelectedRow;
       options.action = -1;
       view_.Machine().SetState(&options);
     }
@@ -143,16 +143,16 @@ void CStateCallRegList::OnEvent() {
 
 void CStateCallRegList::Draw() {
   view_.FillBackground();
-  if (view_.rowCount == 0) {
+  if (view_.m_nRowCount == 0) {
     view_.DrawTitle(Text(kListNames[list]), false);
     view_.DrawRow(1, Text(250), 0);
     view_.SetSoftKeys(-1, 206);
   } else {
-    const std::wstring title =
-        mfc::Format(std::wstring_view(L"%s %d/%d"), Text(kListNames[list]), view_.selectedRow + 1, view_.rowCount);
+    const std::wstring title = mfc::Format(std::wstring_view(L"%s %d/%d"), Text(kListNames[list]),
+                                           view_.m_nSelectedRow + 1, view_.m_nRowCount);
     view_.DrawTitle(title.c_str(), false);
-    for (int r = 0; r < view_.visibleRows && view_.topRow + r < view_.rowCount; ++r) {
-      const CALL_GROUP* group = view_.GetCallGroup(view_.topRow + r);
+    for (int r = 0; r < view_.m_nVisibleRows && view_.m_nTopRow + r < view_.m_nRowCount; ++r) {
+      const CALL_GROUP* group = view_.GetCallGroup(view_.m_nTopRow + r);
       const bool unseen = list == CALL_LIST_MISSED && group->total > 0;
       view_.DrawRow(r, group->name.c_str(), unseen ? 8 : 9);
     }
@@ -197,13 +197,13 @@ void CStateCallRegOptions::OnEvent() {
   } else if (event.code == PHONE_KEY_SOFT_RIGHT) {
     view_.Machine().SetState(states.callRegList());
   } else if (event.code == PHONE_KEY_SOFT_LEFT) {
-    if (view_.selectedRow == 0) {
+    if (view_.m_nSelectedRow == 0) {
       CStateCallRegView& calls = *states.callRegView();
       calls.list = list;
       calls.group = group;
       calls.returnState = this;
       view_.Machine().SetState(&calls);
-    } else if (view_.selectedRow == 1) {
+    } else if (view_.m_nSelectedRow == 1) {
       action = 1;
       ShowInfo(view_, Text(301), INFO_YES_NO, this);
     } else if (const auto number = FirstNumber(view_, list, group)) {
@@ -248,8 +248,8 @@ void CStateCallRegView::OnEvent() {
   if (event.type != PHONE_EVENT_KEY) return;
   if (event.code == PHONE_KEY_CALL) {
     const CALL_GROUP* calls = view_.GetCallGroup(group);
-    if (calls && view_.selectedRow < calls->count) {
-      if (const auto call = view_.Engine().GetCallEntry(calls->index[view_.selectedRow], list)) {
+    if (calls && view_.m_nSelectedRow < calls->count) {
+      if (const auto call = view_.Engine().GetCallEntry(calls->index[view_.m_nSelectedRow], list)) {
         EnterDialling(view_, &call->number, this);
       }
     }
@@ -264,10 +264,10 @@ void CStateCallRegView::Draw() {
   view_.FillBackground();
   const CALL_GROUP* calls = view_.GetCallGroup(group);
   const std::wstring title = mfc::Format(std::wstring_view(L"%s %d/%d"), calls ? calls->name.c_str() : L"",
-                                         view_.selectedRow + 1, view_.rowCount);
+                                         view_.m_nSelectedRow + 1, view_.m_nRowCount);
   view_.DrawTitle(title.c_str(), false);
-  for (int r = 0; calls && r < view_.visibleRows && view_.topRow + r < view_.rowCount; ++r) {
-    const auto call = view_.Engine().GetCallEntry(calls->index[view_.topRow + r], list);
+  for (int r = 0; calls && r < view_.m_nVisibleRows && view_.m_nTopRow + r < view_.m_nRowCount; ++r) {
+    const auto call = view_.Engine().GetCallEntry(calls->index[view_.m_nTopRow + r], list);
     view_.DrawRow(r, call ? call->time.c_str() : L"", 0);
   }
   view_.SetSoftKeys(-1, 206);
@@ -285,7 +285,7 @@ void CStateCallRegDeleteAll::OnEnter() {
     } else {
       engine.ClearCallList(action - 1);
     }
-    if (action == 0 || action == 1) view_.missedCalls = 0;
+    if (action == 0 || action == 1) view_.m_nMissedCalls = 0;
     engine.SaveCallLog();
     action = -1;
     ShowInfo(view_, Text(297), INFO_TIMED, this);
@@ -307,7 +307,7 @@ void CStateCallRegDeleteAll::OnEvent() {
   } else if (event.code == PHONE_KEY_SOFT_RIGHT) {
     view_.Machine().SetState(view_.States().callReg());
   } else if (event.code == PHONE_KEY_SOFT_LEFT) {
-    action = view_.selectedRow;
+    action = view_.m_nSelectedRow;
     constexpr int kWhat[] = {223, 244, 245, 246};
     ShowInfo(view_, mfc::Format(std::wstring_view(Text(325)), Text(kWhat[action])), INFO_YES_NO, this);
   }
@@ -317,8 +317,8 @@ void CStateCallRegDeleteAll::Draw() {
   view_.FillBackground();
   view_.DrawTitle(Text(248), false);
   constexpr int kRows[] = {249, 244, 245, 246};
-  for (int r = 0; r < view_.visibleRows && view_.topRow + r < view_.rowCount; ++r) {
-    view_.DrawRow(r, Text(kRows[view_.topRow + r]), 0);
+  for (int r = 0; r < view_.m_nVisibleRows && view_.m_nTopRow + r < view_.m_nRowCount; ++r) {
+    view_.DrawRow(r, Text(kRows[view_.m_nTopRow + r]), 0);
   }
   view_.SetSoftKeys(207, 206);
   view_.Present();

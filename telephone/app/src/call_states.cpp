@@ -25,10 +25,10 @@ void TellManager(CPhoneView& view, DWORD code) { view.Host().SendAppMsg(APP_ID_M
 
 // The caller's name with the icon of its number type, or centred without one when unknown.
 void DrawCaller(CPhoneView& view, int row) {
-  if (view.callerType >= 0) {
-    view.DrawRow(row, view.callerName.c_str(), view.callerType + 3);
+  if (view.m_nCallerType >= 0) {
+    view.DrawRow(row, view.m_strCallerName.c_str(), view.m_nCallerType + 3);
   } else {
-    view.DrawRow(row, view.callerName.c_str(), 0);
+    view.DrawRow(row, view.m_strCallerName.c_str(), 0);
   }
 }
 
@@ -96,7 +96,7 @@ void CStateInitializing::OnEvent() {
 }
 
 void CStateInitializing::Draw() {
-  view_.rowCount = 0;
+  view_.m_nRowCount = 0;
   view_.DrawWallpaper();
   view_.DrawCentreText(CVemoSkins::GetString(321));
   view_.SetSoftKeys(-1, -1);
@@ -111,7 +111,7 @@ void CStateFailure::OnEvent() {
 }
 
 void CStateFailure::Draw() {
-  view_.rowCount = 0;
+  view_.m_nRowCount = 0;
   view_.DrawWallpaper();
   view_.DrawCentreText(view_.Engine().GetStartErrorText(errorCode).c_str());
   // Without a module there is nothing to retry.
@@ -140,7 +140,7 @@ void CStateMain::OnEvent() {
 }
 
 void CStateMain::Draw() {
-  view_.rowCount = 0;
+  view_.m_nRowCount = 0;
   view_.DrawWallpaper();
   view_.DrawHeader(false);
   const std::wstring name = view_.Engine().GetDeviceName();
@@ -150,11 +150,11 @@ void CStateMain::Draw() {
 }
 
 void CStateFunctionList::OnEnter() {
-  view_.topRow = 0;
-  view_.visibleRows = CPhoneView::kRows;
+  view_.m_nTopRow = 0;
+  view_.m_nVisibleRows = CPhoneView::kRows;
   // The message menu follows the Part's rows: its place moves with the music row.
-  view_.rowCount = (view_.Engine().SupportsMusic() ? 5 : 4) + 1;
-  view_.selectedRow = row;
+  view_.m_nRowCount = (view_.Engine().SupportsMusic() ? 5 : 4) + 1;
+  view_.m_nSelectedRow = row;
   view_.ClampTopRow();
   Draw();
 }
@@ -170,13 +170,13 @@ void CStateFunctionList::OnEvent() {
   if (event.code == PHONE_KEY_HANGUP || event.code == PHONE_KEY_SOFT_RIGHT) {
     view_.Machine().SetState(states.main());
   } else if (event.code == PHONE_KEY_SOFT_LEFT) {
-    switch (view_.selectedRow) {
+    switch (view_.m_nSelectedRow) {
       case 0: view_.Machine().SetState(states.bluetooth()); break;
       case 1: view_.Machine().SetState(states.callReg()); break;
       case 2: OpenPhoneBook(view_, this); break;
       case 3: view_.Machine().SetState(states.setting()); break;
       case 4:
-        if (view_.rowCount == 6) {
+        if (view_.m_nRowCount == 6) {
           view_.Machine().SetState(states.phoneMusic());
         } else {
           view_.Machine().SetState(states.sms());
@@ -188,14 +188,14 @@ void CStateFunctionList::OnEvent() {
   }
 }
 
-void CStateFunctionList::OnLeave(CState*) { row = view_.selectedRow; }
+void CStateFunctionList::OnLeave(CState*) { row = view_.m_nSelectedRow; }
 
 void CStateFunctionList::Draw() {
   view_.FillBackground();
   view_.DrawTitle(CVemoSkins::GetString(64), false);
-  const bool music = view_.rowCount == 6;
-  for (int r = 0; r < view_.visibleRows && view_.topRow + r < view_.rowCount; ++r) {
-    const int row = view_.topRow + r;
+  const bool music = view_.m_nRowCount == 6;
+  for (int r = 0; r < view_.m_nVisibleRows && view_.m_nTopRow + r < view_.m_nRowCount; ++r) {
+    const int row = view_.m_nTopRow + r;
     constexpr int kRowTexts[] = {284, 223, 215, 228};
     const int text = row < 4 ? kRowTexts[row] : (music && row == 4 ? 518 : 209);
     view_.DrawRow(r, CVemoSkins::GetString(text), 0);
@@ -242,7 +242,7 @@ void CStateInputNumber::OnEvent() {
 void CStateInputNumber::OnLeave(CState*) { view_.ShowEdit(false, false); }
 
 void CStateInputNumber::Draw() {
-  view_.rowCount = 0;
+  view_.m_nRowCount = 0;
   view_.FillBackground();
   view_.DrawHeader(false);
   view_.SetSoftKeys(197, 198);
@@ -253,9 +253,9 @@ void CStateInputNumber::Draw() {
 
 void CStateDialling::OnEnter() {
   if (dial) view_.SetTimer(TIMER_DEFERRED, 100);
-  view_.rowCount = 0;
-  view_.callerNumber = number;
-  view_.callerType = view_.FindContactByNumber(number, view_.callerName);
+  view_.m_nRowCount = 0;
+  view_.m_strCallerNumber = number;
+  view_.m_nCallerType = view_.FindContactByNumber(number, view_.m_strCallerName);
   farEndRinging = false;
   audio = false;
   TellManager(view_, CORE_CMD_CALL_START);
@@ -302,7 +302,7 @@ void CStateDialling::Draw() {
 }
 
 void CStateComingCall::OnEnter() {
-  view_.rowCount = 0;
+  view_.m_nRowCount = 0;
   view_.BeginCallScreen();
   step = 0;
   view_.SetTimer(TIMER_RING, 300);
@@ -332,7 +332,7 @@ void CStateComingCall::OnEvent() {
   } else if (event.type == PHONE_EVENT_TIMER && event.code == TIMER_RING) {
     Draw();
   } else if (event.type == PHONE_EVENT_CALL && event.code == kCallEnded) {
-    ++view_.missedCalls;
+    ++view_.m_nMissedCalls;
     CStateMissingCall* missed = view_.States().missingCall();
     if (returnState != missed) missed->returnState = returnState;
     machine.SetState(missed);
@@ -367,7 +367,7 @@ void CStateTalking::OnEnter() {
   view_.SetTimer(TIMER_CALL_CLOCK, 500);
   view_.BeginCallScreen();
   entered = start;
-  view_.rowCount = 0;
+  view_.m_nRowCount = 0;
   Draw();
 }
 
@@ -423,10 +423,10 @@ void CStateMissingCall::OnEvent() {
 }
 
 void CStateMissingCall::Draw() {
-  view_.rowCount = 0;
+  view_.m_nRowCount = 0;
   view_.FillBackground();
   view_.DrawHeader(false);
-  const std::wstring text = mfc::Format(std::wstring_view(CVemoSkins::GetString(222)), view_.missedCalls);
+  const std::wstring text = mfc::Format(std::wstring_view(CVemoSkins::GetString(222)), view_.m_nMissedCalls);
   view_.DrawRow(1, text.c_str(), 0);
   view_.SetSoftKeys(208, 206);
   view_.Present();
@@ -453,7 +453,7 @@ void CStatePhoneMusic::Draw() {
     TellManager(view_, CORE_CMD_BT_MUSIC_ON);
     engine.StartPhoneAudio();
   }
-  view_.rowCount = 0;
+  view_.m_nRowCount = 0;
   view_.FillBackground();
   view_.DrawTitle(CVemoSkins::GetString(518), false);
   view_.SetSoftKeys(-1, 206);

@@ -60,7 +60,7 @@ void CStateInfo::OnLeave(CState*) {
 }
 
 void CStateInfo::Draw() {
-  view_.rowCount = 0;
+  view_.m_nRowCount = 0;
   view_.FillBackground();
   view_.DrawHeader(false);
   view_.DrawCentreText(text.c_str());
@@ -118,7 +118,7 @@ void CStateEditText::OnLeave(CState*) {
 }
 
 void CStateEditText::Draw() {
-  view_.rowCount = 0;
+  view_.m_nRowCount = 0;
   view_.FillBackground();
   view_.DrawTitle(CVemoSkins::GetString(titleId), mode == EDIT_MODE_TEXT);
   if (!view_.EditText().empty()) {

@@ -16,10 +16,10 @@ constexpr int kNumberChars = 30;
 const wchar_t* Text(int id) { return CVemoSkins::GetString(id); }
 
 void ResetList(CPhoneView& view, int count, int selected = 0) {
-  view.topRow = 0;
-  view.selectedRow = selected;
-  view.rowCount = count;
-  view.visibleRows = CPhoneView::kRows;
+  view.m_nTopRow = 0;
+  view.m_nSelectedRow = selected;
+  view.m_nRowCount = count;
+  view.m_nVisibleRows = CPhoneView::kRows;
   view.ClampTopRow();
 }
 
@@ -155,7 +155,7 @@ void CStateContacter::OnEvent() {
   if (event.code == PHONE_KEY_SOFT_RIGHT) {
     view_.Machine().SetState(returnState ? returnState : states.main());
   } else if (event.code == PHONE_KEY_SOFT_LEFT) {
-    row = view_.selectedRow;
+    row = view_.m_nSelectedRow;
     switch (row) {
       case 0: EnterContactSearch(view_, 0, SEARCH_BROWSE, true, nullptr, this); break;
       case 1: EnterContactSearch(view_, 0, SEARCH_BROWSE, false, nullptr, this); break;
@@ -174,8 +174,8 @@ void CStateContacter::Draw() {
   view_.FillBackground();
   view_.DrawTitle(Text(215), false);
   constexpr int kRows[] = {326, 327, 328, 249, 519};
-  for (int r = 0; r < view_.visibleRows && view_.topRow + r < view_.rowCount; ++r) {
-    view_.DrawRow(r, Text(kRows[view_.topRow + r]), 0);
+  for (int r = 0; r < view_.m_nVisibleRows && view_.m_nTopRow + r < view_.m_nRowCount; ++r) {
+    view_.DrawRow(r, Text(kRows[view_.m_nTopRow + r]), 0);
   }
   view_.SetSoftKeys(207, 206);
   view_.Present();
@@ -195,9 +195,9 @@ int CStateContacterSearch::ContactIndexOfRow(int r) const {
 }
 
 void CStateContacterSearch::OnEnter() {
-  view_.rowCount = Count();
-  view_.selectedRow = row;
-  view_.topRow = top;
+  view_.m_nRowCount = Count();
+  view_.m_nSelectedRow = row;
+  view_.m_nTopRow = top;
   view_.PlaceEdit(searchField);
   view_.ClampTopRow();
   picked = 0;
@@ -211,8 +211,8 @@ void CStateContacterSearch::OnEnter() {
 }
 
 void CStateContacterSearch::OnLeave(CState*) {
-  row = view_.selectedRow;
-  top = view_.topRow;
+  row = view_.m_nSelectedRow;
+  top = view_.m_nTopRow;
   if (searchField) view_.ShowEdit(false, false);
   view_.PlaceEdit(false);
 }
@@ -221,23 +221,23 @@ void CStateContacterSearch::OnEvent() {
   const STATE_EVENT& event = view_.Machine().Event();
   if (event.type == PHONE_EVENT_EDIT) {
     searchText = view_.EditText();
-    view_.rowCount = Count();
+    view_.m_nRowCount = Count();
     view_.ClampTopRow();
     return;  // the view redraws after an edit event
   }
   if (event.type == PHONE_EVENT_TIMER && event.code == TIMER_DOWNLOAD_WATCHDOG) {
-    view_.rowCount = Count();
+    view_.m_nRowCount = Count();
     Draw();
     return;
   }
   if (Common(view_, *this)) return;
   CBtPhone& engine = view_.Engine();
-  if (event.code == PHONE_KEY_CALL && mode == SEARCH_BROWSE && view_.rowCount > 0) {
-    const auto contact = engine.GetContact(ContactIndexOfRow(view_.selectedRow));
+  if (event.code == PHONE_KEY_CALL && mode == SEARCH_BROWSE && view_.m_nRowCount > 0) {
+    const auto contact = engine.GetContact(ContactIndexOfRow(view_.m_nSelectedRow));
     if (contact && !contact->numbers.empty()) EnterDialling(view_, &contact->numbers[0].number, this);
-  } else if (event.code == PHONE_KEY_SOFT_LEFT && view_.rowCount > 0) {
-    row = view_.selectedRow;
-    const int index = ContactIndexOfRow(view_.selectedRow);
+  } else if (event.code == PHONE_KEY_SOFT_LEFT && view_.m_nRowCount > 0) {
+    row = view_.m_nSelectedRow;
+    const int index = ContactIndexOfRow(view_.m_nSelectedRow);
     if (mode == SEARCH_BROWSE) {
       EnterContactDetail(view_, index, false, nullptr, this);
     } else if (mode == SEARCH_PICK_CONTACT && target) {
@@ -259,18 +259,18 @@ void CStateContacterSearch::Draw() {
   view_.FillBackground();
   const bool typed = searchField && !view_.EditText().empty();
   const int rightKey = typed ? 198 : 206;
-  if (view_.rowCount <= 0) {
+  if (view_.m_nRowCount <= 0) {
     view_.DrawTitle(Text(mode == SEARCH_BROWSE ? 215 : 261), searchField);
     view_.DrawRow(1, Text(252), 0);
     view_.SetSoftKeys(-1, rightKey);
   } else {
-    view_.selectedRow = std::min(view_.selectedRow, view_.rowCount - 1);
+    view_.m_nSelectedRow = std::min(view_.m_nSelectedRow, view_.m_nRowCount - 1);
     const std::wstring title = mfc::Format(std::wstring_view(L"%s %d/%d"), Text(mode == SEARCH_BROWSE ? 215 : 261),
-                                           view_.selectedRow + 1, view_.rowCount);
+                                           view_.m_nSelectedRow + 1, view_.m_nRowCount);
     view_.DrawTitle(title.c_str(), searchField);
     CBtPhone& engine = view_.Engine();
-    for (int r = 0; r < view_.visibleRows && view_.topRow + r < view_.rowCount; ++r) {
-      const int index = view_.topRow + r;
+    for (int r = 0; r < view_.m_nVisibleRows && view_.m_nTopRow + r < view_.m_nRowCount; ++r) {
+      const int index = view_.m_nTopRow + r;
       const auto contact =
           searchField && !searchText.empty() ? engine.GetFoundContact(index) : engine.GetContact(index);
       view_.DrawRow(r, contact ? contact->name.c_str() : L"", 0);
@@ -301,8 +301,8 @@ void CStateContacterDetail::OnEnter() {
 }
 
 void CStateContacterDetail::OnLeave(CState*) {
-  if (!contact.numbers.empty() && view_.selectedRow < static_cast<int>(contact.numbers.size())) {
-    number = contact.numbers[static_cast<std::size_t>(view_.selectedRow)].number;
+  if (!contact.numbers.empty() && view_.m_nSelectedRow < static_cast<int>(contact.numbers.size())) {
+    number = contact.numbers[static_cast<std::size_t>(view_.m_nSelectedRow)].number;
   }
 }
 
@@ -311,7 +311,7 @@ void CStateContacterDetail::OnEvent() {
   const STATE_EVENT& event = view_.Machine().Event();
   CPhoneStates& states = view_.States();
   if (event.code == PHONE_KEY_CALL && !picking && !contact.numbers.empty()) {
-    const std::wstring selected = contact.numbers[static_cast<std::size_t>(view_.selectedRow)].number;
+    const std::wstring selected = contact.numbers[static_cast<std::size_t>(view_.m_nSelectedRow)].number;
     EnterDialling(view_, &selected, this);
   } else if (event.code == PHONE_KEY_SOFT_LEFT) {
     if (picking && target) {
@@ -321,7 +321,7 @@ void CStateContacterDetail::OnEvent() {
       CStateContacterOptions& options = *states.contacterOptions();
       options.index = index;
       options.contact = contact;
-      options.numberIndex = view_.selectedRow;
+      options.numberIndex = view_.m_nSelectedRow;
       options.action = -1;
       options.returnState = this;
       view_.Machine().SetState(&options);
@@ -338,8 +338,8 @@ void CStateContacterDetail::Draw() {
     view_.DrawRow(1, Text(253), 0);
     view_.SetSoftKeys(45, 206);
   } else {
-    for (int r = 0; r < view_.visibleRows && view_.topRow + r < view_.rowCount; ++r) {
-      const CONTACT_NUMBER& n = contact.numbers[static_cast<std::size_t>(view_.topRow + r)];
+    for (int r = 0; r < view_.m_nVisibleRows && view_.m_nTopRow + r < view_.m_nRowCount; ++r) {
+      const CONTACT_NUMBER& n = contact.numbers[static_cast<std::size_t>(view_.m_nTopRow + r)];
       view_.DrawRow(r, n.number.c_str(), std::clamp(n.type, 0, 4) + 3);
     }
     view_.SetSoftKeys(picking ? 207 : 45, 206);
@@ -355,8 +355,8 @@ void CStateContacterOptions::OnEnter() {
   CStateEditText& nameEntry = *states.nameEntry();
   CStateEditText& numberEntry = *states.numberEntry();
   CStateContacterSelectType& select = *states.contacterSelectType();
-  view_.topRow = 0;
-  view_.selectedRow = 0;
+  view_.m_nTopRow = 0;
+  view_.m_nSelectedRow = 0;
   std::optional<int> message;
   CState* back = returnState;
   switch (action) {
@@ -425,7 +425,7 @@ void CStateContacterOptions::OnEnter() {
     return;
   }
   if (const auto record = engine.GetContact(index)) contact = *record;
-  view_.rowCount = contact.numbers.empty() ? 3 : 5;
+  view_.m_nRowCount = contact.numbers.empty() ? 3 : 5;
   Draw();
 }
 
@@ -451,14 +451,14 @@ void CStateContacterOptions::OnEvent() {
     ShowInfo(view_, Text(301), INFO_YES_NO, this);
   };
   if (contact.numbers.empty()) {
-    switch (view_.selectedRow) {
+    switch (view_.m_nSelectedRow) {
       case 0: addNumber(); break;
       case 1: rename(); break;
       default: askDelete(4); break;
     }
     return;
   }
-  switch (view_.selectedRow) {
+  switch (view_.m_nSelectedRow) {
     case 0: addNumber(); break;
     case 1: {
       action = 1;
@@ -534,7 +534,7 @@ void CStateContacterSaveNumber::OnEvent() {
   if (event.code == PHONE_KEY_SOFT_RIGHT) {
     if (returnState) view_.Machine().SetState(returnState);
   } else if (event.code == PHONE_KEY_SOFT_LEFT) {
-    if (view_.selectedRow == 0) {
+    if (view_.m_nSelectedRow == 0) {
       action = 0;
       newName.clear();
       EnterEditText(view_, *view_.States().nameEntry(), 236, 104, L"", kNameChars, EDIT_MODE_TEXT, this, this);
@@ -568,7 +568,7 @@ void CStateContacterSelectType::OnEvent() {
   const STATE_EVENT& event = view_.Machine().Event();
   if (event.code == PHONE_KEY_SOFT_LEFT) {
     chosen = 1;
-    type = view_.selectedRow;
+    type = view_.m_nSelectedRow;
     view_.Machine().SetState(target);
   } else if (event.code == PHONE_KEY_SOFT_RIGHT && returnState) {
     view_.Machine().SetState(returnState);

@@ -17,10 +17,10 @@ constexpr int kNumberChars = 30;
 const wchar_t* Text(int id) { return CVemoSkins::GetString(id); }
 
 void ResetList(CPhoneView& view, int count, int selected = 0, int top = 0) {
-  view.rowCount = count;
-  view.selectedRow = selected;
-  view.topRow = top;
-  view.visibleRows = CPhoneView::kRows;
+  view.m_nRowCount = count;
+  view.m_nSelectedRow = selected;
+  view.m_nTopRow = top;
+  view.m_nVisibleRows = CPhoneView::kRows;
   view.ClampTopRow();
 }
 
@@ -45,12 +45,12 @@ void Back(CPhoneView& view, CState* to) {
 // The name shown for a message's sender or recipient.
 void LookUpCaller(CPhoneView& view, const std::wstring& number) {
   if (number == SMS_NO_RECIPIENT) {
-    view.callerName = Text(306);
-    view.callerType = -1;
+    view.m_strCallerName = Text(306);
+    view.m_nCallerType = -1;
     return;
   }
-  view.callerNumber = number;
-  view.callerType = view.FindContactByNumber(number, view.callerName);
+  view.m_strCallerNumber = number;
+  view.m_nCallerType = view.FindContactByNumber(number, view.m_strCallerName);
 }
 
 std::size_t Utf16Units(const std::wstring& text) {
@@ -106,7 +106,7 @@ void CStateSms::OnEvent() {
   if (code == PHONE_KEY_SOFT_RIGHT) {
     view_.Machine().SetState(states.functionList());
   } else if (code == PHONE_KEY_SOFT_LEFT) {
-    row = view_.selectedRow;
+    row = view_.m_nSelectedRow;
     if (row == 0) {
       const std::wstring none;
       EnterSmsEdit(view_, &none, nullptr, this);
@@ -126,15 +126,15 @@ void CStateSms::Draw() {
   view_.FillBackground();
   view_.DrawTitle(Text(209), false);
   constexpr int kRows[] = {229, 230, 231, 232, 323};
-  for (int r = 0; r < view_.visibleRows && view_.topRow + r < view_.rowCount; ++r) {
-    view_.DrawRow(r, Text(kRows[view_.topRow + r]), 0);
+  for (int r = 0; r < view_.m_nVisibleRows && view_.m_nTopRow + r < view_.m_nRowCount; ++r) {
+    view_.DrawRow(r, Text(kRows[view_.m_nTopRow + r]), 0);
   }
   view_.SetSoftKeys(207, 206);
   view_.Present();
 }
 
 void CStateSmsUnread::OnEnter() {
-  view_.rowCount = 0;
+  view_.m_nRowCount = 0;
   Draw();
 }
 
@@ -154,7 +154,7 @@ void CStateSmsUnread::OnEvent() {
 void CStateSmsUnread::Draw() {
   view_.DrawWallpaper();
   view_.DrawHeader(false);
-  view_.DrawCentreText(mfc::Format(std::wstring_view(Text(233)), view_.unreadMessages).c_str());
+  view_.DrawCentreText(mfc::Format(std::wstring_view(Text(233)), view_.m_nUnreadMessages).c_str());
   view_.SetSoftKeys(208, 206);
   view_.Present();
 }
@@ -162,7 +162,7 @@ void CStateSmsUnread::Draw() {
 // ---- Reading a list and showing it.
 
 void CStateSmsReceiving::OnEnter() {
-  view_.rowCount = 0;
+  view_.m_nRowCount = 0;
   view_.SetTimer(TIMER_DEFERRED, 100);
   Draw();
 }
@@ -204,9 +204,9 @@ void CStateSmsList::OnEvent() {
   const int code = view_.Machine().Event().code;
   if (code == PHONE_KEY_SOFT_RIGHT) {
     Back(view_, returnState);
-  } else if (code == PHONE_KEY_SOFT_LEFT && view_.rowCount > 0) {
-    row = view_.selectedRow;
-    top = view_.topRow;
+  } else if (code == PHONE_KEY_SOFT_LEFT && view_.m_nRowCount > 0) {
+    row = view_.m_nSelectedRow;
+    top = view_.m_nTopRow;
     CStateSmsView& message = *view_.States().smsView();
     message.list = list;
     message.index = row;
@@ -217,16 +217,16 @@ void CStateSmsList::OnEvent() {
 
 void CStateSmsList::Draw() {
   view_.FillBackground();
-  if (view_.rowCount == 0) {
+  if (view_.m_nRowCount == 0) {
     view_.DrawTitle(Text(kListNames[list]), false);
     view_.DrawRow(1, Text(240), 0);
     view_.SetSoftKeys(-1, 206);
   } else {
-    const std::wstring title =
-        mfc::Format(std::wstring_view(L"%s(%d/%d)"), Text(kListNames[list]), view_.selectedRow + 1, view_.rowCount);
+    const std::wstring title = mfc::Format(std::wstring_view(L"%s(%d/%d)"), Text(kListNames[list]),
+                                           view_.m_nSelectedRow + 1, view_.m_nRowCount);
     view_.DrawTitle(title.c_str(), false);
-    for (int r = 0; r < view_.visibleRows && view_.topRow + r < view_.rowCount; ++r) {
-      const auto message = view_.Engine().GetSms(view_.topRow + r, list);
+    for (int r = 0; r < view_.m_nVisibleRows && view_.m_nTopRow + r < view_.m_nRowCount; ++r) {
+      const auto message = view_.Engine().GetSms(view_.m_nTopRow + r, list);
       if (message) view_.DrawRow(r, message->text.c_str(), std::clamp(message->status, 0, 3) + 1);
     }
     view_.SetSoftKeys(list == SMS_LIST_UNSENT ? 164 : 207, 206);
@@ -237,12 +237,12 @@ void CStateSmsList::Draw() {
 // ---- One message.
 
 void CStateSmsView::OnEnter() {
-  view_.rowCount = 0;
+  view_.m_nRowCount = 0;
   CBtPhone& engine = view_.Engine();
   if (const auto record = engine.GetSms(index, list)) message = *record;
   if (message.status == 0) {
     engine.MarkSmsRead(index, list);
-    view_.unreadMessages = std::max(0, view_.unreadMessages - 1);
+    view_.m_nUnreadMessages = std::max(0, view_.m_nUnreadMessages - 1);
     message.status = 1;
   }
   LookUpCaller(view_, message.number);
@@ -279,7 +279,7 @@ void CStateSmsView::OnEvent() {
 
 void CStateSmsView::Draw() {
   view_.FillBackground();
-  view_.DrawTitle(view_.callerName.c_str(), false);
+  view_.DrawTitle(view_.m_strCallerName.c_str(), false);
   view_.SetSoftKeys(45, 206);
   view_.Present();
 }
@@ -313,7 +313,7 @@ void CStateSmsOptions::OnEvent() {
     return;
   }
   if (code != PHONE_KEY_SOFT_LEFT) return;
-  row = view_.selectedRow;
+  row = view_.m_nSelectedRow;
   const std::wstring empty;
   const auto reply = [&] { EnterSmsEdit(view_, &message.number, &empty, this); };
   const auto forward = [&] { EnterSmsEdit(view_, &empty, &message.text, this); };
@@ -355,7 +355,7 @@ void CStateSmsOptions::OnEvent() {
 
 void CStateSmsOptions::Draw() {
   view_.FillBackground();
-  view_.DrawTitle(view_.callerName.c_str(), false);
+  view_.DrawTitle(view_.m_strCallerName.c_str(), false);
   constexpr int kRows[3][4] = {{212, 314, 211, 213}, {212, 210, 211, 213}, {212, 164, 210, 211}};
   for (int r = 0; r < 4; ++r) view_.DrawRow(r, Text(kRows[std::clamp(list, 0, 2)][r]), 0);
   view_.SetSoftKeys(207, 206);
@@ -365,7 +365,7 @@ void CStateSmsOptions::Draw() {
 // ---- Writing.
 
 void CStateSmsEdit::OnEnter() {
-  view_.rowCount = 0;
+  view_.m_nRowCount = 0;
   CPhoneEdit& edit = view_.Edit();
   edit.SetFont(&view_.LargeFont());
   edit.SetReadOnly(FALSE);
@@ -454,7 +454,7 @@ void CStateSmsEditOptions::OnEvent() {
     return;
   }
   if (code != PHONE_KEY_SOFT_LEFT) return;
-  row = view_.selectedRow;
+  row = view_.m_nSelectedRow;
   CStateSmsEdit& edit = *states.smsEdit();
   if (row <= 1) {
     step = 0;
@@ -486,7 +486,7 @@ void CStateSmsEditOptions::Draw() {
 // ---- Sending.
 
 void CStateSmsSending::OnEnter() {
-  view_.rowCount = 0;
+  view_.m_nRowCount = 0;
   view_.SetTimer(TIMER_DEFERRED, 100);
   LookUpCaller(view_, number);
   Draw();
@@ -504,10 +504,10 @@ void CStateSmsSending::Draw() {
   view_.FillBackground();
   view_.DrawHeader(false);
   view_.DrawCentreText(Text(238));
-  if (view_.callerType >= 0) {
-    view_.DrawRow(3, view_.callerName.c_str(), view_.callerType + 3);
+  if (view_.m_nCallerType >= 0) {
+    view_.DrawRow(3, view_.m_strCallerName.c_str(), view_.m_nCallerType + 3);
   } else {
-    view_.DrawRow(3, view_.callerName.c_str(), -1);
+    view_.DrawRow(3, view_.m_strCallerName.c_str(), -1);
   }
   view_.SetSoftKeys(-1, -1);
   view_.Present();
@@ -521,12 +521,12 @@ void CStateSmsDetail::OnEvent() {
 }
 
 void CStateSmsDetail::Draw() {
-  view_.rowCount = 0;
+  view_.m_nRowCount = 0;
   view_.FillBackground();
   view_.DrawTitle(Text(241), false);
   view_.DrawRow(0, Text(message.status == 3 ? 322 : 242), -1);
-  view_.DrawRow(1, view_.callerName.c_str(), -1);
-  if (message.number != view_.callerName) view_.DrawRow(2, message.number.c_str(), -1);
+  view_.DrawRow(1, view_.m_strCallerName.c_str(), -1);
+  if (message.number != view_.m_strCallerName) view_.DrawRow(2, message.number.c_str(), -1);
   view_.DrawRow(3, Text(243), -1);
   view_.DrawRow(4, message.time.c_str(), -1);
   view_.SetSoftKeys(-1, 206);
@@ -556,7 +556,7 @@ void CStateSmsDeleteAll::OnEvent() {
   if (code == PHONE_KEY_SOFT_RIGHT) {
     view_.Machine().SetState(view_.States().sms());
   } else if (code == PHONE_KEY_SOFT_LEFT) {
-    action = row = view_.selectedRow;
+    action = row = view_.m_nSelectedRow;
     constexpr int kWhat[] = {209, 230, 231, 232};
     ShowInfo(view_, mfc::Format(std::wstring_view(Text(325)), Text(kWhat[action])), INFO_YES_NO, this);
   }

@@ -61,7 +61,7 @@ class CPhoneView : public CWnd {
   void OnEditChange();
   void SendListEvent();
   // Sends a key event to the current screen without sound (states forwarding a character).
-  void SendKeyEvent(int code) { machine_.Dispatch(PHONE_EVENT_KEY, code); }
+  void SendKeyEvent(int code) { m_machine.Dispatch(PHONE_EVENT_KEY, code); }
 
   // ---- Engine events, timers and Core commands.
   void OnPhoneEvent(int code, LPARAM data);
@@ -73,7 +73,7 @@ class CPhoneView : public CWnd {
   // The caller lookup's index follows the phone book: rebuilt after a start, a download and an edit.
   void RebuildCallerIndex();
   CALL_GROUP* GetCallGroup(int index);
-  int GetCallGroupCount() const { return static_cast<int>(groups_.size()); }
+  int GetCallGroupCount() const { return static_cast<int>(m_groups.size()); }
   void BeginCallScreen();
   void StartReconnectTimer();
   bool IsSubScreen() const;
@@ -96,21 +96,21 @@ class CPhoneView : public CWnd {
   void DrawSearchBox();
   // Invalidates the window without erasing: the next paint copies the back buffer.
   void Present();
-  CDC* BufferDC() { return buffer_.GetDC(); }
+  CDC* BufferDC() { return m_buffer.GetDC(); }
 
   // ---- The edit and the keyboard.
   void ShowEdit(bool show, bool keyboard);
   void ShowKeyboard();
   void HideKeyboard();
   void PlaceEdit(bool searchRow);
-  CPhoneEdit& Edit() { return edit_; }
-  bool EditShown() const { return editShown_; }
+  CPhoneEdit& Edit() { return m_edit; }
+  bool EditShown() const { return m_bEditShown; }
   std::wstring EditText() const;
   void SetEditText(const std::wstring& text);
   void EditBackspace();
-  CFont& NormalFont() { return normalFont_; }
-  CFont& LargeFont() { return largeFont_; }
-  CMultiTapInput& MultiTap() { return multiTap_; }
+  CFont& NormalFont() { return m_fontNormal; }
+  CFont& LargeFont() { return m_fontLarge; }
+  CMultiTapInput& MultiTap() { return m_multiTap; }
 
   // ---- Sounds.
   void PlayRing(const std::wstring& name, bool sms, bool repeat);
@@ -118,44 +118,44 @@ class CPhoneView : public CWnd {
   void PlayKeyTone(int kind);
   void LoadToneList(bool sms);
   const std::wstring* GetToneName(int index) const;
-  int GetToneCount() const { return static_cast<int>(tones_.size()); }
+  int GetToneCount() const { return static_cast<int>(m_tones.size()); }
 
   // ---- Settings.
   void LoadSettings();
   void SaveSettings();
   void SetColourScheme(int index);
-  PHONE_SETTINGS& Settings() { return settings_; }
-  CWallpaperList& Wallpapers() { return wallpapers_; }
-  COLORREF TextColour() const { return textColour_; }
-  COLORREF BackColour() const { return backColour_; }
+  PHONE_SETTINGS& Settings() { return m_settings; }
+  CWallpaperList& Wallpapers() { return m_wallpapers; }
+  COLORREF TextColour() const { return m_crText; }
+  COLORREF BackColour() const { return m_crBack; }
 
   // ---- The list model.
-  int selectedRow = 0;
-  int topRow = 0;
-  int rowCount = 0;
-  int visibleRows = kRows;
+  int m_nSelectedRow = 0;
+  int m_nTopRow = 0;
+  int m_nRowCount = 0;
+  int m_nVisibleRows = kRows;
   // Keeps the top row where the selected row and the count allow: no empty first page.
   void ClampTopRow();
 
   // Set when a call showed a window that was hidden; the window hides again after the call.
-  bool rehide = false;
-  int missedCalls = 0;
-  int unreadMessages = 0;
-  std::wstring callerNumber;
-  std::wstring callerName;
-  int callerType = -1;
+  bool m_bRehide = false;
+  int m_nMissedCalls = 0;
+  int m_nUnreadMessages = 0;
+  std::wstring m_strCallerNumber;
+  std::wstring m_strCallerName;
+  int m_nCallerType = -1;
 
-  CBtPhone& Engine() { return engine_; }
-  CStateMachine& Machine() { return machine_; }
-  CPhoneStates& States() { return *states_; }
-  IPhoneHost& Host() { return host_; }
-  vemo::Clock& GetClock() { return clock_; }
-  HWND MainWindow() const { return mainWindow_; }
-  const std::wstring& HomePath() const { return homePath_; }
-  int LeftLabel() const { return leftLabel_; }
-  int RightLabel() const { return rightLabel_; }
-  bool KeypadTyping() const { return keypadTyping_; }
-  void SetKeypadTyping(bool on) { keypadTyping_ = on; }
+  CBtPhone& Engine() { return m_engine; }
+  CStateMachine& Machine() { return m_machine; }
+  CPhoneStates& States() { return *m_pStates; }
+  IPhoneHost& Host() { return m_host; }
+  vemo::Clock& GetClock() { return m_clock; }
+  HWND MainWindow() const { return m_hMainWindow; }
+  const std::wstring& HomePath() const { return m_strHomePath; }
+  int LeftLabel() const { return m_nLeftLabel; }
+  int RightLabel() const { return m_nRightLabel; }
+  bool KeypadTyping() const { return m_bKeypadTyping; }
+  void SetKeypadTyping(bool on) { m_bKeypadTyping = on; }
 
   static const CMessageMap& GetThisMessageMap();
   const CMessageMap& GetMessageMap() const override { return GetThisMessageMap(); }
@@ -183,38 +183,38 @@ class CPhoneView : public CWnd {
   void DrawRowIcon(CDC& dc, int iconType, const RECT& row);
   std::wstring ToneFolder(bool sms) const;
 
-  IPhoneHost& host_;
-  IPhoneSounds& sounds_;
-  std::wstring homePath_;
-  vemo::Clock& clock_;
-  CBtPhone engine_;
-  CStateMachine machine_;
-  std::unique_ptr<CPhoneStates> states_;
-  CMultiTapInput multiTap_;
-  HWND mainWindow_ = nullptr;
+  IPhoneHost& m_host;
+  IPhoneSounds& m_sounds;
+  std::wstring m_strHomePath;
+  vemo::Clock& m_clock;
+  CBtPhone m_engine;
+  CStateMachine m_machine;
+  std::unique_ptr<CPhoneStates> m_pStates;
+  CMultiTapInput m_multiTap;
+  HWND m_hMainWindow = nullptr;
 
-  CMemSurface buffer_;
-  CFont largeFont_;
-  CFont normalFont_;
-  COLORREF textColour_ = 0;
-  COLORREF backColour_ = 0;
-  int leftLabel_ = -1;
-  int rightLabel_ = -1;
-  bool leftEnabled_ = false;
+  CMemSurface m_buffer;
+  CFont m_fontLarge;
+  CFont m_fontNormal;
+  COLORREF m_crText = 0;
+  COLORREF m_crBack = 0;
+  int m_nLeftLabel = -1;
+  int m_nRightLabel = -1;
+  bool m_bLeftEnabled = false;
 
-  CPhoneEdit edit_;
-  bool editShown_ = false;
-  bool keypadTyping_ = false;
+  CPhoneEdit m_edit;
+  bool m_bEditShown = false;
+  bool m_bKeypadTyping = false;
 
-  PHONE_SETTINGS settings_;
-  int ringHandle_ = -1;
-  std::vector<std::wstring> tones_;
-  CWallpaperList wallpapers_;
-  std::vector<CALL_GROUP> groups_;
-  CCallerIndex callers_;
+  PHONE_SETTINGS m_settings;
+  int m_nRingHandle = -1;
+  std::vector<std::wstring> m_tones;
+  CWallpaperList m_wallpapers;
+  std::vector<CALL_GROUP> m_groups;
+  CCallerIndex m_callers;
 
-  DWORD lastTouch_ = 0;
-  bool touched_ = false;
-  int reconnectTicks_ = 0;
-  DWORD watchdogStart_ = 0;
+  DWORD m_dwLastTouch = 0;
+  bool m_bTouched = false;
+  int m_nReconnectTicks = 0;
+  DWORD m_dwWatchdogStart = 0;
 };

@@ -61,30 +61,30 @@ void Text(CDC& dc, CFont& font, COLORREF colour, const wchar_t* text, RECT box, 
 }  // namespace
 
 void CPhoneView::DrawWallpaper() {
-  if (wallpapers_.IsLoaded()) {
-    buffer_.GetDC()->BitBlt(0, 0, kWidth, kHeight, wallpapers_.GetDC(), 0, 0, SRCCOPY);
+  if (m_wallpapers.IsLoaded()) {
+    m_buffer.GetDC()->BitBlt(0, 0, kWidth, kHeight, m_wallpapers.GetDC(), 0, 0, SRCCOPY);
   } else {
     FillBackground();
   }
 }
 
-void CPhoneView::FillBackground() { buffer_.GetDC()->FillSolidRect(0, 0, kWidth, kHeight, backColour_); }
+void CPhoneView::FillBackground() { m_buffer.GetDC()->FillSolidRect(0, 0, kWidth, kHeight, m_crBack); }
 
 void CPhoneView::DrawTitle(const wchar_t* text, bool showMode) {
-  CDC& dc = *buffer_.GetDC();
-  CVemoSkins::VerticalGradientFill(dc.GetSafeHdc(), &kTitle, backColour_, CVemoSkins::GetScaleColor(textColour_, 1.2f));
-  CFont* old = dc.SelectObject(&normalFont_);
+  CDC& dc = *m_buffer.GetDC();
+  CVemoSkins::VerticalGradientFill(dc.GetSafeHdc(), &kTitle, m_crBack, CVemoSkins::GetScaleColor(m_crText, 1.2f));
+  CFont* old = dc.SelectObject(&m_fontNormal);
   if (showMode) {
-    const std::wstring mode = CMultiTapInput::ModeName(multiTap_.GetMode());
+    const std::wstring mode = CMultiTapInput::ModeName(m_multiTap.GetMode());
     RECT box{3, 3, 397, 49};
     dc.SetBkMode(OPAQUE);
-    dc.SetBkColor(textColour_);
-    dc.SetTextColor(backColour_);
+    dc.SetBkColor(m_crText);
+    dc.SetTextColor(m_crBack);
     ::DrawText(dc.GetSafeHdc(), mode.c_str(), -1, &box, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     dc.SetBkMode(TRANSPARENT);
   }
   if (text) {
-    dc.SetTextColor(textColour_);
+    dc.SetTextColor(m_crText);
     RECT box{3, 0, 397, 46};
     DrawAutoText(dc.GetSafeHdc(), text, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
@@ -93,11 +93,11 @@ void CPhoneView::DrawTitle(const wchar_t* text, bool showMode) {
 
 void CPhoneView::DrawRow(int row, const wchar_t* text, int iconType) {
   if (!text || row < 0) return;
-  CDC& dc = *buffer_.GetDC();
+  CDC& dc = *m_buffer.GetDC();
   RECT box = RowRect(row);
-  const bool selected = rowCount > 0 && row + topRow == selectedRow;
+  const bool selected = m_nRowCount > 0 && row + m_nTopRow == m_nSelectedRow;
   if (selected) dc.FillSolidRect(&box, kSelectedFill);
-  const COLORREF colour = selected ? RGB(255, 255, 255) : textColour_;
+  const COLORREF colour = selected ? RGB(255, 255, 255) : m_crText;
   UINT format = DT_TOP | DT_SINGLELINE;
   RECT textBox = box;
   if (iconType == 0) {
@@ -112,7 +112,7 @@ void CPhoneView::DrawRow(int row, const wchar_t* text, int iconType) {
     textBox.left += 55;
     format |= DT_LEFT | DT_END_ELLIPSIS;
   }
-  Text(dc, normalFont_, colour, text, textBox, format);
+  Text(dc, m_fontNormal, colour, text, textBox, format);
   if (iconType >= 1 && iconType <= 7) {
     DrawRowIcon(dc, iconType, box);
   } else if (iconType == 8) {
@@ -131,32 +131,32 @@ void CPhoneView::DrawCentreText(const wchar_t* text) {
   const int language = CVemoSkins::GetLanguage();
   const std::size_t limit = language == VEMO_LANG_CHINESE || language == VEMO_LANG_CHINESE_TRADITIONAL ? 8 : 14;
   const UINT format = std::wcslen(text) > limit ? DT_CENTER | DT_WORDBREAK : DT_CENTER | DT_TOP | DT_SINGLELINE;
-  Text(*buffer_.GetDC(), normalFont_, textColour_, text, kMessage, format);
+  Text(*m_buffer.GetDC(), m_fontNormal, m_crText, text, kMessage, format);
 }
 
 void CPhoneView::SetSoftKeys(int leftId, int rightId) {
-  leftLabel_ = leftId;
-  rightLabel_ = rightId;
-  leftEnabled_ = leftId >= 0;
+  m_nLeftLabel = leftId;
+  m_nRightLabel = rightId;
+  m_bLeftEnabled = leftId >= 0;
   DrawSoftKeys(false, false);
 }
 
 void CPhoneView::DrawSoftKey(const RECT& area, int id, bool pressed) {
   if (id < 0) return;
-  CDC& dc = *buffer_.GetDC();
+  CDC& dc = *m_buffer.GetDC();
   RECT key{area.left + 3, area.top + 3, area.right - 3, area.bottom - 3};
-  const COLORREF fill = pressed ? backColour_ : textColour_;
+  const COLORREF fill = pressed ? m_crBack : m_crText;
   {
-    Tools tools(dc, 1, textColour_, &fill);
+    Tools tools(dc, 1, m_crText, &fill);
     dc.RoundRect(&key, CPoint(12, 12));
   }
-  Text(dc, normalFont_, pressed ? textColour_ : backColour_, CVemoSkins::GetString(id), key,
+  Text(dc, m_fontNormal, pressed ? m_crText : m_crBack, CVemoSkins::GetString(id), key,
        DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 void CPhoneView::DrawSoftKeys(bool leftPressed, bool rightPressed) {
-  DrawSoftKey(kLeftSoftKey, leftLabel_, leftPressed);
-  DrawSoftKey(kRightSoftKey, rightLabel_, rightPressed);
+  DrawSoftKey(kLeftSoftKey, m_nLeftLabel, leftPressed);
+  DrawSoftKey(kRightSoftKey, m_nRightLabel, rightPressed);
 }
 
 void CPhoneView::FlashSoftKey(bool right) {
@@ -165,13 +165,13 @@ void CPhoneView::FlashSoftKey(bool right) {
   DrawSoftKeys(!right, right);
   {
     CClientDC dc(this);
-    dc.BitBlt(area.left, area.top, area.right - area.left, area.bottom - area.top, buffer_.GetDC(), area.left, area.top,
-              SRCCOPY);
+    dc.BitBlt(area.left, area.top, area.right - area.left, area.bottom - area.top, m_buffer.GetDC(), area.left,
+              area.top, SRCCOPY);
   }
   ::Sleep(20);
   DrawSoftKeys(false, false);
   CClientDC dc(this);
-  dc.BitBlt(area.left, area.top, area.right - area.left, area.bottom - area.top, buffer_.GetDC(), area.left, area.top,
+  dc.BitBlt(area.left, area.top, area.right - area.left, area.bottom - area.top, m_buffer.GetDC(), area.left, area.top,
             SRCCOPY);
 }
 
@@ -208,29 +208,29 @@ void CPhoneView::DrawEnvelope(CDC& dc, int x, int y) {
 }
 
 void CPhoneView::DrawHeader(bool forcePhone) {
-  CDC& dc = *buffer_.GetDC();
+  CDC& dc = *m_buffer.GetDC();
   DrawBluetoothLogo(dc);
   int x = 200;
   {
-    Tools tools(dc, 3, textColour_, nullptr);
-    if (missedCalls > 0 || forcePhone) {
+    Tools tools(dc, 3, m_crText, nullptr);
+    if (m_nMissedCalls > 0 || forcePhone) {
       DrawHandset(dc, x, 5);
       x += 40;
     }
-    if (unreadMessages > 0) DrawEnvelope(dc, x, 5);
+    if (m_nUnreadMessages > 0) DrawEnvelope(dc, x, 5);
   }
-  const SYSTEMTIME now = clock_.LocalTime();
+  const SYSTEMTIME now = m_clock.LocalTime();
   wchar_t time[16];
   std::swprintf(time, 16, L"%02d:%02d ", now.wHour, now.wMinute);
-  Text(dc, normalFont_, textColour_, time, kHeaderBar, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+  Text(dc, m_fontNormal, m_crText, time, kHeaderBar, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
 }
 
 void CPhoneView::DrawMusicButton(CDC& dc, int n, bool pressed) {
   // Left to right: previous, play/pause, stop, next.
   const int h = 100 * n;
   const int t = 150;
-  const COLORREF disc = pressed ? backColour_ : textColour_;
-  const COLORREF glyph = pressed ? textColour_ : backColour_;
+  const COLORREF disc = pressed ? m_crBack : m_crText;
+  const COLORREF glyph = pressed ? m_crText : m_crBack;
   {
     Tools tools(dc, 1, disc, &disc);
     dc.Ellipse(h + 10, t + 10, h + 90, t + 90);
@@ -263,28 +263,28 @@ void CPhoneView::DrawMusicButton(CDC& dc, int n, bool pressed) {
 }
 
 void CPhoneView::DrawMusicButtons() {
-  for (int n = 0; n < 4; ++n) DrawMusicButton(*buffer_.GetDC(), n, false);
+  for (int n = 0; n < 4; ++n) DrawMusicButton(*m_buffer.GetDC(), n, false);
 }
 
 void CPhoneView::FlashMusicButton(int n) {
   if (!GetSafeHwnd() || n < 0 || n > 3) return;
-  DrawMusicButton(*buffer_.GetDC(), n, true);
+  DrawMusicButton(*m_buffer.GetDC(), n, true);
   {
     CClientDC dc(this);
-    dc.BitBlt(100 * n, 150, 100, 100, buffer_.GetDC(), 100 * n, 150, SRCCOPY);
+    dc.BitBlt(100 * n, 150, 100, 100, m_buffer.GetDC(), 100 * n, 150, SRCCOPY);
   }
   ::Sleep(20);
-  DrawMusicButton(*buffer_.GetDC(), n, false);
+  DrawMusicButton(*m_buffer.GetDC(), n, false);
   CClientDC dc(this);
-  dc.BitBlt(100 * n, 150, 100, 100, buffer_.GetDC(), 100 * n, 150, SRCCOPY);
+  dc.BitBlt(100 * n, 150, 100, 100, m_buffer.GetDC(), 100 * n, 150, SRCCOPY);
 }
 
 void CPhoneView::DrawSearchBox() {
-  CDC& dc = *buffer_.GetDC();
+  CDC& dc = *m_buffer.GetDC();
   const RECT row = RowRect(4);
-  dc.Draw3dRect(&row, RGB(255, 255, 255), textColour_);
+  dc.Draw3dRect(&row, RGB(255, 255, 255), m_crText);
   const RECT inner{row.left + 1, row.top + 1, row.right - 1, row.bottom - 1};
-  dc.Draw3dRect(&inner, textColour_, RGB(255, 255, 255));
+  dc.Draw3dRect(&inner, m_crText, RGB(255, 255, 255));
   // The magnifier in the square at the row's left edge.
   const int size = row.bottom - row.top;
   const RECT lens{row.left + size / 5 + 3 + 3, row.top + 3, row.left + size - 3, row.bottom - size / 5 - 3};

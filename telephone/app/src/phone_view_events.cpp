@@ -20,42 +20,42 @@ constexpr DWORD kDownloadGiveUpMs = 30000;
 }  // namespace
 
 void CPhoneView::ShowMainWindow() {
-  if (mainWindow_) ::SendMessage(mainWindow_, WM_PHONE_SHOW, 0, 0);
+  if (m_hMainWindow) ::SendMessage(m_hMainWindow, WM_PHONE_SHOW, 0, 0);
 }
 
 void CPhoneView::BeginCallScreen() {
   ShowMainWindow();
-  host_.SendAppMsg(APP_ID_MANAGER, APP_ID_TELEPHONE, CORE_CMD_CALL_START);
+  m_host.SendAppMsg(APP_ID_MANAGER, APP_ID_TELEPHONE, CORE_CMD_CALL_START);
 }
 
 void CPhoneView::StartReconnectTimer() {
   KillTimer(TIMER_RECONNECT);
   SetTimer(TIMER_RECONNECT, kReconnectMs);
-  reconnectTicks_ = 0;
+  m_nReconnectTicks = 0;
 }
 
 void CPhoneView::OnPhoneEvent(int code, LPARAM data) {
-  CStateMachine& machine = machine_;
+  CStateMachine& machine = m_machine;
   CState* current = machine.Current();
-  CPhoneStates& states = *states_;
+  CPhoneStates& states = *m_pStates;
   switch (code) {
     case PHONE_EVENT_CALL_OVER:
     case 1:
       machine.Dispatch(PHONE_EVENT_CALL, kCallEnded);
-      engine_.LogCallEnd();
+      m_engine.LogCallEnd();
       break;
     case PHONE_EVENT_NEW_SMS:
       ShowMainWindow();
-      ++unreadMessages;
+      ++m_nUnreadMessages;
       if (current != states.comingCall() && current != states.talking()) {
-        if (!settings_.silent) PlayRing(settings_.smsTone, true, false);
+        if (!m_settings.silent) PlayRing(m_settings.smsTone, true, false);
         machine.SetState(states.smsUnread());
       }
       break;
     case PHONE_EVENT_NUMBER: {
-      const std::wstring number = engine_.TakeEventText(data);
+      const std::wstring number = m_engine.TakeEventText(data);
       OnCallerNumber(number);
-      engine_.SetIncomingNumber(number);
+      m_engine.SetIncomingNumber(number);
       KillTimer(TIMER_CALLER_ID);
       SetTimer(TIMER_CALLER_ID, kCallerTimeoutMs);
       break;
@@ -72,24 +72,24 @@ void CPhoneView::OnPhoneEvent(int code, LPARAM data) {
       break;
     case PHONE_EVENT_CONNECTED: {
       KillTimer(TIMER_RECONNECT);
-      const std::wstring text = mfc::Format(std::wstring_view(CVemoSkins::GetString(329)), engine_.GetDeviceName());
+      const std::wstring text = mfc::Format(std::wstring_view(CVemoSkins::GetString(329)), m_engine.GetDeviceName());
       ShowInfo(*this, text, INFO_TIMED, states.main());
-      engine_.OnDeviceConnected();
+      m_engine.OnDeviceConnected();
       break;
     }
     case PHONE_EVENT_DISCONNECTED:
     case PHONE_EVENT_CONNECTION_LOST: {
       if (current == states.receivePhoneBook()) {
         states.receivePhoneBook()->OnDisconnected();
-        missedCalls = 0;
+        m_nMissedCalls = 0;
         break;
       }
-      const auto device = engine_.GetPairedDevice(static_cast<int>(data));
+      const auto device = m_engine.GetPairedDevice(static_cast<int>(data));
       const std::wstring name = device ? device->name : std::wstring();
       ShowInfo(*this, mfc::Format(std::wstring_view(CVemoSkins::GetString(319)), name), INFO_TIMED, states.main());
-      engine_.OnDeviceDisconnected();
+      m_engine.OnDeviceDisconnected();
       if (code == PHONE_EVENT_CONNECTION_LOST) StartReconnectTimer();
-      missedCalls = 0;
+      m_nMissedCalls = 0;
       break;
     }
     case PHONE_EVENT_CALL_ON_HANDSET:
@@ -115,31 +115,31 @@ void CPhoneView::OnPhoneEvent(int code, LPARAM data) {
       break;
     case PHONE_EVENT_AUDIO_ON:
       if (current == states.dialling() || current == states.comingCall() || current == states.talking()) {
-        engine_.StartPhoneAudio();
+        m_engine.StartPhoneAudio();
       }
-      if (engine_.GetModuleKind() == BT_KIND_A && machine.Current() == states.dialling()) {
+      if (m_engine.GetModuleKind() == BT_KIND_A && machine.Current() == states.dialling()) {
         states.dialling()->audio = true;
       }
       break;
     case PHONE_EVENT_AUDIO_OFF:
-      engine_.EndPhoneAudio();
-      if (engine_.GetModuleKind() == BT_KIND_A && current == states.dialling() && states.dialling()->audio) {
+      m_engine.EndPhoneAudio();
+      if (m_engine.GetModuleKind() == BT_KIND_A && current == states.dialling() && states.dialling()->audio) {
         machine.SetState(states.main());
       }
       break;
     case PHONE_EVENT_SETUP_RELEASED:
       if (current == states.comingCall()) {
         machine.Dispatch(PHONE_EVENT_CALL, kCallEnded);
-        engine_.LogCallEnd();
+        m_engine.LogCallEnd();
       }
       break;
     case PHONE_EVENT_INCOMING:
-      OnCallerNumber(engine_.TakeEventText(data));
+      OnCallerNumber(m_engine.TakeEventText(data));
       KillTimer(TIMER_CALLER_ID);
       SetTimer(TIMER_CALLER_ID, kCallerTimeoutMs);
       break;
     case PHONE_EVENT_DOWNLOAD_STARTED:
-      watchdogStart_ = clock_.TickCount();
+      m_dwWatchdogStart = m_clock.TickCount();
       KillTimer(TIMER_DOWNLOAD_WATCHDOG);
       SetTimer(TIMER_DOWNLOAD_WATCHDOG, kWatchdogMs);
       break;
@@ -147,16 +147,16 @@ void CPhoneView::OnPhoneEvent(int code, LPARAM data) {
       GiveUpDownload();
       KillTimer(TIMER_DOWNLOAD_WATCHDOG);
       break;
-    case PHONE_EVENT_DOWNLOAD_PROGRESS: watchdogStart_ = clock_.TickCount(); break;
+    case PHONE_EVENT_DOWNLOAD_PROGRESS: m_dwWatchdogStart = m_clock.TickCount(); break;
     case PHONE_EVENT_MUSIC_PLAYING:
-      if (::GetForegroundWindow() == mainWindow_ && current == states.phoneMusic()) {
-        host_.SendAppMsg(APP_ID_MANAGER, APP_ID_TELEPHONE, CORE_CMD_BT_MUSIC_ON);
-        engine_.StartPhoneAudio();
+      if (::GetForegroundWindow() == m_hMainWindow && current == states.phoneMusic()) {
+        m_host.SendAppMsg(APP_ID_MANAGER, APP_ID_TELEPHONE, CORE_CMD_BT_MUSIC_ON);
+        m_engine.StartPhoneAudio();
       }
       break;
     case PHONE_EVENT_MUSIC_STOPPED:
-      host_.SendAppMsg(APP_ID_MANAGER, APP_ID_TELEPHONE, CORE_CMD_BT_MUSIC_OFF);
-      engine_.EndPhoneAudio();
+      m_host.SendAppMsg(APP_ID_MANAGER, APP_ID_TELEPHONE, CORE_CMD_BT_MUSIC_OFF);
+      m_engine.EndPhoneAudio();
       break;
     default: break;
   }
@@ -165,19 +165,19 @@ void CPhoneView::OnPhoneEvent(int code, LPARAM data) {
 void CPhoneView::OnCoreCommand(DWORD code, LPARAM value) {
   switch (code) {
     case CORE_CMD_EXIT:
-      engine_.Shutdown();
-      if (mainWindow_) ::PostMessage(mainWindow_, WM_CLOSE, 0, 0);
+      m_engine.Shutdown();
+      if (m_hMainWindow) ::PostMessage(m_hMainWindow, WM_CLOSE, 0, 0);
       break;
     case CORE_CMD_PHONE_SUSPEND:
-      if (!engine_.IsSuspended()) {
-        engine_.Suspend();
-        machine_.SetState(states_->initializing());
+      if (!m_engine.IsSuspended()) {
+        m_engine.Suspend();
+        m_machine.SetState(m_pStates->initializing());
       }
-      host_.SendAppMsg(APP_ID_MANAGER, static_cast<int>(value), CORE_CMD_PHONE_SUSPENDED);
+      m_host.SendAppMsg(APP_ID_MANAGER, static_cast<int>(value), CORE_CMD_PHONE_SUSPENDED);
       break;
     case CORE_CMD_PHONE_RESUME:
-      engine_.Resume();
-      machine_.SetState(states_->initializing());
+      m_engine.Resume();
+      m_machine.SetState(m_pStates->initializing());
       break;
     case CORE_CMD_TEL_END: OnKeypad(PHONE_KEY_HANGUP); break;
     default: break;
@@ -185,37 +185,37 @@ void CPhoneView::OnCoreCommand(DWORD code, LPARAM value) {
 }
 
 void CPhoneView::DoCall(const std::wstring& number) {
-  EnterDialling(*this, &number, machine_.Current());
+  EnterDialling(*this, &number, m_machine.Current());
   ShowMainWindow();
 }
 
 int CPhoneView::FindContactByNumber(const std::wstring& number, std::wstring& nameOut) const {
-  return callers_.Find(number, nameOut);
+  return m_callers.Find(number, nameOut);
 }
 
 int CPhoneView::OnCallerNumber(const std::wstring& number) {
-  CState* current = machine_.Current();
-  const bool inCall = current == states_->comingCall() || current == states_->talking();
+  CState* current = m_machine.Current();
+  const bool inCall = current == m_pStates->comingCall() || current == m_pStates->talking();
   if (inCall && number.empty()) return 0;
-  callerNumber = number;
-  callerType = FindContactByNumber(number, callerName);
+  m_strCallerNumber = number;
+  m_nCallerType = FindContactByNumber(number, m_strCallerName);
   if (inCall) {
     RedrawState();
     return 1;
   }
-  states_->comingCall()->returnState = current;
-  machine_.SetState(states_->comingCall());
+  m_pStates->comingCall()->returnState = current;
+  m_machine.SetState(m_pStates->comingCall());
   return 1;
 }
 
 void CPhoneView::BuildCallGroups(int list) {
   std::vector<CALL_RECORD> calls;
-  const int count = engine_.GetCallCount(list);
+  const int count = m_engine.GetCallCount(list);
   calls.reserve(static_cast<std::size_t>(std::max(0, count)));
   for (int i = 0; i < count; ++i) {
-    if (auto call = engine_.GetCallEntry(i, list)) calls.push_back(std::move(*call));
+    if (auto call = m_engine.GetCallEntry(i, list)) calls.push_back(std::move(*call));
   }
-  groups_ = GroupCalls(calls, [this](const std::wstring& number) {
+  m_groups = GroupCalls(calls, [this](const std::wstring& number) {
     std::wstring name;
     FindContactByNumber(number, name);
     return name;
@@ -224,7 +224,7 @@ void CPhoneView::BuildCallGroups(int list) {
 
 CALL_GROUP* CPhoneView::GetCallGroup(int index) {
   if (index < 0 || index >= GetCallGroupCount()) return nullptr;
-  return &groups_[static_cast<std::size_t>(index)];
+  return &m_groups[static_cast<std::size_t>(index)];
 }
 
 void CPhoneView::OnTimer(UINT_PTR id) {
@@ -233,65 +233,65 @@ void CPhoneView::OnTimer(UINT_PTR id) {
     case TIMER_INFO:
     case TIMER_DEFERRED:
     case TIMER_RING:
-    case TIMER_CALL_CLOCK: machine_.Dispatch(PHONE_EVENT_TIMER, static_cast<int>(id)); break;
+    case TIMER_CALL_CLOCK: m_machine.Dispatch(PHONE_EVENT_TIMER, static_cast<int>(id)); break;
     case TIMER_RECONNECT: OnReconnectTick(); break;
     case TIMER_CALLER_ID: OnCallerTimeout(); break;
     case TIMER_DOWNLOAD_WATCHDOG: OnDownloadWatchdog(); break;
     case TIMER_MESSAGE_POLL:
       // New messages are announced on the AT channel; it is read while the line is idle.
-      if (engine_.GetState() == 1) engine_.GetAtChannel().PollUnsolicited();
+      if (m_engine.GetState() == 1) m_engine.GetAtChannel().PollUnsolicited();
       break;
     default: CWnd::OnTimer(id); break;
   }
 }
 
 void CPhoneView::OnReconnectTick() {
-  if (engine_.IsConnected() || !engine_.Reconnect()) KillTimer(TIMER_RECONNECT);
-  if (reconnectTicks_++ == kReconnectFastTicks) SetTimer(TIMER_RECONNECT, kReconnectSlowMs);
+  if (m_engine.IsConnected() || !m_engine.Reconnect()) KillTimer(TIMER_RECONNECT);
+  if (m_nReconnectTicks++ == kReconnectFastTicks) SetTimer(TIMER_RECONNECT, kReconnectSlowMs);
 }
 
 void CPhoneView::OnCallerTimeout() {
   KillTimer(TIMER_CALLER_ID);
   // A ring no longer reported for 15 s ended unanswered.
-  if (machine_.Current() == states_->comingCall() && mainWindow_) {
-    ::PostMessage(mainWindow_, WM_PHONE_EVENT, PHONE_EVENT_CALL_OVER, 0);
+  if (m_machine.Current() == m_pStates->comingCall() && m_hMainWindow) {
+    ::PostMessage(m_hMainWindow, WM_PHONE_EVENT, PHONE_EVENT_CALL_OVER, 0);
   }
 }
 
 void CPhoneView::OnDownloadWatchdog() {
-  CState* current = machine_.Current();
+  CState* current = m_machine.Current();
   // The lists that grow with a download refresh their row count.
-  if (current == states_->callRegList() || current == states_->contacterSearch()) {
-    machine_.Dispatch(PHONE_EVENT_TIMER, TIMER_DOWNLOAD_WATCHDOG);
+  if (current == m_pStates->callRegList() || current == m_pStates->contacterSearch()) {
+    m_machine.Dispatch(PHONE_EVENT_TIMER, TIMER_DOWNLOAD_WATCHDOG);
   }
-  if (current == states_->talking() || current == states_->dialling() || current == states_->comingCall()) {
-    watchdogStart_ = clock_.TickCount();  // a call pauses the watchdog
+  if (current == m_pStates->talking() || current == m_pStates->dialling() || current == m_pStates->comingCall()) {
+    m_dwWatchdogStart = m_clock.TickCount();  // a call pauses the watchdog
     return;
   }
-  if (clock_.TickCount() - watchdogStart_ > kDownloadGiveUpMs) {
+  if (m_clock.TickCount() - m_dwWatchdogStart > kDownloadGiveUpMs) {
     GiveUpDownload();
     KillTimer(TIMER_DOWNLOAD_WATCHDOG);
   }
 }
 
 void CPhoneView::GiveUpDownload() {
-  if (engine_.IsContactsDownloading()) {
-    engine_.SetContactsDownloading(false);
-    engine_.MarkPhoneContactsLoaded();
+  if (m_engine.IsContactsDownloading()) {
+    m_engine.SetContactsDownloading(false);
+    m_engine.MarkPhoneContactsLoaded();
     RebuildCallerIndex();
-  } else if (engine_.IsCallListDownloading()) {
-    const int list = engine_.GetDownloadingList();
-    engine_.SetCallListDownloading(false, list);
-    engine_.SetCallListDownloaded(list, engine_.GetCallCount(list) > 0);
+  } else if (m_engine.IsCallListDownloading()) {
+    const int list = m_engine.GetDownloadingList();
+    m_engine.SetCallListDownloading(false, list);
+    m_engine.SetCallListDownloaded(list, m_engine.GetCallCount(list) > 0);
   }
 }
 
 void CPhoneView::RebuildCallerIndex() {
   std::vector<CONTACT_RECORD> contacts;
-  const int count = engine_.GetContactCount();
+  const int count = m_engine.GetContactCount();
   contacts.reserve(static_cast<std::size_t>(std::max(0, count)));
   for (int i = 0; i < count; ++i) {
-    if (auto contact = engine_.GetContact(i)) contacts.push_back(std::move(*contact));
+    if (auto contact = m_engine.GetContact(i)) contacts.push_back(std::move(*contact));
   }
-  callers_.Build(contacts);
+  m_callers.Build(contacts);
 }

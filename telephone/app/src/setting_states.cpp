@@ -11,15 +11,15 @@ namespace {
 const wchar_t* Text(int id) { return CVemoSkins::GetString(id); }
 
 void ResetList(CPhoneView& view, int count, int selected) {
-  view.rowCount = count;
-  view.selectedRow = selected;
-  view.topRow = 0;
-  view.visibleRows = CPhoneView::kRows;
+  view.m_nRowCount = count;
+  view.m_nSelectedRow = selected;
+  view.m_nTopRow = 0;
+  view.m_nVisibleRows = CPhoneView::kRows;
   view.ClampTopRow();
 }
 
 std::wstring CountedTitle(int id, const CPhoneView& view) {
-  return mfc::Format(std::wstring_view(L"%s %d/%d"), Text(id), view.selectedRow + 1, view.rowCount);
+  return mfc::Format(std::wstring_view(L"%s %d/%d"), Text(id), view.m_nSelectedRow + 1, view.m_nRowCount);
 }
 
 // Hang-up goes home; the right key goes back; list moves redraw. True when the event was one of these.
@@ -54,15 +54,15 @@ void CStateSetting::OnEvent() {
   CPhoneStates& states = view_.States();
   CState* const kNext[] = {states.settingTone(), states.settingWallpaper(), states.settingColor(),
                            states.settingSysInfo()};
-  view_.Machine().SetState(kNext[view_.selectedRow]);
+  view_.Machine().SetState(kNext[view_.m_nSelectedRow]);
 }
 
 void CStateSetting::Draw() {
   view_.FillBackground();
   view_.DrawTitle(Text(216), false);
   constexpr int kRows[] = {270, 271, 272, 273};
-  for (int r = 0; r < view_.visibleRows && view_.topRow + r < view_.rowCount; ++r) {
-    view_.DrawRow(r, Text(kRows[view_.topRow + r]), 0);
+  for (int r = 0; r < view_.m_nVisibleRows && view_.m_nTopRow + r < view_.m_nRowCount; ++r) {
+    view_.DrawRow(r, Text(kRows[view_.m_nTopRow + r]), 0);
   }
   view_.SetSoftKeys(207, 206);
   view_.Present();
@@ -76,10 +76,10 @@ void CStateSettingTone::OnEnter() {
 void CStateSettingTone::OnEvent() {
   if (Navigate(view_, *this, view_.States().setting())) return;
   if (view_.Machine().Event().code != PHONE_KEY_SOFT_LEFT) return;
-  if (view_.selectedRow == 0) {
+  if (view_.m_nSelectedRow == 0) {
     view_.States().settingToneList()->sms = 0;
     view_.Machine().SetState(view_.States().settingToneList());
-  } else if (view_.selectedRow == 1) {
+  } else if (view_.m_nSelectedRow == 1) {
     view_.Settings().silent = !view_.Settings().silent;
     Draw();
     view_.SaveSettings();
@@ -99,7 +99,7 @@ void CStateSettingTone::Draw() {
 }
 
 void CStateSettingToneList::PlaySelected() {
-  if (const std::wstring* name = view_.GetToneName(view_.selectedRow)) view_.PlayRing(*name, sms != 0, false);
+  if (const std::wstring* name = view_.GetToneName(view_.m_nSelectedRow)) view_.PlayRing(*name, sms != 0, false);
 }
 
 void CStateSettingToneList::OnEnter() {
@@ -118,7 +118,7 @@ void CStateSettingToneList::OnEvent() {
   }
   if (Navigate(view_, *this, view_.States().settingTone())) return;
   if (event.code != PHONE_KEY_SOFT_LEFT) return;
-  if (const std::wstring* name = view_.GetToneName(view_.selectedRow)) {
+  if (const std::wstring* name = view_.GetToneName(view_.m_nSelectedRow)) {
     (sms ? view_.Settings().smsTone : view_.Settings().ringTone) = *name;
     view_.SaveSettings();
   }
@@ -129,14 +129,14 @@ void CStateSettingToneList::OnLeave(CState*) { view_.StopRing(); }
 
 void CStateSettingToneList::Draw() {
   view_.FillBackground();
-  if (view_.rowCount == 0) {
+  if (view_.m_nRowCount == 0) {
     view_.DrawTitle(Text(280), false);
     view_.DrawRow(1, Text(281), 0);
     view_.SetSoftKeys(-1, 206);
   } else {
     view_.DrawTitle(CountedTitle(280, view_).c_str(), false);
-    for (int r = 0; r < view_.visibleRows && view_.topRow + r < view_.rowCount; ++r) {
-      view_.DrawRow(r, view_.GetToneName(view_.topRow + r)->c_str(), 0);
+    for (int r = 0; r < view_.m_nVisibleRows && view_.m_nTopRow + r < view_.m_nRowCount; ++r) {
+      view_.DrawRow(r, view_.GetToneName(view_.m_nTopRow + r)->c_str(), 0);
     }
     view_.SetSoftKeys(207, 206);
   }
@@ -151,13 +151,13 @@ void CStateSettingWallpaper::OnEnter() {
 void CStateSettingWallpaper::OnEvent() {
   const STATE_EVENT& event = view_.Machine().Event();
   if (event.type == PHONE_EVENT_LIST) {
-    view_.Wallpapers().Load(view_.selectedRow);
+    view_.Wallpapers().Load(view_.m_nSelectedRow);
     Draw();
     return;
   }
   if (Navigate(view_, *this, view_.States().setting())) return;
-  if (event.code != PHONE_KEY_SOFT_LEFT || view_.rowCount == 0) return;
-  view_.Settings().wallpaper = view_.selectedRow;
+  if (event.code != PHONE_KEY_SOFT_LEFT || view_.m_nRowCount == 0) return;
+  view_.Settings().wallpaper = view_.m_nSelectedRow;
   view_.SaveSettings();
   view_.Machine().SetState(view_.States().main());
 }
@@ -169,13 +169,13 @@ void CStateSettingWallpaper::OnLeave(CState*) {
 
 void CStateSettingWallpaper::Draw() {
   view_.DrawWallpaper();
-  if (view_.rowCount == 0) {
+  if (view_.m_nRowCount == 0) {
     view_.DrawRow(1, Text(281), 0);
     view_.SetSoftKeys(-1, 206);
   } else {
     view_.DrawTitle(CountedTitle(282, view_).c_str(), false);
-    for (int r = 0; r < view_.visibleRows && view_.topRow + r < view_.rowCount; ++r) {
-      view_.DrawRow(r, view_.Wallpapers().GetName(view_.topRow + r).c_str(), 0);
+    for (int r = 0; r < view_.m_nVisibleRows && view_.m_nTopRow + r < view_.m_nRowCount; ++r) {
+      view_.DrawRow(r, view_.Wallpapers().GetName(view_.m_nTopRow + r).c_str(), 0);
     }
     view_.SetSoftKeys(207, 206);
   }
@@ -191,7 +191,7 @@ void CStateSettingColor::OnEnter() {
 void CStateSettingColor::OnEvent() {
   const STATE_EVENT& event = view_.Machine().Event();
   if (event.type == PHONE_EVENT_LIST) {
-    previewed = view_.selectedRow;
+    previewed = view_.m_nSelectedRow;
     Draw();
     return;
   }
@@ -215,8 +215,8 @@ void CStateSettingColor::Draw() {
   view_.FillBackground();
   view_.DrawTitle(Text(293), false);
   view_.SetSoftKeys(207, 206);
-  for (int r = 0; r < view_.visibleRows && view_.topRow + r < view_.rowCount; ++r) {
-    const int scheme = view_.topRow + r;
+  for (int r = 0; r < view_.m_nVisibleRows && view_.m_nTopRow + r < view_.m_nRowCount; ++r) {
+    const int scheme = view_.m_nTopRow + r;
     view_.SetColourScheme(scheme);
     // Each row stands on its own scheme's background.
     RECT row{3, 52 + 52 * r, 397, 104 + 52 * r};
@@ -230,7 +230,7 @@ void CStateSettingColor::Draw() {
 void CStateSettingSysInfo::OnEvent() { Navigate(view_, *this, view_.States().setting()); }
 
 void CStateSettingSysInfo::Draw() {
-  view_.rowCount = 0;
+  view_.m_nRowCount = 0;
   view_.FillBackground();
   view_.DrawTitle(Text(273), false);
   view_.DrawCentreText(view_.Engine().GetVersionText().c_str());

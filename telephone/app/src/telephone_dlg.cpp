@@ -28,7 +28,7 @@ constexpr UINT kKeyF20 = 0x83;
 
 CTelephoneDlg::CTelephoneDlg(IPhoneHost& host, IPhoneSounds& sounds, std::wstring homePath, vemo::Clock& clock,
                              std::function<void(const std::wstring&)> log)
-    : CDialog(kTemplateId), view_(host, sounds, std::move(homePath), clock, std::move(log)) {
+    : CDialog(kTemplateId), m_view(host, sounds, std::move(homePath), clock, std::move(log)) {
   m_uDoCall = RegisterWindowMessage(L"WM_CMD_DOCALL");
   m_uGetStateLine = RegisterWindowMessage(L"WM_REQ_GETSTATE_LINE");
   m_digitFont.CreateFont(56, 0, 0, 0, 500, 0, 0, 0, DEFAULT_CHARSET, 0, 0, NONANTIALIASED_QUALITY, 0x20, L"Arial");
@@ -65,7 +65,7 @@ BOOL CTelephoneDlg::OnInitDialog() {
     m_back.Create(&dc, kScreenWidth, kScreenHeight);
     m_back.GetDC()->SetBkMode(TRANSPARENT);
   }
-  view_.Create(this, kViewId);
+  m_view.Create(this, kViewId);
   CreateButtons();
   RegisterHotKey(m_hWnd, kHotKeyPhone, MOD_CONTROL | MOD_SHIFT, VK_F3);
   SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_HIDEWINDOW);
@@ -109,7 +109,7 @@ void CTelephoneDlg::LoadSkin() {
     DrawKeyFaces(m_buttons[i], layout.key);
     m_buttons[i].Invalidate();
   }
-  view_.OnLanguageChanged();
+  m_view.OnLanguageChanged();
   Invalidate(FALSE);
 }
 
@@ -137,7 +137,7 @@ void CTelephoneDlg::OnTimer(UINT_PTR id) {
     return;
   }
   CWnd::KillTimer(kStartTimer);
-  view_.StartUp(m_hWnd);
+  m_view.StartUp(m_hWnd);
   LoadSkin();
 }
 
@@ -149,7 +149,7 @@ BOOL CTelephoneDlg::OnCommand(WPARAM wparam, LPARAM lparam) {
   }
   for (const PHONE_BUTTON& layout : kPhoneButtons) {
     if (layout.id == id && layout.key >= 0) {
-      view_.OnKeypad(layout.key);
+      m_view.OnKeypad(layout.key);
       return TRUE;
     }
   }
@@ -163,33 +163,33 @@ bool CTelephoneDlg::ShownInFront() const {
 }
 
 void CTelephoneDlg::ShowPhone(int how) {
-  if (how == 0 && !ShownInFront()) view_.rehide = true;
+  if (how == 0 && !ShownInFront()) m_view.m_bRehide = true;
   SetWindowPos(nullptr, 0, 0, kScreenWidth, kScreenHeight, SWP_NOZORDER | SWP_SHOWWINDOW);
   ShowWindow(SW_SHOW);
   BringWindowToTop();
   SetForegroundWindow();
-  view_.Engine().SetLinkParam(kPollPauseMs);
+  m_view.Engine().SetLinkParam(kPollPauseMs);
 }
 
 void CTelephoneDlg::HidePhone() {
   ShowWindow(SW_HIDE);
-  view_.HideKeyboard();
-  view_.Engine().SetLinkParam(kPollPauseMs);
-  view_.rehide = false;
+  m_view.HideKeyboard();
+  m_view.Engine().SetLinkParam(kPollPauseMs);
+  m_view.m_bRehide = false;
 }
 
 void CTelephoneDlg::OnPhoneHotKey() {
   if (ShownInFront()) {
     ShowPhone(2);
-    view_.OnKeypad(PHONE_KEY_CALL);
+    m_view.OnKeypad(PHONE_KEY_CALL);
   } else {
     ShowPhone(2);
   }
 }
 
 void CTelephoneDlg::OnCancel() {
-  if (view_.IsSubScreen()) {
-    view_.OnKeypad(PHONE_KEY_HANGUP);
+  if (m_view.IsSubScreen()) {
+    m_view.OnKeypad(PHONE_KEY_HANGUP);
   } else {
     HidePhone();
   }
@@ -201,15 +201,15 @@ LRESULT CTelephoneDlg::OnHotKey(WPARAM wparam, LPARAM) {
 }
 
 LRESULT CTelephoneDlg::OnMessageBox(WPARAM, LPARAM) {
-  if (messageBoxText_) {
-    const std::wstring text = messageBoxText_();
+  if (m_messageBoxText) {
+    const std::wstring text = m_messageBoxText();
     if (!text.empty()) MessageBoxW(m_hWnd, text.c_str(), L"", MB_OK);
   }
   return 0;
 }
 
 LRESULT CTelephoneDlg::OnPhoneEvent(WPARAM wparam, LPARAM lparam) {
-  view_.OnPhoneEvent(static_cast<int>(wparam), lparam);
+  m_view.OnPhoneEvent(static_cast<int>(wparam), lparam);
   return 0;
 }
 
@@ -225,13 +225,13 @@ LRESULT CTelephoneDlg::OnCoreCommand(WPARAM wparam, LPARAM lparam) {
     case CORE_CMD_HIDE: HidePhone(); break;
     case CORE_CMD_TEL: OnPhoneHotKey(); break;
     case CORE_CMD_MODE:
-      if (IsWindowVisible()) view_.OnKeypad(PHONE_KEY_HANGUP);
+      if (IsWindowVisible()) m_view.OnKeypad(PHONE_KEY_HANGUP);
       break;
     case CORE_CMD_BT_MUSIC_OFF:
-      view_.Engine().MusicControl(4);
-      view_.Engine().EndPhoneAudio();
+      m_view.Engine().MusicControl(4);
+      m_view.Engine().EndPhoneAudio();
       break;
-    default: view_.OnCoreCommand(static_cast<DWORD>(wparam), lparam); break;
+    default: m_view.OnCoreCommand(static_cast<DWORD>(wparam), lparam); break;
   }
   return 0;
 }
@@ -242,13 +242,13 @@ LRESULT CTelephoneDlg::OnCopyData(WPARAM, LPARAM lparam) {
   const std::wstring number =
       ParseDialRequest({static_cast<const std::byte*>(data->lpData), static_cast<std::size_t>(data->cbData)});
   // Another program may dial only while the line is idle: a request must never wreck a live call.
-  if (!number.empty() && view_.Engine().GetState() == 1) view_.DoCall(number);
+  if (!number.empty() && m_view.Engine().GetState() == 1) m_view.DoCall(number);
   return 0;
 }
 
 // The registered messages have no fixed number for the message map.
 LRESULT CTelephoneDlg::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (msg == m_uGetStateLine && m_uGetStateLine != 0) return view_.Engine().GetState() == 1 ? 4 : 1;
+  if (msg == m_uGetStateLine && m_uGetStateLine != 0) return m_view.Engine().GetState() == 1 ? 4 : 1;
   return CDialog::WindowProc(msg, wparam, lparam);
 }
 
@@ -256,23 +256,23 @@ BOOL CTelephoneDlg::PreTranslateMessage(MSG* msg) {
   if (msg->message == WM_KEYDOWN) {
     switch (msg->wParam) {
       case VK_RETURN:
-      case VK_LEFT: view_.OnKey(PHONE_KEY_SOFT_LEFT); return TRUE;
-      case VK_RIGHT: view_.OnKey(PHONE_KEY_SOFT_RIGHT); return TRUE;
+      case VK_LEFT: m_view.OnKey(PHONE_KEY_SOFT_LEFT); return TRUE;
+      case VK_RIGHT: m_view.OnKey(PHONE_KEY_SOFT_RIGHT); return TRUE;
       case VK_UP:
-      case VK_DOWN: view_.OnKeypad(msg->wParam == VK_UP ? PHONE_KEY_UP : PHONE_KEY_DOWN); break;
-      case VK_F9: view_.OnKeypad(14); return TRUE;
+      case VK_DOWN: m_view.OnKeypad(msg->wParam == VK_UP ? PHONE_KEY_UP : PHONE_KEY_DOWN); break;
+      case VK_F9: m_view.OnKeypad(14); return TRUE;
       case VK_ESCAPE: OnCancel(); return TRUE;
-      case kKeyF20: view_.RedrawState(); return TRUE;
+      case kKeyF20: m_view.RedrawState(); return TRUE;
       default: break;
     }
   } else if (msg->message == WM_CHAR) {
     const UINT character = static_cast<UINT>(msg->wParam);
-    if (character == kCharBackspace && view_.KeypadTyping()) {
-      view_.OnKeypad(15);
+    if (character == kCharBackspace && m_view.KeypadTyping()) {
+      m_view.OnKeypad(15);
       return TRUE;
     }
-    if (character >= '0' && character <= '9' && !view_.EditShown())
-      view_.OnKeypad(4 + static_cast<int>(character - '0'));
+    if (character >= '0' && character <= '9' && !m_view.EditShown())
+      m_view.OnKeypad(4 + static_cast<int>(character - '0'));
   } else if (msg->message == WM_HOTKEY && static_cast<int>(msg->wParam) == kHotKeyPhone) {
     OnPhoneHotKey();
     return TRUE;

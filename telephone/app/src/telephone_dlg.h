@@ -33,9 +33,9 @@ class CTelephoneDlg : public CDialog {
   void ShowPhone(int how);
   void HidePhone();
   void LoadSkin();
-  CPhoneView& View() { return view_; }
+  CPhoneView& View() { return m_view; }
   // Where the texts of the engine's message boxes come from (WM_PHONE_MESSAGE_BOX).
-  void SetMessageBoxSource(std::function<std::wstring()> source) { messageBoxText_ = std::move(source); }
+  void SetMessageBoxSource(std::function<std::wstring()> source) { m_messageBoxText = std::move(source); }
 
   static const CMessageMap& GetThisMessageMap();
   const CMessageMap& GetMessageMap() const override { return GetThisMessageMap(); }
@@ -58,7 +58,7 @@ class CTelephoneDlg : public CDialog {
   void DrawKeyFaces(CCoolButton& button, int key);
   bool ShownInFront() const;
 
-  CPhoneView view_;
+  CPhoneView m_view;
   std::array<CCoolButton, 17> m_buttons;
   CMemSurface m_back;
   CFont m_digitFont;
@@ -69,5 +69,5 @@ class CTelephoneDlg : public CDialog {
   COLORREF m_crLetter = RGB(200, 200, 200);
   UINT m_uDoCall = 0;
   UINT m_uGetStateLine = 0;
-  std::function<std::wstring()> messageBoxText_;
+  std::function<std::wstring()> m_messageBoxText;
 };

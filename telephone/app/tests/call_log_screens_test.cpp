@@ -34,7 +34,7 @@ TEST_F(CallLogScreenTest, MissedCallsGroupByCallerViewingMarksThemSeenAndDeletin
       engine.InsertCallRecord({number, L"12-01 08:00:00", 1}, CALL_LIST_MISSED);
     }
     const int others = engine.GetCallCount(CALL_LIST_MISSED) - 4;
-    view.missedCalls = 4;
+    view.m_nMissedCalls = 4;
 
     view.OnKeypad(PHONE_KEY_CALL);
     ASSERT_EQ(phone.Screen(), L"State_CALLREG_LIST") << "the call key opens the dialled calls";
@@ -45,13 +45,13 @@ TEST_F(CallLogScreenTest, MissedCallsGroupByCallerViewingMarksThemSeenAndDeletin
     EXPECT_EQ(view.GetCallGroup(group)->count, 3);
     EXPECT_EQ(view.GetCallGroup(group)->total, 3);
 
-    view.selectedRow = group;
+    view.m_nSelectedRow = group;
     view.OnKey(PHONE_KEY_SOFT_LEFT);
     ASSERT_EQ(phone.Screen(), L"State_CALLREG_OPTIONS");
     view.OnKey(PHONE_KEY_SOFT_LEFT);  // row 0: the group's calls
     ASSERT_EQ(phone.Screen(), L"State_CALLREG_VIEW");
-    EXPECT_EQ(view.rowCount, 3);
-    EXPECT_EQ(view.missedCalls, 1);
+    EXPECT_EQ(view.m_nRowCount, 3);
+    EXPECT_EQ(view.m_nMissedCalls, 1);
     EXPECT_EQ(engine.GetCallListTotal(CALL_LIST_MISSED), 1 + others) << "only the other caller's call counts";
     view.OnKey(PHONE_KEY_SOFT_RIGHT);
     ASSERT_EQ(phone.Screen(), L"State_CALLREG_OPTIONS");

@@ -27,7 +27,7 @@ TEST_F(CallScreenTest, AnIncomingCallRingsIsAnsweredAndEndsWithItsDurationAndLog
     phone.simulator.IncomingCall("5550177", 2);
     ASSERT_TRUE(phone.WaitScreen(L"State_COMMING_CALL", 5s)) << phone.ScreenText();
     EXPECT_TRUE(phone.dialog->IsWindowVisible()) << "a call shows the hidden phone";
-    ASSERT_TRUE(PumpUntil([&] { return phone.View().callerNumber == L"5550177"; }, 5s));
+    ASSERT_TRUE(PumpUntil([&] { return phone.View().m_strCallerNumber == L"5550177"; }, 5s));
     ASSERT_FALSE(phone.sounds.played.empty());
     EXPECT_EQ(phone.sounds.played.back(), L"\\Vemo\\Telephone\\Tone\\Ring\\Ring1.wav (repeat)");
     EXPECT_NE(phone.sounds.playing, 0);
@@ -49,12 +49,12 @@ TEST_F(CallScreenTest, AnIncomingCallRingsIsAnsweredAndEndsWithItsDurationAndLog
 
 TEST_F(CallScreenTest, ACallThatStopsRingingBecomesAMissedCallWithTheHandsetShown) {
   WithIdlePhone(200, [](Phone& phone) {
-    const int missed = phone.View().missedCalls;
+    const int missed = phone.View().m_nMissedCalls;
     phone.simulator.IncomingCall("5550188", 1);
     ASSERT_TRUE(phone.WaitScreen(L"State_COMMING_CALL", 5s));
     phone.simulator.RemoteHangsUp();
     ASSERT_TRUE(phone.WaitScreen(L"State_MISSING_CALL", 5s)) << phone.ScreenText();
-    EXPECT_EQ(phone.View().missedCalls, missed + 1);
+    EXPECT_EQ(phone.View().m_nMissedCalls, missed + 1);
     EXPECT_EQ(phone.View().LeftLabel(), 208);
     phone.View().OnKey(PHONE_KEY_SOFT_RIGHT);
     EXPECT_EQ(phone.Screen(), L"STATE_MAIN");

@@ -45,7 +45,7 @@ TEST_F(ContactScreenTest, ANewEntryTakesItsNameThenNumberThenTypeAndIsConfirmed)
     if (phone.Screen() == L"State_INFO") {
       ASSERT_TRUE(phone.WaitScreen(L"State_CONTACTER", 3s));
     }
-    view.selectedRow = 2;
+    view.m_nSelectedRow = 2;
     view.OnKey(PHONE_KEY_SOFT_LEFT);
     ASSERT_EQ(phone.Screen(), L"State_EDIT_TEXT");
     view.SetEditText(L"Dora");
@@ -54,7 +54,7 @@ TEST_F(ContactScreenTest, ANewEntryTakesItsNameThenNumberThenTypeAndIsConfirmed)
     view.SetEditText(L"5550123");
     view.OnKey(PHONE_KEY_SOFT_LEFT);
     ASSERT_EQ(phone.Screen(), L"State_CONTACTER_SELECT_TYPE");
-    view.selectedRow = CONTACT_WORK;
+    view.m_nSelectedRow = CONTACT_WORK;
     view.OnKey(PHONE_KEY_SOFT_LEFT);
     ASSERT_EQ(phone.Screen(), L"State_INFO");
     EXPECT_EQ(view.States().info()->text, CVemoSkins::GetString(299));
@@ -76,16 +76,16 @@ TEST_F(ContactScreenTest, TypingInTheSearchFieldNarrowsTheListLetterByLetter) {
     CPhoneView& view = phone.View();
     EnterContactSearch(view, 0, SEARCH_BROWSE, true, nullptr, view.States().main());
     ASSERT_EQ(phone.Screen(), L"State_CONTACTER_SEARCH");
-    EXPECT_EQ(view.rowCount, 4);
-    EXPECT_EQ(view.visibleRows, 4) << "the search field takes the fifth row";
+    EXPECT_EQ(view.m_nRowCount, 4);
+    EXPECT_EQ(view.m_nVisibleRows, 4) << "the search field takes the fifth row";
     Type(view, {6});  // key 2: 'a'
     EXPECT_EQ(view.EditText(), L"a");
-    EXPECT_EQ(view.rowCount, 2) << "Anna and Andrew";
+    EXPECT_EQ(view.m_nRowCount, 2) << "Anna and Andrew";
     EXPECT_EQ(view.RightLabel(), 198) << "the right key deletes while the field holds text";
     view.OnKey(PHONE_KEY_SOFT_RIGHT);
     Pump();
     EXPECT_EQ(view.EditText(), L"");
-    EXPECT_EQ(view.rowCount, 4);
+    EXPECT_EQ(view.m_nRowCount, 4);
     view.OnKey(PHONE_KEY_SOFT_RIGHT);
     EXPECT_EQ(phone.Screen(), L"STATE_MAIN") << "backspace with an empty field leaves the search";
   });
@@ -98,11 +98,11 @@ TEST_F(ContactScreenTest, AnEntrysOptionsAddAndDeleteNumbersAndTheLastNumberLeav
     const int bert = FindContact(engine, L"Bert");
     EnterContactDetail(view, bert, false, nullptr, view.States().main());
     ASSERT_EQ(phone.Screen(), L"State_CONTACTER_DETAIL");
-    EXPECT_EQ(view.rowCount, 1);
+    EXPECT_EQ(view.m_nRowCount, 1);
     view.OnKey(PHONE_KEY_SOFT_LEFT);
     ASSERT_EQ(phone.Screen(), L"State_CONTACTER_OPTIONS");
-    EXPECT_EQ(view.rowCount, 5);
-    view.selectedRow = 2;  // delete this number
+    EXPECT_EQ(view.m_nRowCount, 5);
+    view.m_nSelectedRow = 2;  // delete this number
     view.OnKey(PHONE_KEY_SOFT_LEFT);
     ASSERT_EQ(phone.Screen(), L"State_INFO");
     view.OnKey(PHONE_KEY_SOFT_LEFT);  // yes
@@ -111,12 +111,12 @@ TEST_F(ContactScreenTest, AnEntrysOptionsAddAndDeleteNumbersAndTheLastNumberLeav
     EXPECT_TRUE(engine.GetContact(FindContact(engine, L"Bert"))->numbers.empty());
 
     view.Machine().SetState(view.States().contacterOptions());
-    EXPECT_EQ(view.rowCount, 3) << "add number, rename, delete";
+    EXPECT_EQ(view.m_nRowCount, 3) << "add number, rename, delete";
     view.OnKey(PHONE_KEY_SOFT_LEFT);  // add a number
     view.SetEditText(L"5550777");
     view.OnKey(PHONE_KEY_SOFT_LEFT);
     ASSERT_EQ(phone.Screen(), L"State_CONTACTER_SELECT_TYPE");
-    view.selectedRow = CONTACT_HOME;
+    view.m_nSelectedRow = CONTACT_HOME;
     view.OnKey(PHONE_KEY_SOFT_LEFT);
     const auto record = engine.GetContact(FindContact(engine, L"Bert"));
     ASSERT_EQ(record->numbers.size(), 1u);

@@ -38,7 +38,7 @@ TEST_F(MenuScreenTest, TheMenuShowsTheSelectedRowInItsFillAndTheSoftKeysInTheTex
     ASSERT_EQ(phone.Screen(), L"State_FUNCTION_LIST");
     view.OnKeypad(PHONE_KEY_DOWN);
     Pump();
-    EXPECT_EQ(view.selectedRow, 1);
+    EXPECT_EQ(view.m_nSelectedRow, 1);
     EXPECT_EQ(phone.ViewPixel(6, 52 + 52 + 3), CPhoneView::kSelectedFill) << "row 1 selected";
     EXPECT_EQ(phone.ViewPixel(6, 52 + 3), kSchemeBack[0]) << "row 0 not";
     EXPECT_EQ(phone.ViewPixel(20, 330), kSchemeText[0]) << "left soft key filled";
@@ -46,10 +46,10 @@ TEST_F(MenuScreenTest, TheMenuShowsTheSelectedRowInItsFillAndTheSoftKeysInTheTex
     // Up from the first row wraps to the last.
     view.OnKeypad(PHONE_KEY_UP);
     view.OnKeypad(PHONE_KEY_UP);
-    EXPECT_EQ(view.selectedRow, view.rowCount - 1);
+    EXPECT_EQ(view.m_nSelectedRow, view.m_nRowCount - 1);
     view.OnKeypad(PHONE_KEY_DOWN);
-    EXPECT_EQ(view.selectedRow, 0);
-    EXPECT_EQ(view.topRow, 0);
+    EXPECT_EQ(view.m_nSelectedRow, 0);
+    EXPECT_EQ(view.m_nTopRow, 0);
     view.OnKeypad(PHONE_KEY_HANGUP);
     EXPECT_EQ(phone.Screen(), L"STATE_MAIN");
   });

@@ -39,17 +39,17 @@ TEST_F(MessageScreenTest, ANewMessageIsAnnouncedReadOnceAndRepliedTo) {
     CPhoneView& view = phone.View();
     phone.simulator.DeliverMessage("5550123", U"Running late", "26121709300000");
     ASSERT_TRUE(phone.WaitScreen(L"State_SMS_UNREAD", 10s)) << phone.ScreenText();
-    EXPECT_EQ(view.unreadMessages, 1);
+    EXPECT_EQ(view.m_nUnreadMessages, 1);
     view.OnKey(PHONE_KEY_SOFT_LEFT);
     ASSERT_TRUE(phone.WaitScreen(L"State_SMS_LIST", 10s)) << phone.ScreenText();
-    ASSERT_GE(view.rowCount, 1);
+    ASSERT_GE(view.m_nRowCount, 1);
     view.OnKey(PHONE_KEY_SOFT_LEFT);
     ASSERT_EQ(phone.Screen(), L"State_SMS_VIEW");
     EXPECT_EQ(view.EditText(), L"Running late");
-    EXPECT_EQ(view.unreadMessages, 0);
+    EXPECT_EQ(view.m_nUnreadMessages, 0);
     view.OnKey(PHONE_KEY_SOFT_RIGHT);
     view.OnKey(PHONE_KEY_SOFT_LEFT);  // opened again: still read
-    EXPECT_EQ(view.unreadMessages, 0);
+    EXPECT_EQ(view.m_nUnreadMessages, 0);
 
     view.OnKey(PHONE_KEY_SOFT_LEFT);  // options
     ASSERT_EQ(phone.Screen(), L"State_SMS_OPTIONS");
