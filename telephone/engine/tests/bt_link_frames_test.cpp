@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fstream>
 
 namespace {
@@ -145,6 +147,8 @@ struct EventCase {
   Bytes data;
   std::vector<int> events;
 };
+
+void PrintTo(const EventCase& c, std::ostream* os) { *os << c.name; }
 
 class ModuleBEvents : public LinkTest, public ::testing::WithParamInterface<EventCase> {};
 
