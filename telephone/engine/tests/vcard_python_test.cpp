@@ -2,19 +2,14 @@
 // base64 (folded over indented lines) decode back to the same UTF-8 bytes.
 #include <telephone/vcard_entry.h>
 
+#include "support/python_runner.h"
+
 #include <base/strings.h>
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -41,30 +36,6 @@ for i in range(300):
 sys.stdout.write('\x1e'.join(out))
 )";
 
-bool RunPython(std::string& output) {
-  if (::access("/usr/bin/python3", X_OK) != 0) return false;
-  int pipeFds[2];
-  if (::pipe2(pipeFds, O_CLOEXEC) != 0) return false;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-  const char* argv[] = {"/usr/bin/python3", "-c", kScript, nullptr};
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(pipeFds[1]);
-  if (spawned != 0) {
-    ::close(pipeFds[0]);
-    return false;
-  }
-  char chunk[4096];
-  for (ssize_t n; (n = ::read(pipeFds[0], chunk, sizeof chunk)) > 0;) output.append(chunk, static_cast<std::size_t>(n));
-  ::close(pipeFds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 std::string Unhex(const std::string& hex) {
   std::string out;
   for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
@@ -74,7 +45,7 @@ std::string Unhex(const std::string& hex) {
 
 TEST(VCardPython, QuotedPrintableAndBase64FromPythonDecode) {
   std::string output;
-  if (!RunPython(output)) GTEST_SKIP() << "python3 is not available";
+  if (!RunPython(kScript, {}, "", output)) GTEST_SKIP() << "python3 is not available";
   std::size_t cards = 0;
   for (std::size_t at = 0; at <= output.size();) {
     const std::size_t end = std::min(output.find('\x1e', at), output.size());
