@@ -26,7 +26,7 @@ done
 vemo="$VEMO_ROOT/Vemo"
 shot="${VEMO_SCREENSHOT:-$VEMO_ROOT/home.png}"
 work=$(mktemp -d "${TMPDIR:-/tmp}/vemo-run.XXXXXX")
-manager_pid="" mcusim_pid="" xserver_pid="" frame_pid=""
+manager_pid="" mcusim_pid="" xserver_pid="" frame_pid="" btsim_pid=""
 
 stop() {  # stop <pid> <seconds>: TERM, then KILL when it is still there after the wait
   local pid=$1 wait=$2
@@ -62,6 +62,7 @@ cleanup() {
   acc_off
   stop "$manager_pid" 10  # Manager ends its programs on the way out, on a display that still stands
   stop "$mcusim_pid" 5
+  stop "$btsim_pid" 5
   stop "$xserver_pid" 5
   stop "$frame_pid" 5
   rm -rf "$work"
@@ -91,6 +92,18 @@ if [ -z "${VEMO_COM2:-}" ]; then
   VEMO_COM2=$(head -n 1 "$work/mcusim.log")
   export VEMO_COM2
   echo "MCU simulator on $VEMO_COM2; send it keys with: echo NEXT > $work/mcu.ctl (MENU, ACC_OFF ...)"
+fi
+
+# The Bluetooth module and the phone's modem: a simulator on both ports when no module is configured.
+if [ -z "${VEMO_COM4:-}" ] && [ -x "$vemo/vemo-btsim" ]; then
+  setsid "$vemo/vemo-btsim" --control "$work/bt.ctl" >"$work/btsim.log" 2>&1 &
+  btsim_pid=$!
+  wait_for "$btsim_pid" "$work/btsim.log" '^control ' 10 ||
+    { echo "The Bluetooth simulator did not start:" >&2; cat "$work/btsim.log" >&2; exit 1; }
+  VEMO_COM4=$(sed -n 1p "$work/btsim.log")
+  VEMO_COM6=$(sed -n 2p "$work/btsim.log")
+  export VEMO_COM4 VEMO_COM6
+  echo "Bluetooth simulator on $VEMO_COM4 (AT on $VEMO_COM6); play calls with: echo 'call 5551234' > $work/bt.ctl"
 fi
 
 start_xserver() {  # start_xserver <program> <args...>: started with -displayfd; DISPLAY names it

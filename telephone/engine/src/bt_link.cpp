@@ -391,6 +391,10 @@ void CBtLink::LoadPairedList() {
   const auto bytes = phone_files::Read(PairedPath());
   if (!bytes) return;
   vemo::ArchiveReader in(*bytes);
+  ReadPairedList(in);
+}
+
+void CBtLink::ReadPairedList(vemo::ArchiveReader& in) {
   std::lock_guard lock(dataMutex_);
   for (auto& d : paired_) {
     BT_DEVICE read;

@@ -406,6 +406,12 @@ bool CBtPhone::TakePushedContactA(std::string_view vcard) {
 
 // ---- Phone book.
 
+void CBtPhone::SetLanguage(int language) {
+  std::lock_guard lock(mutex_);
+  contacts_.SetLanguage(language);
+  hits_.clear();
+}
+
 void CBtPhone::AddContactNumber(const std::wstring& name, const std::wstring& number, int type, bool local) {
   std::lock_guard lock(mutex_);
   contacts_.AddContactNumber(name, number, type, local);

@@ -174,18 +174,23 @@ int CSmsPdu::IsGsm7(std::wstring_view text) {
   return 1;
 }
 
-int CSmsPdu::Pack7Bit(std::wstring_view text, std::wstring& hex) {
-  hex.clear();
-  hex.reserve(text.size() * 2);
+namespace {
+
+// Packs into `hex` after what it holds; returns the septets.
+int AppendPacked7Bit(std::wstring_view text, std::wstring& hex) {
+  const std::size_t start = hex.size();
+  hex.resize(start + text.size() * 4 + 2);  // at most two septets a character
+  wchar_t* out = hex.data() + start;
   unsigned accumulator = 0;
   int bits = 0;
   int septets = 0;
-  auto push = [&](std::uint8_t septet) {
-    accumulator |= static_cast<unsigned>(septet) << bits;
+  auto push = [&](unsigned septet) {
+    accumulator |= septet << bits;
     bits += 7;
     ++septets;
-    while (bits >= 8) {
-      AppendOctet(hex, accumulator & 0xFF);
+    if (bits >= 8) {
+      *out++ = kHexDigits[(accumulator >> 4) & 0xF];
+      *out++ = kHexDigits[accumulator & 0xF];
       accumulator >>= 8;
       bits -= 8;
     }
@@ -200,8 +205,19 @@ int CSmsPdu::Pack7Bit(std::wstring_view text, std::wstring& hex) {
       push(code);
     }
   }
-  if (bits > 0) AppendOctet(hex, accumulator & 0xFF);
+  if (bits > 0) {
+    *out++ = kHexDigits[(accumulator >> 4) & 0xF];
+    *out++ = kHexDigits[accumulator & 0xF];
+  }
+  hex.resize(static_cast<std::size_t>(out - hex.data()));
   return septets;
+}
+
+}  // namespace
+
+int CSmsPdu::Pack7Bit(std::wstring_view text, std::wstring& hex) {
+  hex.clear();
+  return AppendPacked7Bit(text, hex);
 }
 
 int CSmsPdu::Unpack7Bit(std::wstring_view hex, std::wstring& text, int septets, int skipBits) {
@@ -275,27 +291,37 @@ int CSmsPdu::BuildSubmitPdu(std::wstring_view text, std::wstring_view number, st
   const std::wstring_view digits = international ? number.substr(1) : number;
   if (digits.empty() || digits.size() > 20 || !std::all_of(digits.begin(), digits.end(), IsDialChar)) return -1;
   const bool gsm7 = IsGsm7(text) != 0;
-  std::wstring userData;
-  unsigned udl = 0;
+  std::size_t units = 0;
   if (gsm7) {
     if (Gsm7Length(text) > kMaxSeptets) return -1;
-    udl = static_cast<unsigned>(Pack7Bit(text, userData));
   } else {
-    udl = static_cast<unsigned>(Ucs2ToHex(text, userData) / 2);
-    if (udl / 2 > kMaxUcs2Units) return -1;
+    for (wchar_t c : text)
+      units += static_cast<std::uint32_t>(c) >= 0x10000 && static_cast<std::uint32_t>(c) <= 0x10FFFF ? 2 : 1;
+    if (units > kMaxUcs2Units) return -1;
   }
-  std::wstring semi;
-  NumberToSemiOctets(digits, semi);
-  pdu.reserve(32 + userData.size());
+  pdu.reserve(40 + text.size() * 4);
   pdu += L"001100";
-  pdu += HexLength(static_cast<unsigned>(digits.size()));
+  AppendOctet(pdu, static_cast<unsigned>(digits.size()));
   pdu += international ? L"91" : L"81";
-  pdu += semi;
+  for (std::size_t i = 0; i < digits.size(); i += 2) {
+    pdu.push_back(i + 1 < digits.size() ? SemiOctetChar(digits[i + 1]) : L'F');
+    pdu.push_back(SemiOctetChar(digits[i]));
+  }
   pdu += L"00";
   pdu += gsm7 ? L"00" : L"08";
   pdu += L"FF";
-  pdu += HexLength(udl);
-  pdu += userData;
+  const std::size_t udlAt = pdu.size();
+  pdu += L"00";
+  unsigned udl = 0;
+  if (gsm7) {
+    udl = static_cast<unsigned>(AppendPacked7Bit(text, pdu));
+  } else {
+    std::wstring hex;
+    udl = static_cast<unsigned>(Ucs2ToHex(text, hex) / 2);
+    pdu += hex;
+  }
+  pdu[udlAt] = kHexDigits[(udl >> 4) & 0xF];
+  pdu[udlAt + 1] = kHexDigits[udl & 0xF];
   const int length = static_cast<int>((pdu.size() - 2) / 2);
   pdu.push_back(kCtrlZ);
   return length;

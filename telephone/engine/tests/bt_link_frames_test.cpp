@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fstream>
 
 namespace {
@@ -146,6 +148,8 @@ struct EventCase {
   std::vector<int> events;
 };
 
+void PrintTo(const EventCase& c, std::ostream* os) { *os << c.name; }
+
 class ModuleBEvents : public LinkTest, public ::testing::WithParamInterface<EventCase> {};
 
 TEST_P(ModuleBEvents, PostsItsEvents) {
@@ -229,6 +233,19 @@ TEST_F(LinkTest, KindBPairedListEntries) {
   module->OnFrame(Frame(0x22, Status(7, "000000000000", "")));
   EXPECT_EQ(link_.CountPairedDevices(), 1);
   EXPECT_EQ(host_.EventCodes(), (std::vector<int>{18}));
+}
+
+TEST_F(LinkTest, VCardBufferOverflowDropsTheBlockAndAsksTheWindowToSaySo) {
+  link_.SetModuleForTest(std::make_unique<CBtModuleB>(link_));
+  CBtModule* module = link_.GetModule();
+  module->OnFrame(Frame(0x18, Bytes(10, 'x')));  // before a start frame there is no buffer: dropped
+  EXPECT_FALSE(link_.HasVCardBuffer());
+  module->OnFrame(Frame(0x17, {0, 1}));
+  const Bytes block(255, 'x');
+  for (std::size_t i = 0; i < CBtLink::kVCardBufferSize / 255 + 2; ++i) module->OnFrame(Frame(0x18, block));
+  EXPECT_LT(link_.VCardText()->size(), CBtLink::kVCardBufferSize);
+  ASSERT_FALSE(host_.MessageBoxes().empty());
+  EXPECT_EQ(host_.MessageBoxes().front(), L"vCard buffer out of size!");
 }
 
 TEST_F(LinkTest, KindBReconnectWithoutPhonesFails) {

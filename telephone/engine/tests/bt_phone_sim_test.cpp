@@ -41,7 +41,8 @@ TEST_F(PhoneSim, Kind300StartConnectsAndDownloads) {
   EXPECT_TRUE(phone.SupportsDownload());
   ASSERT_TRUE(sim_->WaitForFrame(0x1D, 1s));
   for (const auto& f : sim_->Received()) {
-    if (f.code == 0x1D) EXPECT_EQ(f.data, (std::vector<std::uint8_t>{'M', 'y', 'C', 'a', 'r', 0}));
+    if (f.code != 0x1D) continue;
+    EXPECT_EQ(f.data, (std::vector<std::uint8_t>{'M', 'y', 'C', 'a', 'r', 0}));
   }
   // The paired list from the module, then the automatic connection.
   ASSERT_TRUE(host_.WaitForEvent(PHONE_EVENT_PAIRED_LIST_DONE, 2s));

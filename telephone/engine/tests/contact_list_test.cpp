@@ -36,6 +36,14 @@ TEST(ContactOrder, EnglishIgnoresCaseAndChineseSortsByPinyin) {
             (std::vector<std::wstring>{L"\u5B89\u5B81", L"\u674E\u56DB", L"\u738B\u4E94", L"\u5F20\u4E09"}));
 }
 
+TEST(ContactOrder, ChangingTheLanguageSortsAgain) {
+  CContactList list(0);
+  for (const wchar_t* name : {L"\u674E", L"Bob", L"\u5F20"}) list.AddContactNumber(name, L"1", 0, true);
+  EXPECT_EQ(Names(list), (std::vector<std::wstring>{L"Bob", L"\u5F20", L"\u674E"}));  // by code point
+  list.SetLanguage(1);
+  EXPECT_EQ(Names(list), (std::vector<std::wstring>{L"\u674E", L"\u5F20", L"Bob"}));  // li, zhang
+}
+
 TEST(ContactNumbers, MergeByNameAndKind) {
   CContactList list;
   list.AddContactNumber(L"Ann", L"111", CONTACT_CELL, true);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -32,6 +34,8 @@ struct TokenCase {
   const char* input;
   const char* expected;
 };
+
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.name; }
 
 const TokenCase kTokenCases[] = {
     {"plain", "FN:Ann Lee\r\n", "P:FN|V:Ann Lee|"},
@@ -102,6 +106,8 @@ struct EntryCase {
   const char* card;
   std::vector<std::pair<int, std::wstring>> slots;
 };
+
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
 
 const EntryCase kEntryCases[] = {
     {"utf8 quoted printable name",

@@ -61,6 +61,8 @@ void BtSimulator::RunModem() {
         awaitingPdu = !pendingPduCommand_.empty();
       }
       if (awaitingPdu) {
+        // The line end of the command itself comes before the PDU.
+        while (!pending.empty() && (pending.front() == '\r' || pending.front() == '\n')) pending.erase(0, 1);
         const auto z = pending.find(kCtrlZ);
         if (z == std::string::npos) break;
         std::string pdu = pending.substr(0, z);
@@ -92,7 +94,7 @@ void BtSimulator::HandleAtLine(const std::string& line) {
     lock.unlock();
     AtReply(kOk);
   } else if (line.rfind("AT+CMGW=", 0) == 0 || line.rfind("AT+CMGS=", 0) == 0) {
-    const bool store = line[5] == 'W';
+    const bool store = line[6] == 'W';
     if (store && static_cast<int>(messages_.size()) >= simTotal_) {
       lock.unlock();
       AtReply("\r\n+CMS ERROR: 322\r\n");

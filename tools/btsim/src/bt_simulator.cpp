@@ -330,10 +330,16 @@ void BtSimulator::HandleA(std::uint8_t code, const std::vector<std::uint8_t>& da
     case 0x28:
     case 0x53: reply += frame(0x50, {}); break;
     case 0x2A: reply += frame(0x2A, {}); break;
-    case 0x26:
-      audio_ = !audio_;
-      after += frame(0x0B, {static_cast<std::uint8_t>(audio_ ? 1 : 0)});
+    case 0x26: {
+      bool on = false;
+      {
+        std::lock_guard relock(mutex_);
+        audio_ = !audio_;
+        on = audio_;
+      }
+      after += frame(0x0B, {static_cast<std::uint8_t>(on ? 1 : 0)});
       break;
+    }
     default: break;  // 09, 0B PIN, 0C name, 25 DTMF: acknowledged only
   }
   EmitBytes(reply);

@@ -11,6 +11,7 @@
 #include <telephone/phone_host.h>
 #include <telephone/phone_types.h>
 
+#include <base/archive.h>
 #include <serial/serial_port.h>
 
 #include <array>
@@ -75,6 +76,8 @@ class CBtLink {
   int FindFreeSlot() const;
   void SavePairedList();
   void LoadPairedList();
+  // Reads the records of paired.dat (as LoadPairedList does with the file).
+  void ReadPairedList(vemo::ArchiveReader& in);
   // The slot holding these 12 address characters, or -1.
   int FindPairedAddress(std::span<const std::uint8_t> address12) const;
   void SetDeviceLinkState(int slot, int state);

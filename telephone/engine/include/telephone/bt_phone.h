@@ -105,6 +105,8 @@ class CBtPhone final : private IBtEngine {
   bool TakeReconnectStarted() { return reconnectStarted_.exchange(false); }
 
   // ---- Phone book.
+  // Sorts the contacts in the order of a new skin language (VEMO_LANG number).
+  void SetLanguage(int language);
   void AddContactNumber(const std::wstring& name, const std::wstring& number, int type, bool local);
   int InsertContact(CONTACT_RECORD record);
   std::optional<CONTACT_RECORD> GetContact(int i) const;
