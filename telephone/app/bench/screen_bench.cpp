@@ -16,8 +16,10 @@
 #include <memory>
 #include <thread>
 
+#include <telephone/system_phone_host.h>
 #include "phone_states.h"
-#include "system_phone_host.h"
+
+#include "system_phone_sounds.h"
 #include "telephone_dlg.h"
 
 namespace {

@@ -92,7 +92,10 @@ void CStateInitializing::OnEvent() {
     return;
   }
   view_.Machine().SetState(view_.States().main());
-  if (engine.GetModuleKind() == BT_KIND_A && !engine.IsConnected()) view_.StartReconnectTimer();
+  // The engine cannot start the view's timer itself; it says when its start began a reconnect.
+  if ((engine.GetModuleKind() == BT_KIND_A && !engine.IsConnected()) || engine.TakeReconnectStarted()) {
+    view_.StartReconnectTimer();
+  }
 }
 
 void CStateInitializing::Draw() {

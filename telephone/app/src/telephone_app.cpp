@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "system_phone_host.h"
+#include <telephone/system_phone_host.h>
+
+#include "system_phone_sounds.h"
 #include "telephone_dlg.h"
 
 namespace {
@@ -42,7 +44,7 @@ BOOL CTelephoneApp::InitInstance() {
     CSystemPhoneSounds sounds;
     CTelephoneDlg dialog(host, sounds, CVemoCore::GetHomePath(), vemo::GetSystemClock(),
                          LogWanted() ? LogTransition : std::function<void(const std::wstring&)>{});
-    dialog.SetMessageBoxSource([&host] { return host.TakeMessageBoxText(); });
+    dialog.SetMessageBoxSource([&host](LPARAM id) { return host.TakeMessageText(id); });
     m_pMainWnd = &dialog;
     dialog.DoModal();
     m_pMainWnd = nullptr;

@@ -200,9 +200,9 @@ LRESULT CTelephoneDlg::OnHotKey(WPARAM wparam, LPARAM) {
   return 0;
 }
 
-LRESULT CTelephoneDlg::OnMessageBox(WPARAM, LPARAM) {
+LRESULT CTelephoneDlg::OnMessageBox(WPARAM, LPARAM lparam) {
   if (m_messageBoxText) {
-    const std::wstring text = m_messageBoxText();
+    const std::wstring text = m_messageBoxText(lparam);
     if (!text.empty()) MessageBoxW(m_hWnd, text.c_str(), L"", MB_OK);
   }
   return 0;

@@ -35,7 +35,7 @@ class CTelephoneDlg : public CDialog {
   void LoadSkin();
   CPhoneView& View() { return m_view; }
   // Where the texts of the engine's message boxes come from (WM_PHONE_MESSAGE_BOX).
-  void SetMessageBoxSource(std::function<std::wstring()> source) { m_messageBoxText = std::move(source); }
+  void SetMessageBoxSource(std::function<std::wstring(LPARAM)> source) { m_messageBoxText = std::move(source); }
 
   static const CMessageMap& GetThisMessageMap();
   const CMessageMap& GetMessageMap() const override { return GetThisMessageMap(); }
@@ -69,5 +69,5 @@ class CTelephoneDlg : public CDialog {
   COLORREF m_crLetter = RGB(200, 200, 200);
   UINT m_uDoCall = 0;
   UINT m_uGetStateLine = 0;
-  std::function<std::wstring()> m_messageBoxText;
+  std::function<std::wstring(LPARAM)> m_messageBoxText;
 };

@@ -25,8 +25,10 @@
 #include <tuple>
 #include <vector>
 
+#include <telephone/system_phone_host.h>
 #include "state.h"
-#include "system_phone_host.h"
+
+#include "system_phone_sounds.h"
 #include "telephone_dlg.h"
 
 namespace vemo::telephone::testing {
