@@ -15,6 +15,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth x11-utils xserver-xephyr
   libudev-dev libicu-dev libnova-dev
+  python3-gammu
 )
 
 missing=()

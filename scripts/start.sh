@@ -26,7 +26,7 @@ done
 vemo="$VEMO_ROOT/Vemo"
 shot="${VEMO_SCREENSHOT:-$VEMO_ROOT/home.png}"
 work=$(mktemp -d "${TMPDIR:-/tmp}/vemo-run.XXXXXX")
-manager_pid="" mcusim_pid="" xserver_pid="" frame_pid="" satsim_pid=""
+manager_pid="" mcusim_pid="" xserver_pid="" frame_pid="" satsim_pid="" btsim_pid=""
 
 stop() {  # stop <pid> <seconds>: TERM, then KILL when it is still there after the wait
   local pid=$1 wait=$2
@@ -63,6 +63,7 @@ cleanup() {
   stop "$manager_pid" 10  # Manager ends its programs on the way out, on a display that still stands
   stop "$mcusim_pid" 5
   stop "$satsim_pid" 5
+  stop "$btsim_pid" 5
   stop "$xserver_pid" 5
   stop "$frame_pid" 5
   rm -rf "$work"
@@ -103,6 +104,18 @@ if [ -z "${VEMO_COM5:-}" ] && [ -x "$vemo/vemo-satsim" ]; then
   VEMO_COM5=$(head -n 1 "$work/satsim.log")
   export VEMO_COM5
   echo "Satellite receiver simulator on $VEMO_COM5"
+fi
+
+# The Bluetooth module and the phone's modem: a simulator on both ports when no module is configured.
+if [ -z "${VEMO_COM4:-}" ] && [ -x "$vemo/vemo-btsim" ]; then
+  setsid "$vemo/vemo-btsim" --control "$work/bt.ctl" >"$work/btsim.log" 2>&1 &
+  btsim_pid=$!
+  wait_for "$btsim_pid" "$work/btsim.log" '^control ' 10 ||
+    { echo "The Bluetooth simulator did not start:" >&2; cat "$work/btsim.log" >&2; exit 1; }
+  VEMO_COM4=$(sed -n 1p "$work/btsim.log")
+  VEMO_COM6=$(sed -n 2p "$work/btsim.log")
+  export VEMO_COM4 VEMO_COM6
+  echo "Bluetooth simulator on $VEMO_COM4 (AT on $VEMO_COM6); play calls with: echo 'call 5551234' > $work/bt.ctl"
 fi
 
 start_xserver() {  # start_xserver <program> <args...>: started with -displayfd; DISPLAY names it
