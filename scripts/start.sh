@@ -108,7 +108,8 @@ fi
 
 # The Bluetooth module and the phone's modem: a simulator on both ports when no module is configured.
 if [ -z "${VEMO_COM4:-}" ] && [ -x "$vemo/vemo-btsim" ]; then
-  setsid "$vemo/vemo-btsim" --control "$work/bt.ctl" >"$work/btsim.log" 2>&1 &
+  # Kind 200 answers the first probe of a unit that has not met its module yet.
+  setsid "$vemo/vemo-btsim" --kind 200 --control "$work/bt.ctl" >"$work/btsim.log" 2>&1 &
   btsim_pid=$!
   wait_for "$btsim_pid" "$work/btsim.log" '^control ' 10 ||
     { echo "The Bluetooth simulator did not start:" >&2; cat "$work/btsim.log" >&2; exit 1; }

@@ -166,7 +166,7 @@ void CPhoneView::OnCoreCommand(DWORD code, LPARAM value) {
   switch (code) {
     case CORE_CMD_EXIT:
       m_engine.Shutdown();
-      if (m_hMainWindow) ::PostMessage(m_hMainWindow, WM_CLOSE, 0, 0);
+      ::PostQuitMessage(0);  // ends the phone window's loop, and with it the program
       break;
     case CORE_CMD_PHONE_SUSPEND:
       if (!m_engine.IsSuspended()) {

@@ -180,7 +180,11 @@ class PhoneScreenTest : public test::WindowSessionTest {
     }
     std::filesystem::copy(std::filesystem::path(PHONE_ASSETS_DIR), vemo / "Telephone",
                           std::filesystem::copy_options::recursive);
+    // The on-screen keyboard is a program of its own that outlives a test; these tests type through
+    // the keypad and the edit, so no keyboard is started.
+    ::setenv("VEMO_SIP_PROGRAM", (session_.Base() / "no-keyboard").c_str(), 1);
   }
+  void TearDown() override { ::unsetenv("VEMO_SIP_PROGRAM"); }
 };
 
 }  // namespace vemo::telephone::testing
