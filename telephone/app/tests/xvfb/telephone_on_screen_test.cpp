@@ -142,4 +142,65 @@ TEST_F(TelephoneOnScreen, IdleMenuAndColoursByClicks) {
   }
 }
 
+// Screen groups by clicks and by the module: call log, Bluetooth, phone book with its text entry, an
+// incoming call ringing and answered. Each screen is kept as a picture; the soft keys are checked.
+TEST_F(TelephoneOnScreen, ScreenGroupsByClicksAndCalls) {
+  ChildProcess phone(TELEPHONE_PROGRAM, Environment(), {}, Log().string());
+  ASSERT_TRUE(phone.Started());
+  ASSERT_TRUE(WaitLog("STATE_INITIALIZING -> STATE_MAIN")) << ReadAll(Log());
+  ChildProcess second(TELEPHONE_PROGRAM, Environment(), {}, (session_.Base() / "second.log").string());
+  EXPECT_EQ(second.WaitExit(20s), 0);
+  constexpr POINT kCallKey{20 + 48, 403 + 35};
+  constexpr POINT kHangUpKey{330 + 48, 403 + 35};
+  constexpr POINT kLeftSoftKey{kViewX + 95, kViewY + 344};
+  const auto keep = [&](const char* name, bool softKey) {
+    auto shot = Capture();
+    ASSERT_TRUE(shot) << name;
+    Keep(*shot, name);
+    if (softKey) {
+      EXPECT_EQ(shot->At(kViewX + 360, kViewY + 340), kSchemeText[0]) << name << ": right soft key";
+    }
+  };
+
+  ASSERT_TRUE(Tap(kCallKey.x, kCallKey.y));  // the dialled calls
+  ASSERT_TRUE(WaitLog("STATE_MAIN -> State_CALLREG_LIST"));
+  keep("telephone_call_log.png", true);
+  ASSERT_TRUE(Tap(kHangUpKey.x, kHangUpKey.y));
+  ASSERT_TRUE(WaitLog("State_CALLREG_LIST -> STATE_MAIN"));
+
+  ASSERT_TRUE(Tap(kLeftSoftKey.x, kLeftSoftKey.y));  // menu, first row: Bluetooth
+  ASSERT_TRUE(WaitLog("STATE_MAIN -> State_FUNCTION_LIST"));
+  ASSERT_TRUE(Tap(kLeftSoftKey.x, kLeftSoftKey.y));
+  ASSERT_TRUE(WaitLog("State_FUNCTION_LIST -> State_BLUETOOTH"));
+  keep("telephone_bluetooth.png", true);
+  ASSERT_TRUE(Tap(kHangUpKey.x, kHangUpKey.y));
+  ASSERT_TRUE(WaitLog("State_BLUETOOTH -> STATE_MAIN"));
+
+  ASSERT_TRUE(Tap(kLeftSoftKey.x, kLeftSoftKey.y));  // menu, third row: the phone book
+  ASSERT_TRUE(WaitLog("STATE_MAIN -> State_FUNCTION_LIST", 5s));
+  ASSERT_TRUE(Tap(kViewX + 200, kViewY + 52 + 2 * 52 + 26));
+  ASSERT_TRUE(Tap(kLeftSoftKey.x, kLeftSoftKey.y));
+  ASSERT_TRUE(WaitLog("State_FUNCTION_LIST -> State_CONTACTER"));
+  keep("telephone_phone_book.png", true);
+  ASSERT_TRUE(Tap(kViewX + 200, kViewY + 52 + 2 * 52 + 26));  // new entry: the name
+  ASSERT_TRUE(Tap(kLeftSoftKey.x, kLeftSoftKey.y));
+  ASSERT_TRUE(WaitLog("State_CONTACTER -> State_EDIT_TEXT"));
+  ASSERT_TRUE(Tap(556 + 58, 110 + 43));  // key 2: 'a'
+  // The name entry brings up the on-screen keyboard over the lower half; it is left by Escape.
+  std::this_thread::sleep_for(1s);
+  keep("telephone_text_entry.png", false);
+  ASSERT_TRUE(screen_->Key(window_, "Escape"));
+  ASSERT_TRUE(WaitLog("State_EDIT_TEXT -> STATE_MAIN"));
+
+  simulator_.IncomingCall("5550123", 2);
+  ASSERT_TRUE(WaitLog("STATE_MAIN -> State_COMMING_CALL"));
+  std::this_thread::sleep_for(1500ms);
+  keep("telephone_ringing.png", true);
+  ASSERT_TRUE(Tap(kCallKey.x, kCallKey.y));
+  ASSERT_TRUE(WaitLog("State_COMMING_CALL -> State_TALKING"));
+  keep("telephone_talking.png", true);
+  ASSERT_TRUE(Tap(kHangUpKey.x, kHangUpKey.y));
+  ASSERT_TRUE(WaitLog("State_TALKING -> State_INFO"));
+}
+
 }  // namespace
