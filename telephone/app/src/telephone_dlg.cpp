@@ -44,6 +44,7 @@ const CMessageMap& CTelephoneDlg::GetThisMessageMap() {
                                {
                                    On::Paint<&CTelephoneDlg::OnPaint>(),
                                    On::EraseBkgnd<&CTelephoneDlg::OnEraseBkgnd>(),
+                                   On::ShowWindow<&CTelephoneDlg::OnShowWindow>(),
                                    On::Timer<&CTelephoneDlg::OnTimer>(),
                                    On::Message<&CTelephoneDlg::OnCopyData>(WM_COPYDATA),
                                    On::Message<&CTelephoneDlg::OnPhoneEvent>(WM_PHONE_EVENT),
@@ -69,8 +70,20 @@ BOOL CTelephoneDlg::OnInitDialog() {
   CreateButtons();
   RegisterHotKey(m_hWnd, kHotKeyPhone, MOD_CONTROL | MOD_SHIFT, VK_F3);
   SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_HIDEWINDOW);
+  // The dialog's loop shows the window once it is made; the phone starts hidden and must not take the
+  // keyboard from the screen in front meanwhile.
+  m_bStartHidden = true;
+  ::SetWindowLongPtr(m_hWnd, GWL_EXSTYLE, ::GetWindowLongPtr(m_hWnd, GWL_EXSTYLE) | WS_EX_NOACTIVATE);
   CWnd::SetTimer(kStartTimer, 50);
   return FALSE;
+}
+
+void CTelephoneDlg::OnShowWindow(BOOL show, UINT) {
+  if (show && m_bStartHidden) {
+    m_bStartHidden = false;
+    ShowWindow(SW_HIDE);
+    ::SetWindowLongPtr(m_hWnd, GWL_EXSTYLE, ::GetWindowLongPtr(m_hWnd, GWL_EXSTYLE) & ~WS_EX_NOACTIVATE);
+  }
 }
 
 void CTelephoneDlg::CreateButtons() {
@@ -163,6 +176,10 @@ bool CTelephoneDlg::ShownInFront() const {
 }
 
 void CTelephoneDlg::ShowPhone(int how) {
+  if (m_bStartHidden) {  // shown on purpose before the loop's own show came
+    m_bStartHidden = false;
+    ::SetWindowLongPtr(m_hWnd, GWL_EXSTYLE, ::GetWindowLongPtr(m_hWnd, GWL_EXSTYLE) & ~WS_EX_NOACTIVATE);
+  }
   if (how == 0 && !ShownInFront()) m_view.m_bRehide = true;
   SetWindowPos(nullptr, 0, 0, kScreenWidth, kScreenHeight, SWP_NOZORDER | SWP_SHOWWINDOW);
   ShowWindow(SW_SHOW);

@@ -43,6 +43,7 @@ class CTelephoneDlg : public CDialog {
  protected:
   void OnPaint();
   BOOL OnEraseBkgnd(CDC* dc);
+  void OnShowWindow(BOOL show, UINT status);
   void OnTimer(UINT_PTR id);
   LRESULT OnCopyData(WPARAM wparam, LPARAM lparam);
   LRESULT OnPhoneEvent(WPARAM wparam, LPARAM lparam);
@@ -69,5 +70,6 @@ class CTelephoneDlg : public CDialog {
   COLORREF m_crLetter = RGB(200, 200, 200);
   UINT m_uDoCall = 0;
   UINT m_uGetStateLine = 0;
+  bool m_bStartHidden = false;
   std::function<std::wstring(LPARAM)> m_messageBoxText;
 };
