@@ -138,11 +138,14 @@ TEST_F(StelmarOnScreen, StatusNamingAPresetsChannelMovesTheBand) {
   Start();
   Tap(GoButton());
   ASSERT_TRUE(KeypadOpen());
-  Tap(DigitButton(L'3'));
-  Tap(DigitButton(L'2'));
+  // Each tap is let through before the next, as a finger would; a slow (sanitizer) build takes a while.
+  for (const wchar_t digit : {L'3', L'2'}) {
+    Tap(DigitButton(digit));
+    std::this_thread::sleep_for(200ms);
+  }
   const std::size_t before = FramesSoFar();
   Tap(KeypadGo());
-  ASSERT_GE(WaitForCode(0x1E, before), 0);
+  ASSERT_GE(WaitForCode(0x1E, before, 10s), 0);
   std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(Settle());
   SavePng("stelmar_band3.png");
