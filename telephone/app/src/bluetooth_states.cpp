@@ -12,8 +12,6 @@ namespace {
 
 constexpr int kDeviceNameChars = 20;
 
-const wchar_t* Text(int id) { return CVemoSkins::GetString(id); }
-
 }  // namespace
 
 // ---- The menu.
@@ -72,14 +70,8 @@ void CStateBluetooth::OnEvent() {
 }
 
 void CStateBluetooth::Draw() {
-  view_.FillBackground();
-  view_.DrawTitle(Text(284), false);
   constexpr int kRows[] = {316, 341, 332, 333, 529};
-  for (int r = 0; r < view_.m_nVisibleRows && view_.m_nTopRow + r < view_.m_nRowCount; ++r) {
-    view_.DrawRow(r, Text(kRows[view_.m_nTopRow + r]), 0);
-  }
-  view_.SetSoftKeys(207, 206);
-  view_.Present();
+  DrawMenu(284, kRows, 5);
 }
 
 // ---- Visible for pairing, and reconnecting.

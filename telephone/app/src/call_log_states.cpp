@@ -13,15 +13,6 @@ namespace {
 
 constexpr int kListNames[] = {244, 245, 246};
 
-const wchar_t* Text(int id) { return CVemoSkins::GetString(id); }
-
-void ResetList(CPhoneView& view, int count) {
-  view.m_nTopRow = 0;
-  view.m_nSelectedRow = 0;
-  view.m_nRowCount = count;
-  view.m_nVisibleRows = CPhoneView::kRows;
-}
-
 // The number of a group's first call, when it has one.
 std::optional<std::wstring> FirstNumber(CPhoneView& view, int list, int group) {
   const CALL_GROUP* calls = view.GetCallGroup(group);
@@ -49,7 +40,7 @@ void EnterCallRegList(CPhoneView& view, int list, CState* returnState) {
 // ---- The menu.
 
 void CStateCallReg::OnEnter() {
-  ResetList(view_, 4);
+  ResetList(4);
   Draw();
 }
 
@@ -73,14 +64,8 @@ void CStateCallReg::OnEvent() {
 }
 
 void CStateCallReg::Draw() {
-  view_.FillBackground();
-  view_.DrawTitle(Text(223), false);
   constexpr int kRows[] = {244, 245, 246, 247};
-  for (int r = 0; r < view_.m_nVisibleRows && view_.m_nTopRow + r < view_.m_nRowCount; ++r) {
-    view_.DrawRow(r, Text(kRows[view_.m_nTopRow + r]), 0);
-  }
-  view_.SetSoftKeys(207, 206);
-  view_.Present();
+  DrawMenu(223, kRows, 4);
 }
 
 // ---- A list grouped by caller.
@@ -110,7 +95,7 @@ void CStateCallRegList::OnEnter() {
 
 void CStateCallRegList::ShowGroups() {
   view_.BuildCallGroups(list);
-  ResetList(view_, view_.GetCallGroupCount());
+  ResetList(view_.GetCallGroupCount());
   Draw();
 }
 
@@ -164,7 +149,7 @@ void CStateCallRegList::Draw() {
 // ---- A group's options.
 
 void CStateCallRegOptions::OnEnter() {
-  ResetList(view_, 3);
+  ResetList(3);
   CALL_GROUP* calls = view_.GetCallGroup(group);
   if (action == 1 && view_.States().info()->answer == 1 && calls) {
     // Highest position first, so the positions still to go stay valid.
@@ -231,7 +216,7 @@ void CStateCallRegView::OnEnter() {
     LowerMissedCount(view_, *calls);
     for (int i = 0; i < calls->count; ++i) view_.Engine().SetCallValue(calls->index[i], list, 0);
   }
-  ResetList(view_, calls ? calls->count : 0);
+  ResetList(calls ? calls->count : 0);
   Draw();
 }
 
@@ -277,7 +262,7 @@ void CStateCallRegView::Draw() {
 // ---- Deleting whole lists.
 
 void CStateCallRegDeleteAll::OnEnter() {
-  ResetList(view_, 4);
+  ResetList(4);
   if (action != -1 && view_.States().info()->answer == 1) {
     CBtPhone& engine = view_.Engine();
     if (action == 0) {
@@ -314,12 +299,6 @@ void CStateCallRegDeleteAll::OnEvent() {
 }
 
 void CStateCallRegDeleteAll::Draw() {
-  view_.FillBackground();
-  view_.DrawTitle(Text(248), false);
   constexpr int kRows[] = {249, 244, 245, 246};
-  for (int r = 0; r < view_.m_nVisibleRows && view_.m_nTopRow + r < view_.m_nRowCount; ++r) {
-    view_.DrawRow(r, Text(kRows[view_.m_nTopRow + r]), 0);
-  }
-  view_.SetSoftKeys(207, 206);
-  view_.Present();
+  DrawMenu(248, kRows, 4);
 }

@@ -9,6 +9,38 @@ void CState::OnEvent() { view_.Machine().SetState(view_.States().initializing())
 
 void CState::Draw() { view_.Present(); }
 
+bool CState::HandleListAndHangUp() {
+  const STATE_EVENT& event = view_.Machine().Event();
+  if (event.type == PHONE_EVENT_LIST) {
+    Draw();
+    return true;
+  }
+  if (event.type == PHONE_EVENT_KEY && event.code == PHONE_KEY_HANGUP) {
+    view_.Machine().SetState(view_.States().main());
+    return true;
+  }
+  return event.type != PHONE_EVENT_KEY;
+}
+
+void CState::ResetList(int count, int selected, int top) {
+  view_.m_nRowCount = count;
+  view_.m_nSelectedRow = selected;
+  view_.m_nTopRow = top;
+  view_.m_nVisibleRows = CPhoneView::kRows;
+  view_.ClampTopRow();
+}
+
+void CState::DrawMenu(int titleId, const int* rowIds, int rows) {
+  view_.FillBackground();
+  view_.DrawTitle(Text(titleId), false);
+  for (int r = 0; r < view_.m_nVisibleRows && view_.m_nTopRow + r < view_.m_nRowCount && view_.m_nTopRow + r < rows;
+       ++r) {
+    view_.DrawRow(r, Text(rowIds[view_.m_nTopRow + r]), 0);
+  }
+  view_.SetSoftKeys(207, 206);
+  view_.Present();
+}
+
 void ShowInfo(CPhoneView& view, const std::wstring& text, int kind, CState* returnState) {
   CStateInfo& info = *view.States().info();
   info.text = text;

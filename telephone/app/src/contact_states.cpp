@@ -13,31 +13,6 @@ namespace {
 constexpr int kNameChars = 20;
 constexpr int kNumberChars = 30;
 
-const wchar_t* Text(int id) { return CVemoSkins::GetString(id); }
-
-void ResetList(CPhoneView& view, int count, int selected = 0) {
-  view.m_nTopRow = 0;
-  view.m_nSelectedRow = selected;
-  view.m_nRowCount = count;
-  view.m_nVisibleRows = CPhoneView::kRows;
-  view.ClampTopRow();
-}
-
-// Hang-up goes home, list moves redraw; true when the event was one of these or not a key.
-bool Common(CPhoneView& view, CState& self) {
-  const STATE_EVENT& event = view.Machine().Event();
-  if (event.type == PHONE_EVENT_LIST) {
-    self.Draw();
-    return true;
-  }
-  if (event.type != PHONE_EVENT_KEY) return event.type != PHONE_EVENT_EDIT && event.type != PHONE_EVENT_TIMER;
-  if (event.code == PHONE_KEY_HANGUP) {
-    view.Machine().SetState(view.States().main());
-    return true;
-  }
-  return false;
-}
-
 // Starts the download of the phone's book when the module can and a phone is connected. True when a
 // message is shown instead of the menu.
 bool StartPhoneBookDownload(CPhoneView& view, bool fromRow) {
@@ -110,7 +85,7 @@ void AddNumberToContact(CPhoneView& view, int index, const std::wstring& number,
 void CStateContacter::OnEnter() {
   CBtPhone& engine = view_.Engine();
   CPhoneStates& states = view_.States();
-  ResetList(view_, engine.SupportsDownload() ? 5 : 4, row);
+  ResetList(engine.SupportsDownload() ? 5 : 4, row);
   CStateEditText& nameEntry = *states.nameEntry();
   CStateEditText& numberEntry = *states.numberEntry();
   CStateContacterSelectType& select = *states.contacterSelectType();
@@ -149,7 +124,7 @@ void CStateContacter::OnEnter() {
 }
 
 void CStateContacter::OnEvent() {
-  if (Common(view_, *this)) return;
+  if (HandleListAndHangUp()) return;
   const STATE_EVENT& event = view_.Machine().Event();
   CPhoneStates& states = view_.States();
   if (event.code == PHONE_KEY_SOFT_RIGHT) {
@@ -171,14 +146,8 @@ void CStateContacter::OnEvent() {
 }
 
 void CStateContacter::Draw() {
-  view_.FillBackground();
-  view_.DrawTitle(Text(215), false);
   constexpr int kRows[] = {326, 327, 328, 249, 519};
-  for (int r = 0; r < view_.m_nVisibleRows && view_.m_nTopRow + r < view_.m_nRowCount; ++r) {
-    view_.DrawRow(r, Text(kRows[view_.m_nTopRow + r]), 0);
-  }
-  view_.SetSoftKeys(207, 206);
-  view_.Present();
+  DrawMenu(215, kRows, 5);
 }
 
 // ---- The list and its search field.
@@ -230,7 +199,7 @@ void CStateContacterSearch::OnEvent() {
     Draw();
     return;
   }
-  if (Common(view_, *this)) return;
+  if (HandleListAndHangUp()) return;
   CBtPhone& engine = view_.Engine();
   if (event.code == PHONE_KEY_CALL && mode == SEARCH_BROWSE && view_.m_nRowCount > 0) {
     const auto contact = engine.GetContact(ContactIndexOfRow(view_.m_nSelectedRow));
@@ -295,7 +264,7 @@ void CStateContacterDetail::OnEnter() {
     view_.Machine().SetState(target);
     return;
   }
-  ResetList(view_, static_cast<int>(contact.numbers.size()));
+  ResetList(static_cast<int>(contact.numbers.size()));
   picked = 0;
   Draw();
 }
@@ -307,7 +276,7 @@ void CStateContacterDetail::OnLeave(CState*) {
 }
 
 void CStateContacterDetail::OnEvent() {
-  if (Common(view_, *this)) return;
+  if (HandleListAndHangUp()) return;
   const STATE_EVENT& event = view_.Machine().Event();
   CPhoneStates& states = view_.States();
   if (event.code == PHONE_KEY_CALL && !picking && !contact.numbers.empty()) {
@@ -430,7 +399,7 @@ void CStateContacterOptions::OnEnter() {
 }
 
 void CStateContacterOptions::OnEvent() {
-  if (Common(view_, *this)) return;
+  if (HandleListAndHangUp()) return;
   const STATE_EVENT& event = view_.Machine().Event();
   CPhoneStates& states = view_.States();
   if (event.code == PHONE_KEY_SOFT_RIGHT) {
@@ -493,7 +462,7 @@ void CStateContacterSaveNumber::OnEnter() {
   CStateEditText& nameEntry = *states.nameEntry();
   CStateContacterSelectType& select = *states.contacterSelectType();
   CStateContacterSearch& search = *states.contacterSearch();
-  ResetList(view_, 2);
+  ResetList(2);
   if (action == 0) {
     if (nameEntry.accepted && nameEntry.target == this) {
       nameEntry.accepted = 0;
@@ -529,7 +498,7 @@ void CStateContacterSaveNumber::OnEnter() {
 }
 
 void CStateContacterSaveNumber::OnEvent() {
-  if (Common(view_, *this)) return;
+  if (HandleListAndHangUp()) return;
   const STATE_EVENT& event = view_.Machine().Event();
   if (event.code == PHONE_KEY_SOFT_RIGHT) {
     if (returnState) view_.Machine().SetState(returnState);
@@ -558,13 +527,13 @@ void CStateContacterSaveNumber::Draw() {
 // ---- A number's type.
 
 void CStateContacterSelectType::OnEnter() {
-  ResetList(view_, 5);
+  ResetList(5);
   chosen = 0;
   Draw();
 }
 
 void CStateContacterSelectType::OnEvent() {
-  if (Common(view_, *this)) return;
+  if (HandleListAndHangUp()) return;
   const STATE_EVENT& event = view_.Machine().Event();
   if (event.code == PHONE_KEY_SOFT_LEFT) {
     chosen = 1;

@@ -14,30 +14,6 @@ namespace {
 constexpr int kListNames[] = {230, 231, 232};
 constexpr int kNumberChars = 30;
 
-const wchar_t* Text(int id) { return CVemoSkins::GetString(id); }
-
-void ResetList(CPhoneView& view, int count, int selected = 0, int top = 0) {
-  view.m_nRowCount = count;
-  view.m_nSelectedRow = selected;
-  view.m_nTopRow = top;
-  view.m_nVisibleRows = CPhoneView::kRows;
-  view.ClampTopRow();
-}
-
-bool Common(CPhoneView& view, CState& self) {
-  const STATE_EVENT& event = view.Machine().Event();
-  if (event.type == PHONE_EVENT_LIST) {
-    self.Draw();
-    return true;
-  }
-  if (event.type != PHONE_EVENT_KEY) return event.type != PHONE_EVENT_TIMER;
-  if (event.code == PHONE_KEY_HANGUP) {
-    view.Machine().SetState(view.States().main());
-    return true;
-  }
-  return false;
-}
-
 void Back(CPhoneView& view, CState* to) {
   if (to) view.Machine().SetState(to);
 }
@@ -95,12 +71,12 @@ void EnterSmsSending(CPhoneView& view, const std::wstring& number, const std::ws
 // ---- The menu and the notice.
 
 void CStateSms::OnEnter() {
-  ResetList(view_, 5, row);
+  ResetList(5, row);
   Draw();
 }
 
 void CStateSms::OnEvent() {
-  if (Common(view_, *this)) return;
+  if (HandleListAndHangUp()) return;
   const int code = view_.Machine().Event().code;
   CPhoneStates& states = view_.States();
   if (code == PHONE_KEY_SOFT_RIGHT) {
@@ -123,14 +99,8 @@ void CStateSms::OnEvent() {
 }
 
 void CStateSms::Draw() {
-  view_.FillBackground();
-  view_.DrawTitle(Text(209), false);
   constexpr int kRows[] = {229, 230, 231, 232, 323};
-  for (int r = 0; r < view_.m_nVisibleRows && view_.m_nTopRow + r < view_.m_nRowCount; ++r) {
-    view_.DrawRow(r, Text(kRows[view_.m_nTopRow + r]), 0);
-  }
-  view_.SetSoftKeys(207, 206);
-  view_.Present();
+  DrawMenu(209, kRows, 5);
 }
 
 void CStateSmsUnread::OnEnter() {
@@ -139,7 +109,7 @@ void CStateSmsUnread::OnEnter() {
 }
 
 void CStateSmsUnread::OnEvent() {
-  if (Common(view_, *this)) return;
+  if (HandleListAndHangUp()) return;
   const int code = view_.Machine().Event().code;
   if (code == PHONE_KEY_SOFT_RIGHT) {
     view_.Machine().SetState(view_.States().main());
@@ -195,12 +165,12 @@ void CStateSmsReceiving::Draw() {
 }
 
 void CStateSmsList::OnEnter() {
-  ResetList(view_, view_.Engine().GetSmsCount(list), row, top);
+  ResetList(view_.Engine().GetSmsCount(list), row, top);
   Draw();
 }
 
 void CStateSmsList::OnEvent() {
-  if (Common(view_, *this)) return;
+  if (HandleListAndHangUp()) return;
   const int code = view_.Machine().Event().code;
   if (code == PHONE_KEY_SOFT_RIGHT) {
     Back(view_, returnState);
@@ -261,7 +231,7 @@ void CStateSmsView::OnLeave(CState*) {
 }
 
 void CStateSmsView::OnEvent() {
-  if (Common(view_, *this)) return;
+  if (HandleListAndHangUp()) return;
   const int code = view_.Machine().Event().code;
   if (code == PHONE_KEY_SOFT_RIGHT) {
     Back(view_, returnState);
@@ -286,7 +256,7 @@ void CStateSmsView::Draw() {
 
 void CStateSmsOptions::OnEnter() {
   CPhoneStates& states = view_.States();
-  ResetList(view_, 4, row);
+  ResetList(4, row);
   if (action == 0 && states.info()->answer == 1) {
     action = -1;
     view_.Engine().DeleteSms(states.smsList()->row, list);
@@ -305,7 +275,7 @@ void CStateSmsOptions::OnEnter() {
 }
 
 void CStateSmsOptions::OnEvent() {
-  if (Common(view_, *this)) return;
+  if (HandleListAndHangUp()) return;
   const int code = view_.Machine().Event().code;
   CPhoneStates& states = view_.States();
   if (code == PHONE_KEY_SOFT_RIGHT) {
@@ -388,7 +358,7 @@ void CStateSmsEdit::OnEvent() {
     view_.Edit().SetLimitText(static_cast<UINT>(std::max(0, SmsRoom(view_.EditText()).limit)));
     return;
   }
-  if (Common(view_, *this)) return;
+  if (HandleListAndHangUp()) return;
   if (event.code == PHONE_KEY_SOFT_RIGHT) {
     if (!view_.EditText().empty()) {
       view_.EditBackspace();
@@ -422,7 +392,7 @@ void CStateSmsEditOptions::OnEnter() {
   CPhoneStates& states = view_.States();
   CStateEditText& numberEntry = *states.numberEntry();
   CStateSmsEdit& edit = *states.smsEdit();
-  ResetList(view_, 3, row);
+  ResetList(3, row);
   if (step == 0 && numberEntry.accepted && numberEntry.target == this) {
     numberEntry.accepted = 0;
     step = 1;
@@ -446,7 +416,7 @@ void CStateSmsEditOptions::OnEnter() {
 }
 
 void CStateSmsEditOptions::OnEvent() {
-  if (Common(view_, *this)) return;
+  if (HandleListAndHangUp()) return;
   const int code = view_.Machine().Event().code;
   CPhoneStates& states = view_.States();
   if (code == PHONE_KEY_SOFT_RIGHT) {
@@ -516,7 +486,7 @@ void CStateSmsSending::Draw() {
 // ---- Details and deleting.
 
 void CStateSmsDetail::OnEvent() {
-  if (Common(view_, *this)) return;
+  if (HandleListAndHangUp()) return;
   if (view_.Machine().Event().code == PHONE_KEY_SOFT_RIGHT) Back(view_, returnState);
 }
 
@@ -534,7 +504,7 @@ void CStateSmsDetail::Draw() {
 }
 
 void CStateSmsDeleteAll::OnEnter() {
-  ResetList(view_, 4, row);
+  ResetList(4, row);
   if (action != -1 && view_.States().info()->answer == 1) {
     CBtPhone& engine = view_.Engine();
     if (action == 0) {
@@ -551,7 +521,7 @@ void CStateSmsDeleteAll::OnEnter() {
 }
 
 void CStateSmsDeleteAll::OnEvent() {
-  if (Common(view_, *this)) return;
+  if (HandleListAndHangUp()) return;
   const int code = view_.Machine().Event().code;
   if (code == PHONE_KEY_SOFT_RIGHT) {
     view_.Machine().SetState(view_.States().sms());
@@ -563,10 +533,6 @@ void CStateSmsDeleteAll::OnEvent() {
 }
 
 void CStateSmsDeleteAll::Draw() {
-  view_.FillBackground();
-  view_.DrawTitle(Text(248), false);
   constexpr int kRows[] = {324, 230, 231, 232};
-  for (int r = 0; r < 4; ++r) view_.DrawRow(r, Text(kRows[r]), 0);
-  view_.SetSoftKeys(207, 206);
-  view_.Present();
+  DrawMenu(248, kRows, 4);
 }

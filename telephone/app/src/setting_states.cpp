@@ -8,43 +8,23 @@
 
 namespace {
 
-const wchar_t* Text(int id) { return CVemoSkins::GetString(id); }
-
-void ResetList(CPhoneView& view, int count, int selected) {
-  view.m_nRowCount = count;
-  view.m_nSelectedRow = selected;
-  view.m_nTopRow = 0;
-  view.m_nVisibleRows = CPhoneView::kRows;
-  view.ClampTopRow();
+// The list screens of the settings: list moves, hang-up, and the right key back to `back`. True when
+// the event was one of these.
+bool Navigate(CPhoneView& view, CState& self, CState* back) {
+  if (self.HandleListAndHangUp()) return true;
+  if (view.Machine().Event().code != PHONE_KEY_SOFT_RIGHT) return false;
+  view.Machine().SetState(back);
+  return true;
 }
 
 std::wstring CountedTitle(int id, const CPhoneView& view) {
   return mfc::Format(std::wstring_view(L"%s %d/%d"), Text(id), view.m_nSelectedRow + 1, view.m_nRowCount);
 }
 
-// Hang-up goes home; the right key goes back; list moves redraw. True when the event was one of these.
-bool Navigate(CPhoneView& view, CState& self, CState* back) {
-  const STATE_EVENT& event = view.Machine().Event();
-  if (event.type == PHONE_EVENT_LIST) {
-    self.Draw();
-    return true;
-  }
-  if (event.type != PHONE_EVENT_KEY) return true;
-  if (event.code == PHONE_KEY_HANGUP) {
-    view.Machine().SetState(view.States().main());
-    return true;
-  }
-  if (event.code == PHONE_KEY_SOFT_RIGHT) {
-    view.Machine().SetState(back);
-    return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 void CStateSetting::OnEnter() {
-  ResetList(view_, 4, 0);
+  ResetList(4, 0);
   Draw();
 }
 
@@ -58,18 +38,12 @@ void CStateSetting::OnEvent() {
 }
 
 void CStateSetting::Draw() {
-  view_.FillBackground();
-  view_.DrawTitle(Text(216), false);
   constexpr int kRows[] = {270, 271, 272, 273};
-  for (int r = 0; r < view_.m_nVisibleRows && view_.m_nTopRow + r < view_.m_nRowCount; ++r) {
-    view_.DrawRow(r, Text(kRows[view_.m_nTopRow + r]), 0);
-  }
-  view_.SetSoftKeys(207, 206);
-  view_.Present();
+  DrawMenu(216, kRows, 4);
 }
 
 void CStateSettingTone::OnEnter() {
-  ResetList(view_, 3, 0);
+  ResetList(3, 0);
   Draw();
 }
 
@@ -104,7 +78,7 @@ void CStateSettingToneList::PlaySelected() {
 
 void CStateSettingToneList::OnEnter() {
   view_.LoadToneList(sms != 0);
-  ResetList(view_, view_.GetToneCount(), 0);
+  ResetList(view_.GetToneCount(), 0);
   PlaySelected();
   Draw();
 }
@@ -144,7 +118,7 @@ void CStateSettingToneList::Draw() {
 }
 
 void CStateSettingWallpaper::OnEnter() {
-  ResetList(view_, view_.Wallpapers().GetCount(), view_.Settings().wallpaper);
+  ResetList(view_.Wallpapers().GetCount(), view_.Settings().wallpaper);
   Draw();
 }
 
@@ -184,7 +158,7 @@ void CStateSettingWallpaper::Draw() {
 
 void CStateSettingColor::OnEnter() {
   previewed = view_.Settings().colourScheme;
-  ResetList(view_, kColourSchemeCount, previewed);
+  ResetList(kColourSchemeCount, previewed);
   Draw();
 }
 
