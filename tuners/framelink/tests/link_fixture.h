@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace vemo::framelink::test {
@@ -39,35 +40,58 @@ class RecordingOwner : public IFrameOwner {
   std::vector<Bytes> frames_;
 };
 
-// The peer's side: records what the link wrote and answers each complete frame by a rule.
+// The peer's side: records what the link wrote and answers each complete frame with the bytes it was
+// given last. It keeps its own copy of the answer, so a test may replace it between exchanges while
+// the transport's thread is answering.
 class PeerLine {
  public:
   PeerLine() {
     transport_.SetReceiver([this](std::span<const std::uint8_t> bytes) {
-      std::vector<Bytes> answers;
+      std::size_t complete = 0;
+      Bytes answer;
+      std::chrono::milliseconds gap{};
       {
         std::lock_guard lock(mutex_);
         raw_.insert(raw_.end(), bytes.begin(), bytes.end());
         for (auto& frame : collector_.Feed(bytes)) {
-          if (answer_) answers.push_back(answer_(frame.payload));
           frames_.push_back(std::move(frame));
+          ++complete;
         }
+        answer = answer_;
+        gap = gap_;
         arrived_.notify_all();
       }
-      for (const auto& answer : answers) {
-        if (!answer.empty()) transport_.Write(answer);
+      if (answer.empty()) return;
+      for (std::size_t i = 0; i < complete; ++i) {
+        if (gap == std::chrono::milliseconds{}) {
+          transport_.Write(answer);
+        } else {
+          TrickleAnswer(std::move(answer), gap);
+          break;
+        }
       }
     });
   }
-  ~PeerLine() { transport_.SetReceiver(nullptr); }
+  ~PeerLine() {
+    transport_.SetReceiver(nullptr);
+    std::thread trickle;
+    {
+      std::lock_guard lock(mutex_);
+      trickle = std::move(trickle_);
+    }
+    if (trickle.joinable()) trickle.join();
+  }
   PeerLine(const PeerLine&) = delete;
   PeerLine& operator=(const PeerLine&) = delete;
 
   satsim::PtyTransport& Transport() { return transport_; }
   const std::string& Device() const { return transport_.DevicePath(); }
-  void Answer(std::function<Bytes(const Bytes& payload)> rule) {
+  // Every later complete frame is answered with these bytes (none when empty), written whole, or one
+  // byte at a time with the gap after each when a gap is given.
+  void Answer(Bytes answer, std::chrono::milliseconds gap = {}) {
     std::lock_guard lock(mutex_);
-    answer_ = std::move(rule);
+    answer_ = std::move(answer);
+    gap_ = gap;
   }
   bool WaitForBytes(std::size_t count, std::chrono::milliseconds timeout = 2000ms) {
     std::unique_lock lock(mutex_);
@@ -84,13 +108,28 @@ class PeerLine {
   }
 
  private:
+  // A trickled answer has its own thread, so that the transport keeps reading while it is written.
+  void TrickleAnswer(Bytes answer, std::chrono::milliseconds gap) {
+    std::thread previous;
+    {
+      std::lock_guard lock(mutex_);
+      previous = std::move(trickle_);
+    }
+    if (previous.joinable()) previous.join();
+    std::thread next([this, answer = std::move(answer), gap] { transport_.WriteSlowly(answer, gap); });
+    std::lock_guard lock(mutex_);
+    trickle_ = std::move(next);
+  }
+
   satsim::PtyTransport transport_;
   std::mutex mutex_;
   std::condition_variable arrived_;
   satsim::FrameCollector collector_;
   std::vector<satsim::ReceivedFrame> frames_;
   Bytes raw_;
-  std::function<Bytes(const Bytes&)> answer_;
+  Bytes answer_;
+  std::chrono::milliseconds gap_{};
+  std::thread trickle_;
 };
 
 inline Bytes Concat(std::initializer_list<Bytes> parts) {

@@ -68,7 +68,7 @@ TEST_F(SerialLinkTest, SendingNeedsAPayloadAndAnOpenPort) {
 }
 
 TEST_F(SerialLinkTest, ReplyIsReadIntoLengthAndData) {
-  peer_.Answer([](const Bytes&) { return satsim::MakeFrame(0x25, Bytes{0x41, 0x42}); });
+  peer_.Answer(satsim::MakeFrame(0x25, Bytes{0x41, 0x42}));
   FrameBuffer reply{};
   EXPECT_EQ(link_.TransactText(Payload({2, 0x34, 1}), reply, 1000), 1);
   EXPECT_EQ(Bytes(reply.begin(), reply.begin() + 4), (Bytes{3, 0x25, 0x41, 0x42}));
@@ -94,7 +94,7 @@ TEST_F(SerialLinkTest, RepliesFromAClutteredLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    peer_.Answer([&](const Bytes&) { return c.answer; });
+    peer_.Answer(c.answer);
     FrameBuffer reply{};
     EXPECT_EQ(link_.Transact(Payload({2, 0x1E, 1}), reply, 300), c.result);
     EXPECT_EQ(reply[1], c.code);
@@ -104,7 +104,7 @@ TEST_F(SerialLinkTest, RepliesFromAClutteredLine) {
 TEST_F(SerialLinkTest, BytesAfterTheReplyReachTheOwner) {
   const Bytes status = satsim::MakeFrame(0x1E, Bytes{1, 2, 3, 9, 5, 6, 7, 8, 1});
   const Bytes title = satsim::MakeFrame(0x24, Bytes{1, 0, 0, 'T'});
-  peer_.Answer([&](const Bytes&) { return Concat({status, title}); });
+  peer_.Answer(Concat({status, title}));
   FrameBuffer reply{};
   ASSERT_EQ(link_.Transact(Payload({2, 0x1E, 1}), reply, 1000), 1);
   EXPECT_EQ(reply[1], 0x1E);
@@ -115,7 +115,7 @@ TEST_F(SerialLinkTest, BytesAfterTheReplyReachTheOwner) {
 TEST_F(SerialLinkTest, TextExchangeReadsPastAStatusFrame) {
   const Bytes status = satsim::MakeFrame(0x1E, Bytes{1, 2, 3, 9, 5, 6, 7, 8, 1});
   const Bytes version = satsim::MakeFrame(0x25, Bytes{'1', '.', '0'});
-  peer_.Answer([&](const Bytes&) { return Concat({status, version}); });
+  peer_.Answer(Concat({status, version}));
   FrameBuffer reply{};
   EXPECT_EQ(link_.TransactText(Payload({2, 0x34, 1}), reply, 1000), 1);
   EXPECT_EQ(reply[1], 0x25);
@@ -155,15 +155,10 @@ TEST_F(SerialLinkTest, CloseDuringAnExchangeReturnsPromptly) {
 
 TEST_F(SerialLinkTest, ReplyTricklingInOneByteEveryThreeSecondsIsRead) {
   const Bytes status = satsim::MakeFrame(0x1E, Bytes{});  // FF 55 01 1E 1F
-  std::thread slow;
-  peer_.Answer([&](const Bytes&) {
-    slow = std::thread([&] { peer_.Transport().WriteSlowly(status, 3000ms); });
-    return Bytes{};
-  });
+  peer_.Answer(status, 3000ms);
   FrameBuffer reply{};
   EXPECT_EQ(link_.Transact(Payload({2, 0x1E, 1}), reply, 4000), 1);
   EXPECT_EQ(reply[1], 0x1E);
-  slow.join();
 }
 
 // Frames the peer sends on its own, written in the pieces given; the owner gets the frames listed.
