@@ -84,6 +84,32 @@ class RadioProcessTest : public vemo::manager::ManagerProcessTest {
     return static_cast<std::size_t>(std::find(lines.begin(), lines.end(), line) - lines.begin());
   }
 
+  // The modal dialog Radio has open in front of its main window, or null.
+  static HWND RadioDialog(HWND radio) {
+    struct Search {
+      HWND radio;
+      DWORD process;
+      HWND found;
+    } search{radio, 0, nullptr};
+    ::GetWindowThreadProcessId(radio, &search.process);
+    ::EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+          auto* s = reinterpret_cast<Search*>(param);
+          DWORD process = 0;
+          ::GetWindowThreadProcessId(window, &process);
+          wchar_t name[16] = {};
+          ::GetClassName(window, name, 16);
+          if (window == s->radio || process != s->process || !::IsWindowVisible(window) ||
+              std::wstring(name) != L"#32770") {
+            return TRUE;
+          }
+          s->found = window;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+  }
+
   QuietHost host_;
   std::unique_ptr<vemo::mcusim::TunerSimulator> tuner_;
 };
@@ -230,6 +256,41 @@ TEST_F(RadioProcessTest, TapsAreDroppedWhileAPhoneCallIsInProgress) {
   CVemoCore::SetAppStatus(APP_ID_TELEPHONE, APP_STATUS_NONE);
   tap();
   EXPECT_TRUE(Received("$F09370"));
+}
+
+// Each choice in the programme-type picker reaches the MCU as its "ry" line; the picker opens on the
+// page of the type chosen before, so the cases run in this order.
+TEST_F(RadioProcessTest, AProgrammeTypeChosenInThePickerReachesTheMcu) {
+  UseTuner();
+  auto manager = StartManager();
+  const HWND radio = StartRadioByKey();
+  ASSERT_TRUE(Received("$F08750"));
+  struct Case {
+    int pty;
+    bool turnPage;  // the picker opens on the first page here and the type is on the second
+    POINT cell;     // the centre of the type's cell in the picker
+  };
+  const Case cases[] = {
+      {0, false, {140, 55}},    // first row, first column
+      {10, false, {350, 205}},  // fourth row, second column
+      {31, true, {350, 255}},   // the last cell of the second page
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pty);
+    ::PostMessage(radio, WM_COMMAND, 1017, 0);
+    HWND picker = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (picker = RadioDialog(radio)) != nullptr; }, 5s));
+    if (c.turnPage) ::PostMessage(picker, WM_COMMAND, 3, 0);
+    const LPARAM at = MAKELPARAM(c.cell.x, c.cell.y);
+    ::PostMessage(picker, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessage(picker, WM_LBUTTONUP, 0, at);
+    char line[8];
+    std::snprintf(line, sizeof line, "$ry%02d", c.pty);
+    EXPECT_TRUE(Received(line)) << ReadAll(Log("manager.log"));
+    ASSERT_TRUE(WaitUntil([&] { return RadioDialog(radio) == nullptr; }, 5s)) << "the release closes the picker";
+    ASSERT_FALSE(tuner_->Recorded().empty());
+    EXPECT_EQ(tuner_->Recorded().back(), line + 1);
+  }
 }
 
 }  // namespace
