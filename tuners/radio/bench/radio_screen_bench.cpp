@@ -225,6 +225,10 @@ void BM_McuLineToDigits(benchmark::State& state) {
         shown = true;
         break;
       }
+      // A probe that asks without pause keeps itself and the X server busy and, on a loaded machine,
+      // takes the processor from Manager's reader while the line waits to be read: it would measure
+      // its own weight. A quarter of a millisecond between looks costs at most that in resolution.
+      std::this_thread::sleep_for(250us);
     }
     if (!shown) {
       state.SkipWithError("the digits never changed");
