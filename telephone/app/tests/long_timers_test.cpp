@@ -114,6 +114,8 @@ TEST_F(LongTimerTest, AnAnsweredCallOutlastsTheRingTimeout) {
 // module refuses every connection until it is back.
 TEST_F(LongTimerTest, FailedReconnectsComeEvery10SecondsThenEvery30UntilThePhoneIsBack) {
   WithPhone(200, true, [](Phone& phone, FakeClock& clock) {
+    // Shown, the phone polls the module quickly, so each attempt's exchange takes little real time.
+    phone.dialog->ShowPhone(1);
     btsim::SimPhone other;
     other.address = "665544332211";
     other.name = "Other phone";
