@@ -1,6 +1,6 @@
 // The phone window on the headless display against the simulated module: a key to the next screen
 // painted, a search letter to the narrowed list painted, and the module's incoming-call report to the
-// ringing screen painted.
+// ringing screen painted, with the phone shown and as before it was first shown.
 #include <benchmark/benchmark.h>
 #include <btsim/bt_simulator.h>
 #include <core/vemocore.h>
@@ -10,11 +10,14 @@
 #include <win/headless.h>
 #include <win/queue.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <thread>
+#include <vector>
 
 #include <telephone/system_phone_host.h>
 #include "phone_states.h"
@@ -125,25 +128,72 @@ void BM_SearchLetterToListPainted(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchLetterToListPainted)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
-void BM_IncomingCallToRingingScreenPainted(benchmark::State& state) {
+// The value below which the given share of the samples lies, between neighbouring ranks.
+double Percentile(std::vector<double> samples, double share) {
+  if (samples.empty()) return 0;
+  std::sort(samples.begin(), samples.end());
+  const double rank = share * static_cast<double>(samples.size() - 1);
+  const auto below = static_cast<std::size_t>(rank);
+  const std::size_t above = std::min(below + 1, samples.size() - 1);
+  return samples[below] + (samples[above] - samples[below]) * (rank - static_cast<double>(below));
+}
+
+// The module's incoming-call report to the ringing screen painted. The reader polls the module once a
+// pause, so a report waits for a random part of it: each call comes after a random wait of up to one
+// pause, so that the calls do not fall into step with the reader. The median and the 95th percentile
+// of the single calls are reported as counters, in milliseconds.
+void IncomingCallToRingingScreen(benchmark::State& state, bool beforeFirstShow) {
+  // The reader's pause while the phone is shown, and while it has not been shown since the start.
+  const int pollPauseMs = beforeFirstShow ? 500 : 50;
   Rig& rig = TheRig();
   CPhoneView& view = rig.dialog->View();
+  std::mt19937 random(12);
+  std::uniform_int_distribution<int> phase(0, pollPauseMs);
+  std::vector<double> samples;
+  const auto prepare = [&] {
+    if (beforeFirstShow) {
+      // Each call shows the phone and quickens the polling; hidden and slowed again, it is as before.
+      rig.dialog->HidePhone();
+      view.Engine().SetLinkParam(pollPauseMs);
+    }
+    Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(phase(random)));
+  };
+  prepare();
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     rig.simulator.IncomingCall("5550111", 1);
     while (rig.Screen() != L"State_COMMING_CALL") {
       Pump();
       std::this_thread::sleep_for(1ms);
     }
     Pump();
-    state.PauseTiming();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(took.count());
+    samples.push_back(took.count() * 1000);
     view.OnKey(PHONE_KEY_SOFT_RIGHT);  // reject
     Pump();
     std::this_thread::sleep_for(200ms);
     Pump();
     view.Machine().SetState(view.States().main());
-    state.ResumeTiming();
+    prepare();
   }
+  state.counters["median_ms"] = Percentile(samples, 0.5);
+  state.counters["p95_ms"] = Percentile(samples, 0.95);
+  rig.dialog->ShowPhone(1);
+  Pump();
 }
-BENCHMARK(BM_IncomingCallToRingingScreenPainted)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+void BM_IncomingCallToRingingScreenPainted(benchmark::State& state) { IncomingCallToRingingScreen(state, false); }
+BENCHMARK(BM_IncomingCallToRingingScreenPainted)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
+
+// The same before the phone was first shown, when the module is polled every 500 ms.
+void BM_IncomingCallToRingingScreenPaintedBeforeFirstShow(benchmark::State& state) {
+  IncomingCallToRingingScreen(state, true);
+}
+BENCHMARK(BM_IncomingCallToRingingScreenPaintedBeforeFirstShow)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(40);
 
 }  // namespace

@@ -102,12 +102,12 @@ void CPhoneView::DrawRow(int row, const wchar_t* text, int iconType) {
   RECT textBox = box;
   if (iconType == 0) {
     format |= DT_CENTER;
-  } else if (iconType == -1) {
-    format |= DT_LEFT;
-  } else if (iconType == -2) {
+  } else if (iconType == -1 || iconType == -2) {
+    // Text without an icon keeps off the frame; a long left-aligned text ends in an ellipsis rather
+    // than running under the right edge.
     textBox.left += 6;
     textBox.right -= 6;
-    format |= DT_RIGHT;
+    format |= iconType == -1 ? DT_LEFT | DT_END_ELLIPSIS : DT_RIGHT;
   } else {
     textBox.left += 55;
     format |= DT_LEFT | DT_END_ELLIPSIS;

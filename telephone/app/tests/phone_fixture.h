@@ -18,6 +18,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -38,7 +39,11 @@ using namespace std::chrono_literals;
 // The real host but for what goes to Manager, which is recorded.
 class RecordingHost final : public IPhoneHost {
  public:
-  void PostEvent(HWND window, int code, LPARAM data) override { system_.PostEvent(window, code, data); }
+  void PostEvent(HWND window, int code, LPARAM data) override {
+    system_.PostEvent(window, code, data);
+    std::lock_guard lock(mutex_);
+    ++posted_[code];
+  }
   void ShowMessageBox(HWND, const std::wstring& text) override { boxes.push_back(text); }
   int GetIntParam(const wchar_t* name, int defaultValue) override { return system_.GetIntParam(name, defaultValue); }
   void SaveIntParam(const wchar_t* name, int value) override { system_.SaveIntParam(name, value); }
@@ -65,12 +70,20 @@ class RecordingHost final : public IPhoneHost {
     return codes;
   }
 
+  // How many events of this code the engine has posted to the window so far.
+  int Posted(int code) {
+    std::lock_guard lock(mutex_);
+    const auto found = posted_.find(code);
+    return found == posted_.end() ? 0 : found->second;
+  }
+
   std::vector<std::wstring> boxes;
   std::vector<std::tuple<int, int, DWORD>> sent;
 
  private:
   CSystemPhoneHost system_;
   std::mutex mutex_;
+  std::map<int, int> posted_;
 };
 
 class RecordingSounds final : public IPhoneSounds {
@@ -119,7 +132,9 @@ inline constexpr const char* kPhoneAddress = "00112233AABB";
 // simulated module knows one paired phone, connected unless told otherwise.
 class Phone {
  public:
-  Phone(int kind, int version, bool connected = true) : simulator(kind, version) {
+  // `clock` is the view's; window timers follow the message clock, which a test may fake as well.
+  Phone(int kind, int version, bool connected = true, vemo::Clock& clock = GetSystemClock())
+      : simulator(kind, version) {
     btsim::SimPhone handset;
     handset.address = kPhoneAddress;
     handset.name = "Demo phone";
@@ -132,7 +147,7 @@ class Phone {
     CVemoCore::SetParam(L"bt_module", PARAM_INT, &remembered, sizeof remembered);
     ::setenv("VEMO_COM4", simulator.ModulePath().c_str(), 1);
     ::setenv("VEMO_COM6", simulator.ModemPath().c_str(), 1);
-    dialog = std::make_unique<CTelephoneDlg>(host, sounds, L"\\Vemo", GetSystemClock(),
+    dialog = std::make_unique<CTelephoneDlg>(host, sounds, L"\\Vemo", clock,
                                              [this](const std::wstring& line) { transitions.push_back(line); });
   }
   ~Phone() {

@@ -17,8 +17,8 @@ std::string Trace(std::string_view text, bool final = true, int* result = nullpt
   auto tokenizer = CVCardTokenizer::Create();
   std::string out;
   tokenizer->SetPropertyHandler([&](std::string_view name, std::span<const VCARD_PARAM> params) {
-    out += "P:" + std::string(name);
-    for (const auto& p : params) out += ";" + std::string(p.name) + "=" + std::string(p.value);
+    out.append("P:").append(name);
+    for (const auto& p : params) out.append(";").append(p.name).append("=").append(p.value);
     out += "|";
   });
   tokenizer->SetValueHandler([&](const char* bytes, std::size_t length, int) {

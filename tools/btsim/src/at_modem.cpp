@@ -84,6 +84,9 @@ void BtSimulator::HandleAtLine(const std::string& line) {
   std::unique_lock lock(mutex_);
   atLines_.push_back(line);
   changed_.notify_all();
+  // A phone that answers nothing does nothing either: it does not start waiting for a PDU that the
+  // program, having had no prompt, never sends.
+  if (atSilent_) return;
   if (!atErrorPrefix_.empty() && line.rfind(atErrorPrefix_, 0) == 0) {
     lock.unlock();
     AtReply(kError);

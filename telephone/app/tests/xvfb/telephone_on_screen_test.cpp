@@ -1,6 +1,6 @@
 // The real Telephone program under a private X server against the simulated module, driven by clicks
-// through the server: the idle screen, the main menu and the settings with their colours. Each screen
-// is kept as a PNG in the build's artifacts; chosen pixels are checked.
+// through the server: the idle screen, the main menu, the settings with their colours and tones, and
+// the message screens. Each screen is kept as a PNG in the build's artifacts; chosen pixels are checked.
 #include <btsim/bt_simulator.h>
 #include <core/coretypes.h>
 #include <core/vemocore.h>
@@ -33,11 +33,22 @@ constexpr int kViewY = 20;
 constexpr COLORREF kSelectedFill = 0xFF6464;
 constexpr COLORREF kLogoFill = 0xFF3232;
 constexpr COLORREF kSchemeText[] = {0x5A3602, 0x006600, 0x00009A, 0xC800C8, 0x323232};
+constexpr POINT kCallKey{20 + 48, 403 + 35};
+constexpr POINT kDownKey{230 + 48, 403 + 35};
+constexpr POINT kHangUpKey{330 + 48, 403 + 35};
+constexpr POINT kLeftSoftKey{kViewX + 95, kViewY + 344};
+constexpr POINT kRightSoftKey{kViewX + 300, kViewY + 344};
+// The middle of list row r in the window.
+constexpr POINT Row(int r) { return {kViewX + 200, kViewY + 52 + 52 * r + 26}; }
+// The middle of a keypad digit key 1..9.
+constexpr POINT Digit(int d) { return {435 + 122 * ((d - 1) % 3) + 55, 112 + 90 * ((d - 1) / 3) + 40}; }
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
+
+void Keep(const Shot& shot, const std::string& name) { EXPECT_TRUE(shot.SavePng(fs::path(ARTIFACT_DIR) / name)); }
 
 class TelephoneOnScreen : public ::testing::Test {
  protected:
@@ -70,6 +81,25 @@ class TelephoneOnScreen : public ::testing::Test {
     std::this_thread::sleep_for(150ms);
     return sent;
   }
+  bool Tap(POINT at) { return Tap(at.x, at.y); }
+  // Taps and waits for the change of screen the tap should bring.
+  bool TapTo(POINT at, const std::string& transition) { return Tap(at) && WaitLog(transition); }
+  // Starts the phone and waits for its idle screen; a second start shows it and ends.
+  void StartShown(std::optional<ChildProcess>& phone) {
+    phone.emplace(TELEPHONE_PROGRAM, Environment(), std::vector<std::string>{}, Log().string());
+    ASSERT_TRUE(phone->Started());
+    ASSERT_TRUE(WaitLog("STATE_INITIALIZING -> STATE_MAIN")) << ReadAll(Log());
+    ChildProcess second(TELEPHONE_PROGRAM, Environment(), {}, (session_.Base() / "second.log").string());
+    EXPECT_EQ(second.WaitExit(20s), 0);
+  }
+  // How many pixels of a rectangle of the view have exactly this colour.
+  static int Count(const Shot& shot, RECT area, COLORREF colour) {
+    int n = 0;
+    for (int y = area.top; y < area.bottom; ++y) {
+      for (int x = area.left; x < area.right; ++x) n += shot.At(kViewX + x, kViewY + y) == colour ? 1 : 0;
+    }
+    return n;
+  }
   fs::path Log() const { return session_.Base() / "telephone.log"; }
   bool WaitLog(const std::string& text, std::chrono::milliseconds limit = 30s) {
     const auto end = std::chrono::steady_clock::now() + limit;
@@ -85,6 +115,12 @@ class TelephoneOnScreen : public ::testing::Test {
     window_ = screen_->WindowOf(CVemoCore::GetAppMainWnd(APP_ID_TELEPHONE));
     return window_ ? screen_->Capture(window_) : std::nullopt;
   }
+  // The same, kept as a picture under this name.
+  std::optional<Shot> CaptureKept(const std::string& name) {
+    auto shot = Capture();
+    if (shot) Keep(*shot, name);
+    return shot;
+  }
 
   vemo::test::ScopedSession session_;
   vemo::test::Xvfb server_;
@@ -92,8 +128,6 @@ class TelephoneOnScreen : public ::testing::Test {
   std::unique_ptr<XScreen> screen_;
   std::uint64_t window_ = 0;
 };
-
-void Keep(const Shot& shot, const std::string& name) { EXPECT_TRUE(shot.SavePng(fs::path(ARTIFACT_DIR) / name)); }
 
 TEST_F(TelephoneOnScreen, IdleMenuAndColoursByClicks) {
   ChildProcess phone(TELEPHONE_PROGRAM, Environment(), {}, Log().string());
@@ -201,6 +235,113 @@ TEST_F(TelephoneOnScreen, ScreenGroupsByClicksAndCalls) {
   keep("telephone_talking.png", true);
   ASSERT_TRUE(Tap(kHangUpKey.x, kHangUpKey.y));
   ASSERT_TRUE(WaitLog("State_TALKING -> State_INFO"));
+}
+
+// A message announced by the phone, its list, the message itself, its options, a reply written on the
+// keypad and sent: first while the phone does not answer, then again once it does.
+TEST_F(TelephoneOnScreen, MessageScreensFromTheNoticeToASentReply) {
+  simulator_.AddStoredPdu(1, vemo::btsim::EncodeDeliverPdu("5550999", U"See you at noon", "26121608150000"));
+  std::optional<ChildProcess> phone;
+  StartShown(phone);
+  ASSERT_TRUE(Tap(kHangUpKey));  // nothing in front: the idle screen stays
+
+  simulator_.DeliverMessage("5550123", U"Running late, start without me", "26121709300000");
+  ASSERT_TRUE(WaitLog("STATE_MAIN -> State_SMS_UNREAD")) << ReadAll(Log());
+  auto notice = CaptureKept("telephone_messages_notice.png");
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice->At(kViewX + 20, kViewY + 340), kSchemeText[0]) << "left soft key";
+
+  ASSERT_TRUE(TapTo(kLeftSoftKey, "State_SMS_RECEIVING -> State_SMS_LIST"));
+  auto list = CaptureKept("telephone_messages_list.png");
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->At(kViewX + 6, kViewY + 52 + 3), kSelectedFill) << "first row selected";
+  EXPECT_GT(Count(*list, {40, 104, 380, 156}, kSchemeText[0]), 20) << "the second message's text";
+
+  ASSERT_TRUE(TapTo(kLeftSoftKey, "State_SMS_LIST -> State_SMS_VIEW"));
+  auto view = CaptureKept("telephone_messages_view.png");
+  ASSERT_TRUE(view);
+
+  ASSERT_TRUE(TapTo(kLeftSoftKey, "State_SMS_VIEW -> State_SMS_OPTIONS"));
+  auto options = CaptureKept("telephone_messages_options.png");
+  ASSERT_TRUE(options);
+  // Four rows under the selected first one, each with its text.
+  for (int row = 1; row < 4; ++row) {
+    EXPECT_GT(Count(*options, {40, 52 + 52 * row, 360, 104 + 52 * row}, kSchemeText[0]), 20) << "row " << row;
+  }
+
+  ASSERT_TRUE(Tap(Row(1)));  // reply
+  ASSERT_TRUE(TapTo(kLeftSoftKey, "State_SMS_OPTIONS -> State_SMS_EDIT"));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Tap(Digit(6)));  // m n o
+  std::this_thread::sleep_for(1200ms);                     // the tap window closes
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(Tap(Digit(5)));  // j k
+  auto editor = CaptureKept("telephone_messages_editor.png");
+  ASSERT_TRUE(editor);
+
+  ASSERT_TRUE(TapTo(kLeftSoftKey, "State_SMS_EDIT -> State_SMS_EDIT_OPTIONS"));
+  auto sendOptions = CaptureKept("telephone_messages_send_options.png");
+  ASSERT_TRUE(sendOptions);
+  // The phone takes its time: the sending screen stays until the exchange gives up.
+  simulator_.SetAtSilent(true);
+  ASSERT_TRUE(TapTo(kLeftSoftKey, "State_SMS_EDIT_OPTIONS -> State_EDIT_TEXT"));  // send
+  ASSERT_TRUE(Tap(kLeftSoftKey));                                                 // the recipient as filled in
+  ASSERT_TRUE(WaitLog("State_SMS_EDIT_OPTIONS -> State_SMS_SENDING")) << ReadAll(Log());
+  auto sending = CaptureKept("telephone_messages_sending.png");
+  ASSERT_TRUE(sending);
+  // The unknown recipient stands left-aligned in row 3, clear of the frame.
+  EXPECT_GT(Count(*sending, {6, 208, 200, 260}, kSchemeText[0]), 20);
+  EXPECT_EQ(Count(*sending, {0, 208, 5, 260}, kSchemeText[0]), 0);
+  ASSERT_TRUE(WaitLog("State_SMS_SENDING -> State_INFO", 15s));
+  ASSERT_TRUE(WaitLog("State_INFO -> State_SMS_EDIT", 5s)) << "back to the text after a failure\n" << ReadAll(Log());
+  EXPECT_TRUE(simulator_.SentPdus().empty());
+
+  simulator_.SetAtSilent(false);
+  ASSERT_TRUE(TapTo(kLeftSoftKey, "State_SMS_EDIT -> State_SMS_EDIT_OPTIONS"));
+  ASSERT_TRUE(Tap(kLeftSoftKey));
+  ASSERT_TRUE(Tap(kLeftSoftKey));
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  while (simulator_.SentPdus().empty() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
+  std::string lines;
+  for (const auto& line : simulator_.AtLines()) lines += line + "\n";
+  ASSERT_EQ(simulator_.SentPdus().size(), 1u) << lines;
+  ASSERT_TRUE(Tap(kHangUpKey));
+}
+
+// The tones menu with the silent switch, and the ring-tone list moved through and chosen.
+TEST_F(TelephoneOnScreen, ToneMenuAndToneList) {
+  std::optional<ChildProcess> phone;
+  StartShown(phone);
+  ASSERT_TRUE(TapTo(kLeftSoftKey, "STATE_MAIN -> State_FUNCTION_LIST"));
+  ASSERT_TRUE(Tap(Row(3)));  // settings
+  ASSERT_TRUE(TapTo(kLeftSoftKey, "State_FUNCTION_LIST -> State_SETTING"));
+  ASSERT_TRUE(TapTo(kLeftSoftKey, "State_SETTING -> State_SETTING_TONE"));  // row 0: tones
+  auto menu = Capture();
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(Tap(Row(1)));  // silent on
+  ASSERT_TRUE(Tap(kLeftSoftKey));
+  auto silent = CaptureKept("telephone_tones_menu.png");
+  ASSERT_TRUE(silent);
+  EXPECT_EQ(silent->At(kViewX + 6, kViewY + 104 + 3), kSelectedFill) << "the silent row selected";
+  EXPECT_FALSE(*menu == *silent) << "the silent row changes its text";
+  ASSERT_TRUE(Tap(kLeftSoftKey));  // silent off again
+  ASSERT_TRUE(Tap(Row(0)));
+  ASSERT_TRUE(TapTo(kLeftSoftKey, "State_SETTING_TONE -> State_SETTING_TONE_LIST"));
+  ASSERT_TRUE(Tap(kDownKey));
+  ASSERT_TRUE(Tap(kDownKey));
+  auto list = CaptureKept("telephone_tones_list.png");
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->At(kViewX + 6, kViewY + 52 + 2 * 52 + 3), kSelectedFill) << "third tone selected";
+  EXPECT_EQ(list->At(kViewX + 6, kViewY + 52 + 3), list->At(kViewX + 6, kViewY + 52 + 3 * 52 + 3))
+      << "other rows unselected";
+  ASSERT_TRUE(TapTo(kLeftSoftKey, "State_SETTING_TONE_LIST -> State_SETTING_TONE"));
+  // The choice is written at once: the settings file names the third tone.
+  std::this_thread::sleep_for(300ms);
+  std::string settings;
+  for (const auto& entry : fs::recursive_directory_iterator(session_.Base())) {
+    if (entry.path().filename() == "CellPhone.ini") settings = ReadAll(entry.path());
+  }
+  std::string wide;  // the name as UTF-16LE
+  for (const char c : std::string("Ring3")) wide += {c, '\0'};
+  EXPECT_TRUE(settings.find("Ring3") != std::string::npos || settings.find(wide) != std::string::npos);
 }
 
 }  // namespace
