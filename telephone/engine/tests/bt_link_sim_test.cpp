@@ -26,7 +26,16 @@ class LinkSim : public SimTest {
     for (const auto& f : sim_->Received()) out.emplace_back(f.code, f.data);
     return out;
   }
-  void Settle() { std::this_thread::sleep_for(150ms); }
+  // Waits until the module has received `count` frames; with none expected it gives a stray frame
+  // 150 ms to show up. A fixed pause alone was too short for a loaded machine.
+  void Settle(std::size_t count) {
+    if (count == 0) {
+      std::this_thread::sleep_for(150ms);
+      return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (Commands().size() < count && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
+  }
 };
 
 TEST_F(LinkSim, UnknownKindProbesKind200FirstAndRemembersIt) {
@@ -166,7 +175,12 @@ TEST_F(LinkSim, Kind300CommandBytes) {
   sim_->ClearReceived();
   CBtModule* m = link.GetModule();
   const std::vector<std::pair<std::function<void()>, std::pair<std::uint8_t, Bytes>>> table = {
-      {[&] { EXPECT_EQ(m->GetVersion(), 0); }, {0x0B, {}}},  // the answer comes as an event frame
+      {[&] {
+         EXPECT_EQ(m->GetVersion(), 0);  // the answer comes as an event frame
+         const auto deadline = std::chrono::steady_clock::now() + 5s;
+         while (!m->IsNewFirmware() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
+       },
+       {0x0B, {}}},
       {[&] { EXPECT_EQ(m->GetVersion(), 0x204); }, {0, {}}},
       {[&] { EXPECT_EQ(m->Answer(), 1); }, {0x01, {}}},
       {[&] { m->Command(2); }, {0x02, {}}},
@@ -191,7 +205,7 @@ TEST_F(LinkSim, Kind300CommandBytes) {
   for (const auto& [call, expected] : table) {
     sim_->ClearReceived();
     call();
-    Settle();
+    Settle(expected.first == 0 ? 0 : 1);
     const auto got = Commands();
     if (expected.first == 0) {
       EXPECT_TRUE(got.empty());
@@ -204,7 +218,7 @@ TEST_F(LinkSim, Kind300CommandBytes) {
   sim_->ClearReceived();
   EXPECT_EQ(m->Command(25), 0);
   EXPECT_EQ(m->Connect(0), 1);
-  Settle();
+  Settle(3);
   EXPECT_EQ(Commands(), (std::vector<std::pair<std::uint8_t, Bytes>>{{0x19, {}}, {0x19, {}}, {0x1E, Of(address)}}));
   EXPECT_EQ(m->Connect(16), 0);
 }
@@ -241,7 +255,7 @@ TEST_F(LinkSim, Kind200CommandBytes) {
   for (const auto& [call, expected] : table) {
     sim_->ClearReceived();
     call();
-    Settle();
+    Settle(expected.first == 0 ? 0 : 1);
     const auto got = Commands();
     if (expected.first == 0) {
       EXPECT_TRUE(got.empty());
@@ -266,7 +280,7 @@ TEST_F(LinkSim, Kind200CommandBytes) {
   EXPECT_EQ(Commands(), (std::vector<std::pair<std::uint8_t, Bytes>>{{0x02, {}}, {0x07, connect}}));
   sim_->ClearReceived();
   EXPECT_EQ(m->Unpair(0), 0);
-  Settle();
+  Settle(2);
   EXPECT_EQ(Commands(), (std::vector<std::pair<std::uint8_t, Bytes>>{{0x08, {1}}, {0x06, Of(address)}}));
 }
 
