@@ -1,6 +1,7 @@
 // (a) A play request to the first audio buffer at a synced fake sink, and a resume to 2:00.
-// (b) Reading the tags of 2,000 files, beside TagLib. (c) Loading and saving a list of 10,000
-// files, beside a literal list walk's duplicate test.
+// (b) Reading the tags of 2,000 files (in the skin's code page and in 936), beside TagLib.
+// (c) Loading and saving a list of 10,000 files, a Last.list of 10,000 stored paths to tagged
+// files, and beside them a literal list walk's duplicate test.
 #include <media_engine/audio_engine.h>
 #include <media_engine/graph_player.h>
 #include <media_engine/play_list_file.h>
