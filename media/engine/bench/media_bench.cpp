@@ -1,6 +1,7 @@
 // (a) A play request to the first audio buffer at a synced fake sink, and a resume to 2:00.
-// (b) Reading the tags of 2,000 files, beside TagLib. (c) Loading and saving a list of 10,000
-// files, beside a literal list walk's duplicate test.
+// (b) Reading the tags of 2,000 files (in the skin's code page and in 936), beside TagLib.
+// (c) Loading and saving a list of 10,000 files, a Last.list of 10,000 stored paths to tagged
+// files, and beside them a literal list walk's duplicate test.
 #include <media_engine/audio_engine.h>
 #include <media_engine/graph_player.h>
 #include <media_engine/play_list_file.h>
@@ -201,11 +202,13 @@ const std::vector<std::wstring>& TagFiles() {
   return files;
 }
 
-void BM_GetTrackInfo2000(benchmark::State& state) {
+// Code page 0 reads the tag text as the skin's language says; 936 as for a Chinese screen.
+void GetTrackInfo2000(benchmark::State& state, UINT codePage) {
   const auto& files = TagFiles();
   for (auto _ : state) {
     // As the engine reads a batch: the skin is asked once.
-    const TagContext context = TagContext::Current();
+    TagContext context = TagContext::Current();
+    if (codePage != 0) context.code_page = codePage;
     int added = 0;
     for (const auto& path : files) {
       TRACK_INFO info;
@@ -214,7 +217,11 @@ void BM_GetTrackInfo2000(benchmark::State& state) {
     if (added != 2000) state.SkipWithError("a file was refused");
   }
 }
+
+void BM_GetTrackInfo2000(benchmark::State& state) { GetTrackInfo2000(state, 0); }
+void BM_GetTrackInfo2000Cp936(benchmark::State& state) { GetTrackInfo2000(state, 936); }
 BENCHMARK(BM_GetTrackInfo2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetTrackInfo2000Cp936)->Unit(benchmark::kMillisecond);
 
 #ifdef HAVE_TAGLIB
 void BM_TagLib2000(benchmark::State& state) {
@@ -264,8 +271,7 @@ const BigList& Big() {
   return big;
 }
 
-void BM_LoadPlayList10000(benchmark::State& state) {
-  const BigList& big = Big();
+void LoadListOf10000(benchmark::State& state, const BigList& big) {
   GraphHost host;
   for (auto _ : state) {
     CAudioEngine engine(host, big.folder.c_str());
@@ -273,7 +279,41 @@ void BM_LoadPlayList10000(benchmark::State& state) {
     if (engine.GetCount() != 10000) state.SkipWithError("not every file was added");
   }
 }
+
+void BM_LoadPlayList10000(benchmark::State& state) { LoadListOf10000(state, Big()); }
 BENCHMARK(BM_LoadPlayList10000)->Unit(benchmark::kMillisecond);
+
+// The player's own list at start: 10,000 virtual paths (\Music\t<n>.mp3) of tagged MP3 files.
+const BigList& Tagged() {
+  static const BigList tagged = [] {
+    Bench& bench = Shared();
+    BigList made;
+    const auto folder = bench.session->Root() / "Music";
+    std::filesystem::create_directories(folder);
+    const auto first = folder / "t0.mp3";
+    {
+      std::ofstream out(first, std::ios::binary);
+      out << std::string(4000, 'x');
+      const auto tag = vemo::test::Id3v1Block("Tagged Title", "Tagged Artist");
+      out.write(reinterpret_cast<const char*>(tag.data()), static_cast<std::streamsize>(tag.size()));
+    }
+    for (int i = 0; i < 10000; ++i) {
+      const std::wstring name = L"t" + std::to_wstring(i) + L".mp3";
+      if (i > 0) std::filesystem::create_hard_link(first, folder / name);
+      made.paths.push_back(L"\\Music\\" + name);
+    }
+    made.folder = vemo::Utf8ToWide((bench.session->Root() / "Audio").string());
+    made.list = made.folder + L"/Last.list";
+    std::filesystem::create_directories(bench.session->Root() / "Audio");
+    vemo::SaveFileAtomically(bench.session->Root() / "Audio" / "Last.list", EncodePlayList(made.paths, 5000, 0, 0));
+    return made;
+  }();
+  return tagged;
+}
+
+// The list is the engine's Last.list.
+void BM_LoadLastListTagged10000(benchmark::State& state) { LoadListOf10000(state, Tagged()); }
+BENCHMARK(BM_LoadLastListTagged10000)->Unit(benchmark::kMillisecond);
 
 void BM_SavePlayList10000(benchmark::State& state) {
   const BigList& big = Big();

@@ -197,6 +197,7 @@ int CAudioEngine::SelectTrack(int index) {
   PublishMediaInfo();
   host_.KillTimer(notify_window_, IDT_START_TRACK);
   host_.SetTimer(notify_window_, IDT_START_TRACK, START_DELAY_MS);
+  host_.PrepareGraphs();
   return 1;
 }
 

@@ -10,18 +10,14 @@
 #include <cstring>
 #include <string_view>
 
-TagFile::TagFile(const wchar_t* path) {
-  const auto host = vemo::ResolveAnyPath(std::wstring_view(path));
-  if (!host) return;
-  fd_ = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) return;
+// Not blocking: a pipe under a music name must not hang the list; reading it then fails.
+TagFile::TagFile(const wchar_t* path)
+    : fd_(vemo::OpenAnyPath(std::wstring_view(path), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
+
+std::optional<std::uint64_t> TagFile::Size() const {
   struct stat status {};
-  if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(fd_);
-    fd_ = -1;
-    return;
-  }
-  size_ = static_cast<std::uint64_t>(status.st_size);
+  if (fd_ < 0 || ::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(status.st_size);
 }
 
 TagFile::~TagFile() {
@@ -29,7 +25,7 @@ TagFile::~TagFile() {
 }
 
 std::size_t TagFile::ReadSome(std::uint64_t offset, void* out, std::size_t count) const {
-  if (fd_ < 0 || offset >= size_) return 0;
+  if (fd_ < 0) return 0;
   std::size_t done = 0;
   auto* bytes = static_cast<std::uint8_t*>(out);
   while (done < count) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 class TagFile {
  public:
@@ -15,7 +16,9 @@ class TagFile {
   TagFile& operator=(const TagFile&) = delete;
 
   bool IsOpen() const { return fd_ >= 0; }
-  std::uint64_t Size() const { return size_; }
+  // The size of a regular file; nullopt for anything else. Only the readers that need it ask
+  // (one more system call), the header reader fails on the first read of anything else.
+  std::optional<std::uint64_t> Size() const;
   // All `count` bytes at `offset`, or false.
   bool ReadAt(std::uint64_t offset, void* out, std::size_t count) const;
   // Up to `count` bytes at `offset`; the number read.
@@ -23,7 +26,6 @@ class TagFile {
 
  private:
   int fd_ = -1;
-  std::uint64_t size_ = 0;
 };
 
 // A stream of bytes with forward skips, as the ASF walk reads its header.

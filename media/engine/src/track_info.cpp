@@ -49,21 +49,26 @@ void CopyAtMost(const wchar_t* text, std::size_t available, std::size_t count, w
 }
 
 std::wstring SlotText(const ASF_CONTENT_DESCRIPTION& record, int slot) {
-  std::wstring text;
+  char16_t units[256];
+  std::size_t count = 0;
   const std::uint8_t* bytes = record.strings[slot];
   for (int i = 0; i + 1 < 512; i += 2) {
     const char16_t unit = static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
     if (unit == 0) break;
-    text.push_back(static_cast<wchar_t>(unit));
+    units[count++] = unit;
   }
   // Surrogate pairs are joined by the UTF-16 conversion.
-  std::u16string units(text.begin(), text.end());
-  return vemo::Utf16ToWide(units);
+  return vemo::Utf16ToWide(std::u16string_view(units, count));
 }
 
 }  // namespace
 
-TagContext TagContext::Current() { return {GetLanguageCodePage(), CVemoSkins::GetString(IDS_UNKNOWN_ARTIST)}; }
+TagContext TagContext::Current() {
+  // The system's page is looked up once for the batch rather than for every text.
+  UINT codePage = GetLanguageCodePage();
+  if (codePage == CP_ACP) codePage = GetACP();
+  return {codePage, CVemoSkins::GetString(IDS_UNKNOWN_ARTIST)};
+}
 
 int GetTrackInfo(const wchar_t* path, TRACK_INFO& info) { return GetTrackInfo(path, info, TagContext::Current()); }
 
@@ -106,12 +111,12 @@ int ReadID3v1(const wchar_t* path, TRACK_INFO& info, UINT codePage) {
   if (path == nullptr) return 0;
   TagFile file(path);
   if (!file.IsOpen()) return 0;
-  const std::uint64_t size = file.Size();
-  if (size <= 127) return 0;
+  const auto size = file.Size();
+  if (!size || *size <= 127) return 0;
   std::uint8_t tail[128];
-  if (!file.ReadAt(size - 128, tail, sizeof tail)) return 0;
+  if (!file.ReadAt(*size - 128, tail, sizeof tail)) return 0;
   if (tail[0] != 'T' || tail[1] != 'A' || tail[2] != 'G') return 1;
-  return ParseID3v1(tail, sizeof tail, size, info, codePage);
+  return ParseID3v1(tail, sizeof tail, *size, info, codePage);
 }
 
 int ReadWmaTags(const wchar_t* path, ASF_CONTENT_DESCRIPTION* record) {

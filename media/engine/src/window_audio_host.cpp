@@ -7,6 +7,14 @@
 #include <skins/vemo_skins.h>
 #include <win/queue.h>
 
+WindowAudioHost::~WindowAudioHost() {
+  if (preparer_.joinable()) preparer_.join();
+}
+
+void WindowAudioHost::PrepareGraphs() {
+  if (!preparer_.joinable()) preparer_ = std::thread([] { vemo::media::PrepareAudioDecoders(); });
+}
+
 DWORD WindowAudioHost::TickCount() { return ::GetTickCount(); }
 
 void WindowAudioHost::SetTimer(HWND window, UINT_PTR id, UINT milliseconds) {

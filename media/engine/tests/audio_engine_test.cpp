@@ -80,7 +80,7 @@ TEST_F(AudioEngineTest, NextIsIgnoredRightAfterAStart) {
 
 TEST_F(AudioEngineTest, RapidPressesBuildOneGraphForTheLastTrack) {
   std::vector<std::wstring> tracks;
-  for (int i = 0; i < 5; ++i) tracks.push_back(Track("t" + std::to_string(i) + ".mp3", 60));
+  for (int i = 0; i < 5; ++i) tracks.push_back(Track(std::string("t").append(std::to_string(i)).append(".mp3"), 60));
   Start(tracks);
   world_.Run(3000);
   const int graphs = world_.graphs;

@@ -162,9 +162,10 @@ TEST_F(PlayListTest, ListsInListsEndEvenWhenTheyIncludeEachOther) {
   Engine().Clear();
   const int chain = kMaxPlayListDepth + 5;
   for (int i = 0; i < chain; ++i) {
-    const std::wstring next = Wide(session_.Root() / "lists" / ("c" + std::to_string(i + 1) + ".lst"));
-    List("c" + std::to_string(i) + ".lst", {Track("c" + std::to_string(i) + ".mp3"), next}, kAudioPlayListHeader,
-         {0, 0, 0});
+    const std::wstring next =
+        Wide(session_.Root() / "lists" / std::string("c").append(std::to_string(i + 1)).append(".lst"));
+    List(std::string("c").append(std::to_string(i)).append(".lst"),
+         {Track(std::string("c").append(std::to_string(i)).append(".mp3")), next}, kAudioPlayListHeader, {0, 0, 0});
   }
   EXPECT_EQ(Engine().LoadPlayList(Wide(session_.Root() / "lists" / "c0.lst").c_str()), 1);
   EXPECT_EQ(Engine().GetCount(), kMaxPlayListDepth + 1);
@@ -224,7 +225,7 @@ TEST_F(PlayListTest, SavedListNamesAreCleanedAndFailuresReported) {
 
 TEST_F(PlayListTest, ASaveKilledMidwayLeavesTheOldOrTheNewList) {
   std::vector<std::wstring> many;
-  for (int i = 0; i < 400; ++i) many.push_back(Track("t" + std::to_string(i) + ".mp3"));
+  for (int i = 0; i < 400; ++i) many.push_back(Track(std::string("t").append(std::to_string(i)).append(".mp3")));
   const auto target = folder_ / "Last.list";
   const std::vector<std::byte> oldBytes = EncodePlayList(many, 1, 1, 0);
   const std::vector<std::byte> newBytes = EncodePlayList(many, 2, 2, 0);

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #ifdef HAVE_TAGLIB
@@ -83,6 +86,35 @@ TEST_F(TagReaderTest, FileNameTitleDropsTheExtensionAndKeepsShortNames) {
   EXPECT_STREQ(wav.title, L"abc");
   TRACK_INFO missing;
   EXPECT_EQ(GetTrackInfo(Wide(session_.Root() / "gone.mp3").c_str(), missing), 0);
+}
+
+// What is no file under a music name is refused, a pipe without waiting for a writer; a stored
+// virtual path finds its file whatever the case of its names.
+TEST_F(TagReaderTest, OnlyFilesAreReadAndVirtualPathsMatchTheDisk) {
+  std::filesystem::create_directories(session_.Root() / "Music" / "folder.mp3");
+  std::filesystem::create_directories(session_.Root() / "Music" / "folder.wma");
+  ASSERT_EQ(::mkfifo((session_.Root() / "Music" / "pipe.wma").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((session_.Root() / "Music" / "pipe.mp3").c_str(), 0600), 0);
+  Write("Music/Tagged.MP3", Join(Audio(400), Id3v1Block("Found", "Band")));
+  Write("Music/Desc.wma", AsfHeader(u"Wma Found", u"Wma Band"));
+  const struct {
+    const wchar_t* path;
+    int result;
+    const wchar_t* title;
+  } cases[] = {
+      {L"\\Music\\folder.mp3", 0, nullptr},    {L"\\Music\\folder.wma", 0, nullptr},
+      {L"\\Music\\pipe.wma", 0, nullptr},      {L"\\Music\\pipe.mp3", 0, nullptr},
+      {L"\\Music\\Tagged.MP3", 1, L"Found"},   {L"\\MUSIC\\tagged.mp3", 1, L"Found"},
+      {L"\\music\\DESC.WMA", 1, L"Wma Found"}, {L"\\Music\\..\\Tagged.MP3", 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(vemo::WideToUtf8(c.path));
+    TRACK_INFO info;
+    ASSERT_EQ(GetTrackInfo(c.path, info), c.result);
+    if (c.title != nullptr) {
+      EXPECT_STREQ(info.title, c.title);
+    }
+  }
 }
 
 std::vector<std::uint8_t> WithObjectCount(std::vector<std::uint8_t> header, std::uint32_t count) {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
+#include <memory>
 #include <string>
 
 namespace vemo {
@@ -52,18 +53,34 @@ UINT EffectiveCodePage(UINT codePage) {
   return CodePageUsable(codePage) ? codePage : 0;
 }
 
+// The converter from a code page to UTF-32, kept per thread for the page last asked: lists of
+// tags convert thousands of short texts in one page, and opening a converter costs more than
+// converting a title. Null for a page iconv does not know.
+iconv_t DecoderFor(UINT codePage) {
+  thread_local UINT page = 0;
+  thread_local std::unique_ptr<Iconv> converter;
+  if (page != codePage || !converter) {
+    const auto name = IconvName(codePage);
+    converter = name.empty() ? nullptr : std::make_unique<Iconv>("UTF-32LE", name);
+    page = codePage;
+  }
+  if (!converter || !converter->ok()) return nullptr;
+  // A stateful page may have been left shifted by the text before.
+  iconv(converter->get(), nullptr, nullptr, nullptr, nullptr);
+  return converter->get();
+}
+
 }  // namespace
 
 bool DecodeCodePage(UINT codePage, std::string_view bytes, std::wstring& out) {
   out.clear();
-  codePage = EffectiveCodePage(codePage);
-  if (codePage == 0) return false;
+  if (codePage == CP_ACP || codePage == CP_OEMCP) codePage = GetACP();
   if (codePage == CP_UTF8) {
     out = Utf8ToWide(bytes);
     return true;
   }
-  Iconv cd("UTF-32LE", IconvName(codePage));
-  if (!cd.ok()) return false;
+  iconv_t cd = DecoderFor(codePage);
+  if (cd == nullptr) return false;
   out.reserve(bytes.size());
   char* in = const_cast<char*>(bytes.data());
   std::size_t inLeft = bytes.size();
@@ -71,7 +88,7 @@ bool DecodeCodePage(UINT codePage, std::string_view bytes, std::wstring& out) {
   while (inLeft > 0) {
     char* outPtr = buffer;
     std::size_t outLeft = sizeof buffer;
-    const std::size_t result = iconv(cd.get(), &in, &inLeft, &outPtr, &outLeft);
+    const std::size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
     const int error = result == static_cast<std::size_t>(-1) ? errno : 0;
     for (const char* p = buffer; p + 4 <= outPtr; p += 4) {
       const auto* u = reinterpret_cast<const unsigned char*>(p);

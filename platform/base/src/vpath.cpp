@@ -4,9 +4,11 @@
 #include <base/strings.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -37,9 +39,9 @@ bool SplitVirtualPath(std::wstring_view path, std::vector<std::wstring_view>& co
   }
 }
 
-bool Exists(const std::filesystem::path& path) {
+bool Exists(const char* path) {
   struct stat info {};
-  return lstat(path.c_str(), &info) == 0;
+  return lstat(path, &info) == 0;
 }
 
 // The entry of `folder` whose name equals `name` without regard to case; when several do, the
@@ -74,17 +76,35 @@ bool IsValidVirtualPath(std::wstring_view virtualPath) {
   return SplitVirtualPath(virtualPath, components);
 }
 
+namespace {
+
+// The root's folder and the components joined as they are spelled.
+std::string SpelledVirtualPath(const std::vector<std::wstring_view>& components) {
+  std::string host = VirtualRoot().native();
+  for (const auto component : components) {
+    if (host.empty() || host.back() != '/') host.push_back('/');
+    host += WideToUtf8(component);
+  }
+  return host;
+}
+
+}  // namespace
+
 std::optional<std::filesystem::path> ResolveVirtualPath(std::wstring_view virtualPath) {
   std::vector<std::wstring_view> components;
   if (!SplitVirtualPath(virtualPath, components)) {
     SetLastError(ERROR_INVALID_NAME);
     return std::nullopt;
   }
+  // When the path exists as spelled, every folder on the way does too and the walk below would
+  // keep each spelling: one look instead of one per component.
+  std::string spelled = SpelledVirtualPath(components);
+  if (Exists(spelled.c_str())) return std::filesystem::path(std::move(spelled));
   std::filesystem::path host = VirtualRoot();
   bool parentExists = true;
   for (const auto component : components) {
     std::string name = WideToUtf8(component);
-    if (parentExists && !Exists(host / name)) {
+    if (parentExists && !Exists((host / name).c_str())) {
       const std::string match = FindNoCase(host, component);
       if (!match.empty()) {
         name = match;
@@ -116,15 +136,51 @@ std::optional<std::wstring> HostToVirtualPath(const std::filesystem::path& hostP
   return result.empty() ? std::wstring(L"\\") : result;
 }
 
+namespace {
+
+bool IsHostPath(std::wstring_view path) { return !path.empty() && path.front() == L'/'; }
+
+}  // namespace
+
 std::optional<std::filesystem::path> ResolveAnyPath(std::wstring_view path) {
-  if (!path.empty() && path.front() == L'/') {
+  if (IsHostPath(path)) {
+    auto host = SpelledHostPath(path);
+    if (!host) return std::nullopt;
+    return std::filesystem::path(std::move(*host));
+  }
+  return ResolveVirtualPath(path);
+}
+
+std::optional<std::string> SpelledHostPath(std::wstring_view path) {
+  if (IsHostPath(path)) {
     if (path.find(L'\0') != std::wstring_view::npos) {
       SetLastError(ERROR_INVALID_NAME);
       return std::nullopt;
     }
-    return std::filesystem::path(WideToUtf8(path));
+    return WideToUtf8(path);
   }
-  return ResolveVirtualPath(path);
+  std::vector<std::wstring_view> components;
+  if (!SplitVirtualPath(path, components)) {
+    SetLastError(ERROR_INVALID_NAME);
+    return std::nullopt;
+  }
+  return SpelledVirtualPath(components);
+}
+
+int OpenAnyPath(std::wstring_view path, int flags) {
+  const auto spelled = SpelledHostPath(path);
+  if (!spelled) {
+    errno = EINVAL;
+    return -1;
+  }
+  const int fd = ::open(spelled->c_str(), flags);
+  if (fd >= 0 || errno != ENOENT || IsHostPath(path)) return fd;
+  const auto host = ResolveVirtualPath(path);
+  if (!host || host->native() == *spelled) {
+    errno = ENOENT;
+    return -1;
+  }
+  return ::open(host->c_str(), flags);
 }
 
 }  // namespace vemo

@@ -109,6 +109,27 @@ TEST(AnsiCodePage, MalformedAndUnrepresentableTextIsReplacedNotDropped) {
   EXPECT_TRUE(usedDefault);
 }
 
+// One converter serves a thread's texts in one page; nothing of a text reaches the next.
+TEST(AnsiCodePage, TextsConvertedOneAfterAnotherDoNotAffectEachOther) {
+  const struct {
+    UINT page;
+    std::string bytes;
+    std::wstring text;
+  } sequence[] = {
+      {936, "ab\xD6", L"ab\uFFFD"},
+      {936, "\xCE\xC4", L"\u6587"},
+      {1251, "\xCF", L"\u041F"},
+      {936, "\xD6\xD0", L"\u4E2D"},
+      {12345, "x", L""},
+      {936, "\xD6\xD0", L"\u4E2D"},
+  };
+  for (const auto& step : sequence) {
+    std::wstring out;
+    EXPECT_EQ(vemo::DecodeCodePage(step.page, step.bytes, out), !step.text.empty()) << step.page;
+    EXPECT_EQ(out, step.text) << step.page;
+  }
+}
+
 TEST(MultiByteToWideChar, FollowsTheSizeProtocolAndNeverWritesPastTheBuffer) {
   const char* source = "h\xC3\xA9llo";                                    // 5 characters
   EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, source, -1, nullptr, 0), 6);  // with terminator

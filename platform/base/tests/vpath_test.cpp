@@ -6,8 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -71,6 +76,43 @@ TEST_F(VirtualPathTest, TwoSpellingsOfOneNameResolveToTheSameStableEntry) {
   // The exact spelling wins; otherwise the first in byte order.
   EXPECT_EQ(*vemo::ResolveVirtualPath(L"\\Music"), session_.HostPath("Music"));
   EXPECT_EQ(*vemo::ResolveVirtualPath(L"\\music"), session_.HostPath("MUSIC"));
+}
+
+// What an open through either spelling reaches: the file's first byte tells which file it was.
+TEST_F(VirtualPathTest, OpenTakesTheSpellingFirstAndMatchesCaseOnlyWhenItIsMissing) {
+  session_.WriteFile("Music/a.mp3", "1");
+  session_.WriteFile("Music/A.MP3", "2");
+  session_.WriteFile("Music/only.mp3", "3");
+  const std::string host = session_.HostPath("Music/only.mp3").string();
+  const struct {
+    std::wstring path;
+    char first;  // 0: the open fails
+    int error;
+  } cases[] = {
+      {L"\\Music\\a.mp3", '1', 0},         {L"\\Music\\A.MP3", '2', 0},
+      {L"\\MUSIC\\ONLY.mp3", '3', 0},      {L"\\music\\a.MP3", '2', 0},  // as resolving picks: the first in byte order
+      {vemo::Utf8ToWide(host), '3', 0},    {L"\\Music\\missing.mp3", 0, ENOENT},
+      {L"\\Missing\\only.mp3", 0, ENOENT}, {L"\\Music\\..\\..\\x", 0, EINVAL},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(vemo::WideToUtf8(c.path));
+    const int fd = vemo::OpenAnyPath(c.path, O_RDONLY | O_CLOEXEC);
+    if (c.first == 0) {
+      EXPECT_EQ(fd, -1);
+      EXPECT_EQ(errno, c.error);
+      continue;
+    }
+    ASSERT_GE(fd, 0);
+    char first = 0;
+    EXPECT_EQ(::read(fd, &first, 1), 1);
+    ::close(fd);
+    EXPECT_EQ(first, c.first);
+    // The spelling reached by an open is the file resolving names.
+    const auto resolved = vemo::ResolveAnyPath(c.path);
+    ASSERT_TRUE(resolved.has_value());
+    std::ifstream stream(*resolved);
+    EXPECT_EQ(stream.get(), c.first);
+  }
 }
 
 TEST_F(VirtualPathTest, HostPathsMapBackUnderTheRootOnly) {

@@ -21,6 +21,24 @@ bool InitMedia() {
   return available;
 }
 
+bool PrepareAudioDecoders() {
+  if (!InitMedia()) return false;
+  constexpr GstElementFactoryListType kKinds[] = {
+      GST_ELEMENT_FACTORY_TYPE_DECODER | GST_ELEMENT_FACTORY_TYPE_MEDIA_AUDIO,
+      GST_ELEMENT_FACTORY_TYPE_PARSER | GST_ELEMENT_FACTORY_TYPE_MEDIA_AUDIO,
+      GST_ELEMENT_FACTORY_TYPE_DEMUXER,
+  };
+  for (const GstElementFactoryListType kind : kKinds) {
+    GList* factories = gst_element_factory_list_get_elements(kind, GST_RANK_MARGINAL);
+    for (GList* item = factories; item != nullptr; item = item->next) {
+      GstPluginFeature* loaded = gst_plugin_feature_load(GST_PLUGIN_FEATURE(item->data));
+      if (loaded != nullptr) gst_object_unref(loaded);
+    }
+    gst_plugin_feature_list_free(factories);
+  }
+  return true;
+}
+
 std::string SinkDescription(const char* variable, const char* fallback) {
   const char* value = std::getenv(variable);
   if (value == nullptr || *value == '\0') return fallback;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 class IAudioEngineHost {
  public:
@@ -25,12 +26,20 @@ class IAudioEngineHost {
   virtual std::wstring GetText(int id) = 0;
   // A new graph that builds itself for a file; null when none can be made.
   virtual std::unique_ptr<vemo::media::IMediaGraph> CreateGraph() = 0;
+  // A track is to start after the start delay: what the first graph needs may be made ready.
+  virtual void PrepareGraphs() {}
 };
 
 // The program's host: window timers and posts, GetTickCount, Core's parameter store and command
 // message, File's information box, the skin's texts and GStreamer graphs.
 class WindowAudioHost : public IAudioEngineHost {
  public:
+  WindowAudioHost() = default;
+  // Waits for the decoders' loading to end (it has no stop: it is short and bounded).
+  ~WindowAudioHost() override;
+  WindowAudioHost(const WindowAudioHost&) = delete;
+  WindowAudioHost& operator=(const WindowAudioHost&) = delete;
+
   DWORD TickCount() override;
   void SetTimer(HWND window, UINT_PTR id, UINT milliseconds) override;
   void KillTimer(HWND window, UINT_PTR id) override;
@@ -39,4 +48,11 @@ class WindowAudioHost : public IAudioEngineHost {
   void ShowInfo(const wchar_t* title, const wchar_t* text) override;
   std::wstring GetText(int id) override;
   std::unique_ptr<vemo::media::IMediaGraph> CreateGraph() override;
+  // The first time: loads the decoders on a thread of its own while the start delay runs, so
+  // that the first track does not wait for them. Not earlier: the loading holds the dynamic
+  // loader, which the screen's set-up needs too.
+  void PrepareGraphs() override;
+
+ private:
+  std::thread preparer_;
 };

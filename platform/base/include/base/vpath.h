@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vemo {
@@ -31,5 +32,14 @@ std::optional<std::wstring> HostToVirtualPath(const std::filesystem::path& hostP
 // The host path the file calls use: a path starting with '/' is a host path and is taken as it
 // stands; anything else is a virtual path.
 std::optional<std::filesystem::path> ResolveAnyPath(std::wstring_view path);
+
+// The host path of a path of either kind as it is spelled, without matching case against what
+// exists; nullopt when refused. When this path exists it is the one ResolveAnyPath gives.
+std::optional<std::string> SpelledHostPath(std::wstring_view path);
+
+// open(2) of a path of either kind: its spelling first, the case-matched path only when that is
+// missing, so that a path stored as it is on the disk costs one open and no walk of its folders.
+// -1 with errno set as open sets it (EINVAL for a refused path).
+int OpenAnyPath(std::wstring_view path, int flags);
 
 }  // namespace vemo

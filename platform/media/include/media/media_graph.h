@@ -60,6 +60,12 @@ class IMediaGraph {
   virtual HRESULT FreeEventParams(long code, LONG_PTR param1, LONG_PTR param2) = 0;
 };
 
+// Starts the media system and loads the plugins of every audio decoder, audio parser and demuxer
+// that a graph building itself may try. The first graph of a process otherwise waits for them,
+// which costs several times what building it costs. Blocks for that time: a player calls it from
+// a thread of its own while it sets up. False when the media system cannot start.
+bool PrepareAudioDecoders();
+
 class Filter;
 class Pin;
 struct GraphState;
