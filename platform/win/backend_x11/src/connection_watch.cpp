@@ -38,14 +38,19 @@ void ConnectionWatch::Run(int connection, LostFn lost, void* context) const {
   // Asks for no input: Xlib alone reads the socket, and waking on its traffic would cost a turn per
   // event. A closed peer still shows: a local socket reports POLLHUP, a TCP one only POLLRDHUP.
   pollfd fds[2] = {{stop_.Get(), POLLIN, 0}, {connection, POLLRDHUP, 0}};
+  nfds_t watched = 2;
   for (;;) {
-    if (::poll(fds, 2, -1) < 0) {
+    if (::poll(fds, watched, -1) < 0) {
       if (errno == EINTR) continue;
       return;
     }
     if (fds[0].revents) return;
-    if (fds[1].revents & (POLLHUP | POLLERR | POLLRDHUP)) lost(context);
-    if (fds[1].revents) return;  // gone, or no longer a descriptor to watch (POLLNVAL)
+    if (watched == 2 && fds[1].revents) {
+      if (fds[1].revents & (POLLHUP | POLLERR | POLLRDHUP)) lost(context);
+      // Once gone (or no longer a descriptor, POLLNVAL) the socket would report at once for ever;
+      // the thread waits for its owner instead, which joins it.
+      watched = 1;
+    }
   }
 }
 
