@@ -1,6 +1,7 @@
 #include "connection_watch.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/eventfd.h>
 
@@ -35,6 +36,7 @@ ConnectionWatch::~ConnectionWatch() {
 }
 
 void ConnectionWatch::Run(int connection, LostFn lost, void* context) const {
+  pthread_setname_np(pthread_self(), kConnectionWatchThreadName);
   // Asks for no input: Xlib alone reads the socket, and waking on its traffic would cost a turn per
   // event. A closed peer still shows: a local socket reports POLLHUP, a TCP one only POLLRDHUP.
   pollfd fds[2] = {{stop_.Get(), POLLIN, 0}, {connection, POLLRDHUP, 0}};

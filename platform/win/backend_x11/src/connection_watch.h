@@ -8,6 +8,9 @@
 
 namespace vemo::win::x11 {
 
+// The watch's thread as ps, top and debuggers show it.
+inline constexpr char kConnectionWatchThreadName[] = "vemo-x11-watch";
+
 class ConnectionWatch {
  public:
   using LostFn = void (*)(void* context);
