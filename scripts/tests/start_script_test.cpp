@@ -609,9 +609,8 @@ TEST_P(NestedLossTest, EndsTheSession) {
     XKillClient(outer, frame);
     XSync(outer, False);
   }
-  // A program busy on its window thread notices the loss when it next talks to the display: the phone
-  // brings its module up there at start (a few seconds of probing), so the bound leaves room for that.
-  EXPECT_TRUE(EverythingEnded(*script, 10s));
+  // Also the phone, busy probing its module on its window thread at start, is asked to end at once.
+  EXPECT_TRUE(EverythingEnded(*script, 5s));
   EXPECT_EQ(FindFrame(outer), 0u);
   XCloseDisplay(outer);
   EXPECT_TRUE(radio->Wait(1s).has_value());

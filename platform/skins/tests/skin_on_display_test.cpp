@@ -2,6 +2,7 @@
 // another client: the whole way from the skin folder to the screen.
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include <core/vemocore.h>
@@ -10,6 +11,8 @@
 #include <skins/vemo_skins.h>
 #include <support/scoped_session.h>
 #include <support/xvfb.h>
+#include <win/backend.h>
+#include <win/headless.h>
 #include <win/paint.h>
 #include <win/queue.h>
 #include <win/window.h>
@@ -47,9 +50,16 @@ Window XWindowOf(Display* display, HWND hwnd) {
 
 class SkinOnDisplay : public vemo::test::SessionTest {};
 
+// Back to the headless display before the X server goes: a program whose X server goes away under
+// it is asked to end, and the test program is no exception.
+struct HeadlessBeforeTheServerGoes {
+  ~HeadlessBeforeTheServerGoes() { vemo::win::InstallBackend(std::make_unique<vemo::win::HeadlessBackend>()); }
+};
+
 TEST_F(SkinOnDisplay, TheHomeBackgroundReachesTheScreenPixelForPixel) {
   vemo::test::Xvfb server;
   ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+  const HeadlessBeforeTheServerGoes headless;
   setenv("DISPLAY", server.display().c_str(), 1);
   setenv("VEMO_DISPLAY", "x11", 1);
   const fs::path home = session_.HostPath("Vemo");

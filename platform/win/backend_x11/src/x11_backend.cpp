@@ -27,6 +27,7 @@
 #include <win/window.h>
 #include <win_x11/display.h>
 
+#include "connection_watch.h"
 #include "foreign_windows.h"
 #include "keymap.h"
 #include "shm_image.h"
@@ -65,6 +66,7 @@ class X11Backend final : public Backend {
   }
 
   ~X11Backend() override {
+    watch_.reset();  // before the socket it watches closes
     std::lock_guard lock(mutex_);
     if (lost_) {
       // Every X call would report the loss again; what the server held went with it.
@@ -434,18 +436,26 @@ class X11Backend final : public Backend {
     XColor black{};
     blank_ = XCreatePixmapCursor(display_, empty, empty, &black, &black, 0, 0);
     XFreePixmap(display_, empty);
+    watch_ = std::make_unique<x11::ConnectionWatch>(ConnectionNumber(display_), &X11Backend::ConnectionClosed, this);
   }
 
-  // Called by Xlib, inside whichever call found the connection broken, in place of ending the
-  // program. From here on the windows live on in memory only, and the program is asked to end as a
-  // SIGTERM asks it: a program that watches for it takes its orderly exit (ending the programs it
-  // knows, clearing its registry entry), any other ends as the signal's default action ends it. The
-  // signal goes to the process, not to this thread: a program that takes it blocks it in every
-  // thread and reads it on one of its own.
-  static void DisplayLost(Display*, void* self) {
-    auto* backend = static_cast<X11Backend*>(self);
-    if (backend->lost_.exchange(true)) return;
+  // The display is gone: from here on the windows live on in memory only, and the program is asked
+  // to end as a SIGTERM asks it: a program that watches for it takes its orderly exit (ending the
+  // programs it knows, clearing its registry entry), any other ends as the signal's default action
+  // ends it. The signal goes to the process, not to the calling thread: a program that takes it
+  // blocks it in every thread and reads it on one of its own. Takes no lock: it runs inside X calls
+  // made with the backend's lock held, and on the connection's watch beside them.
+  void Lose() {
+    if (lost_.exchange(true)) return;
     ::kill(::getpid(), SIGTERM);
+  }
+  // Called by Xlib, inside whichever call found the connection broken, in place of ending the program.
+  static void DisplayLost(Display*, void* self) { static_cast<X11Backend*>(self)->Lose(); }
+  // Called on the connection's watch, which sees the loss while the window thread is busy elsewhere
+  // (a program bringing up a device at start) and would not make an X call for a while.
+  static void ConnectionClosed(void* self) {
+    std::fputs("X display lost\n", stderr);
+    static_cast<X11Backend*>(self)->Lose();
   }
 
   static unsigned Extent(LONG v) { return v > 0 ? static_cast<unsigned>(v) : 1u; }
@@ -527,6 +537,7 @@ class X11Backend final : public Backend {
   bool shmUsable_ = true;
   std::unordered_map<HWND, std::unique_ptr<x11::ShmImage>> shm_;
   std::unique_ptr<x11::ForeignWindows> foreign_;
+  std::unique_ptr<x11::ConnectionWatch> watch_;
 };
 
 bool WantsX11() {

@@ -1,6 +1,7 @@
 // A display that goes away under a running program (its X server killed, or the program's own
 // connection killed by another client) must not end the program inside Xlib: the program is asked
-// to end as SIGTERM asks it and goes on without a display until it has.
+// to end as SIGTERM asks it and goes on without a display until it has. It is asked at once, also
+// while its window thread is busy and makes no X call that could find the connection gone.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -81,24 +82,50 @@ struct LossCase {
   const char* name;
   Loss how;
   bool watchesSigterm;  // blocks SIGTERM and reads it through a signalfd, as Manager does
+  bool busy;            // the window thread is held in a handler far longer than the test waits
 };
 
 void PrintTo(const LossCase& c, std::ostream* out) { *out << c.name; }
 
+constexpr UINT kBusyMessage = WM_APP;
+
+// Tells the test the program is ready (wParam: the descriptor to write the window's handle to) and
+// then holds the window thread as a program does that brings up a slow device there.
+LRESULT BusyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg != kBusyMessage) return DefWindowProc(hwnd, msg, wParam, lParam);
+  const auto handle = reinterpret_cast<std::uintptr_t>(hwnd);
+  if (::write(static_cast<int>(wParam), &handle, sizeof handle) != sizeof handle) ::_exit(1);
+  std::this_thread::sleep_for(30s);
+  return 0;
+}
+
 HWND OpenWindow(const wchar_t* title) {
   WNDCLASS wc{};
-  wc.lpfnWndProc = DefWindowProc;
+  wc.lpfnWndProc = BusyProc;
   wc.lpszClassName = L"LossWindow";
   RegisterClass(&wc);
   return CreateWindowEx(0, L"LossWindow", title, WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr, nullptr,
                         nullptr);
 }
 
+// The program whose window thread is held: SIGTERM read on a thread of its own ends it with 0; the
+// window thread coming back ends it with 2, for by then nothing asked it to end in time.
+[[noreturn]] void RunBusyProgram(HWND window, int signals, int readyFd) {
+  if (signals >= 0) {
+    std::thread([signals] {
+      pollfd p{signals, POLLIN, 0};
+      if (::poll(&p, 1, -1) == 1) ::_exit(0);
+    }).detach();
+  }
+  SendMessage(window, kBusyMessage, static_cast<WPARAM>(readyFd), 0);
+  ::_exit(2);
+}
+
 // The program: a window on the display, then its messages pumped until SIGTERM is read. Exits 0
 // when everything it checks afterwards holds, 1 when something does not, 2 when no SIGTERM came.
-[[noreturn]] void RunProgram(bool watchesSigterm, int readyFd) {
+[[noreturn]] void RunProgram(const LossCase& c, int readyFd) {
   int signals = -1;
-  if (watchesSigterm) {
+  if (c.watchesSigterm) {
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGTERM);
@@ -109,6 +136,7 @@ HWND OpenWindow(const wchar_t* title) {
   const HWND window = OpenWindow(L"Before");
   if (!window) ::_exit(1);
   UpdateWindow(window);
+  if (c.busy) RunBusyProgram(window, signals, readyFd);
   const auto handle = reinterpret_cast<std::uintptr_t>(window);
   if (::write(readyFd, &handle, sizeof handle) != sizeof handle) ::_exit(1);
   const auto end = std::chrono::steady_clock::now() + 10s;
@@ -158,7 +186,7 @@ TEST_P(DisplayLossTest, ProgramIsAskedToEndAndLivesOnWithoutTheDisplay) {
   if (child == 0) {
     const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(fd, 2);
-    RunProgram(GetParam().watchesSigterm, ready[1]);
+    RunProgram(GetParam(), ready[1]);
   }
   ::close(ready[1]);
   std::uintptr_t handle = 0;
@@ -203,9 +231,13 @@ TEST_P(DisplayLossTest, ProgramIsAskedToEndAndLivesOnWithoutTheDisplay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, DisplayLossTest,
-                         ::testing::Values(LossCase{"ServerKilled", Loss::kServerKilled, true},
-                                           LossCase{"ClientKilled", Loss::kClientKilled, true},
-                                           LossCase{"ServerKilledNobodyWatches", Loss::kServerKilled, false}),
+                         ::testing::Values(LossCase{"ServerKilled", Loss::kServerKilled, true, false},
+                                           LossCase{"ClientKilled", Loss::kClientKilled, true, false},
+                                           LossCase{"ServerKilledNobodyWatches", Loss::kServerKilled, false, false},
+                                           LossCase{"ServerKilledWhileBusy", Loss::kServerKilled, true, true},
+                                           LossCase{"ClientKilledWhileBusy", Loss::kClientKilled, true, true},
+                                           LossCase{"ServerKilledWhileBusyNobodyWatches", Loss::kServerKilled, false,
+                                                    true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
