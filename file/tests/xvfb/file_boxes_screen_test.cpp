@@ -25,6 +25,7 @@
 #include <support/shot_measures.h>
 #include <support/skin_home.h>
 #include <support/skin_picture.h>
+#include <support/visible_dialog.h>
 #include <support/x_screen.h>
 #include "file_box_layout.h"
 
@@ -124,15 +125,9 @@ class FileBoxOnScreen : public ::testing::Test {
     box_ = std::make_unique<ChildProcess>(
         FILEBOXES_PROGRAM, std::vector<std::string>{"DISPLAY=" + server_->display(), "VEMO_DISPLAY=x11"}, args);
     ASSERT_TRUE(box_->Started());
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    std::uint64_t window = 0;
-    while (!window && std::chrono::steady_clock::now() < deadline) {
-      ASSERT_TRUE(box_->Running()) << "the program ended before showing its box";
-      dialog_ = FindWindow(CDialog::kClassName, nullptr);
-      if (dialog_ && IsWindowVisible(dialog_)) window = screen_->WindowOf(dialog_);
-      if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_NE(window, 0u) << "the box never reached the screen";
+    const auto shown = vemo::test::WaitForWindow(*screen_, *box_, [] { return vemo::test::VisibleDialog(nullptr); });
+    dialog_ = shown.hwnd;
+    ASSERT_NE(shown.window, 0u) << "the box never reached the screen";
     ASSERT_TRUE(Settle()) << "the screen never settled";
   }
 

@@ -11,6 +11,7 @@
 
 #include <support/screen_wait.h>
 #include <support/skin_home.h>
+#include <support/visible_dialog.h>
 
 #include "layout.h"
 
@@ -20,7 +21,6 @@ namespace vemo::controldemo::testing {
 namespace {
 
 constexpr auto kPatience = vemo::test::kScreenPatience;
-constexpr auto kPollStep = std::chrono::milliseconds(50);
 
 }  // namespace
 
@@ -37,13 +37,9 @@ void DemoOnScreen::SetUp() {
                                          std::vector<std::string>{"DISPLAY=" + server_->display(), "VEMO_DISPLAY=x11"});
   ASSERT_TRUE(demo_->Started());
 
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (!window_ && std::chrono::steady_clock::now() < deadline) {
-    ASSERT_TRUE(demo_->Running()) << "the demo ended before showing its screen";
-    dialog_ = FindWindow(CDialog::kClassName, kTitle);
-    if (dialog_ && IsWindowVisible(dialog_)) window_ = screen_->WindowOf(dialog_);
-    if (!window_) std::this_thread::sleep_for(kPollStep);
-  }
+  const auto shown = vemo::test::WaitForWindow(*screen_, *demo_, [] { return vemo::test::VisibleDialog(kTitle); });
+  dialog_ = shown.hwnd;
+  window_ = shown.window;
   ASSERT_NE(window_, 0u) << "no window titled \"Control demo\" reached the screen";
   ASSERT_TRUE(Settle()) << "the screen never settled";
   if (WithSkin()) {

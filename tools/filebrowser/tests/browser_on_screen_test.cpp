@@ -21,6 +21,7 @@
 #include <support/child_process.h>
 #include <support/screen_wait.h>
 #include <support/skin_home.h>
+#include <support/visible_dialog.h>
 #include <support/x_screen.h>
 #include "browser_layout.h"
 #include "page_filter.h"
@@ -76,13 +77,10 @@ class BrowserOnScreen : public ::testing::Test {
     program_ = std::make_unique<ChildProcess>(
         FILEBROWSER_PROGRAM, std::vector<std::string>{"DISPLAY=" + server_->display(), "VEMO_DISPLAY=x11"});
     ASSERT_TRUE(program_->Started());
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!window_ && std::chrono::steady_clock::now() < deadline) {
-      ASSERT_TRUE(program_->Running()) << "the browser ended before showing";
-      dialog_ = FindWindow(CDialog::kClassName, nullptr);
-      if (dialog_ && IsWindowVisible(dialog_)) window_ = screen_->WindowOf(dialog_);
-      if (!window_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const auto shown =
+        vemo::test::WaitForWindow(*screen_, *program_, [] { return vemo::test::VisibleDialog(nullptr); });
+    dialog_ = shown.hwnd;
+    window_ = shown.window;
     ASSERT_NE(window_, 0u) << "the browser never reached the screen";
     ASSERT_TRUE(Settle());
   }

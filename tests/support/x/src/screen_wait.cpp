@@ -39,6 +39,18 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit,
   return done();
 }
 
+ShownWindow WaitForWindow(XScreen& screen, ChildProcess& program, const std::function<HWND()>& visible,
+                          std::chrono::milliseconds limit) {
+  const auto deadline = Clock::now() + limit;
+  while (Clock::now() < deadline && program.Running()) {
+    if (const HWND hwnd = visible()) {
+      if (const std::uint64_t window = screen.WindowOf(hwnd)) return {hwnd, window};
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return {};
+}
+
 SettledShot Settle(XScreen& screen, const SettleOptions& options) {
   return SettleBefore(screen, Clock::now() + options.limit, options);
 }

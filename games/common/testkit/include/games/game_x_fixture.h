@@ -11,6 +11,7 @@
 #include <support/scoped_session.h>
 #include <support/screen_wait.h>
 #include <support/skin_home.h>
+#include <support/visible_dialog.h>
 #include <support/x_screen.h>
 #include <support/xvfb.h>
 #include <win/window.h>
@@ -64,13 +65,9 @@ class GameOnScreen : public ::testing::Test {
   void Start(const std::string& program, const wchar_t* title) {
     game_ = Launch(program);
     ASSERT_TRUE(game_->Started());
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!window_ && std::chrono::steady_clock::now() < deadline) {
-      ASSERT_TRUE(game_->Running()) << "the program ended before showing its screen";
-      dialog_ = FindWindow(CDialog::kClassName, title);
-      if (dialog_ && IsWindowVisible(dialog_)) window_ = screen_->WindowOf(dialog_);
-      if (!window_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const auto shown = vemo::test::WaitForWindow(*screen_, *game_, [&] { return vemo::test::VisibleDialog(title); });
+    dialog_ = shown.hwnd;
+    window_ = shown.window;
     ASSERT_NE(window_, 0u) << "the screen never appeared";
     ASSERT_TRUE(Settle()) << "the screen never settled";
   }

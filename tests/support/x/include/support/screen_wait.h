@@ -4,10 +4,12 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
 #include <base/wintypes.h>
+#include <support/child_process.h>
 #include <support/x_screen.h>
 
 namespace vemo::test {
@@ -18,6 +20,15 @@ inline constexpr std::chrono::milliseconds kScreenPatience{60'000};
 // Polls `done` every `step` until it holds or `limit` has passed; asks it once more at the end.
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = kScreenPatience,
              std::chrono::milliseconds step = std::chrono::milliseconds(20));
+
+struct ShownWindow {
+  HWND hwnd = nullptr;
+  std::uint64_t window = 0;  // the X window showing it
+};
+// Polls `visible` (the program's window once it is visible, null before) until the server shows that
+// window; nothing when the program ends first or `limit` passes.
+ShownWindow WaitForWindow(XScreen& screen, ChildProcess& program, const std::function<HWND()>& visible,
+                          std::chrono::milliseconds limit = kScreenPatience);
 
 struct SettleOptions {
   std::chrono::milliseconds limit = kScreenPatience;
