@@ -21,7 +21,11 @@
 #include <vector>
 
 #include <support/child_process.h>
+#include <support/screen_wait.h>
+#include <support/shot_measures.h>
+#include <support/skin_home.h>
 #include <support/skin_picture.h>
+#include <support/visible_dialog.h>
 #include <support/x_screen.h>
 #include "file_box_layout.h"
 
@@ -29,26 +33,21 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace layout = vemo::file::layout;
+using vemo::test::ChangedIn;
 using vemo::test::ChildProcess;
 using vemo::test::LoadSkinPicture;
+using vemo::test::Near;
 using vemo::test::Picture;
 using vemo::test::Shot;
 using vemo::test::XScreen;
 
-// Generous: a sanitizer build on a loaded machine starts and draws much more slowly.
-constexpr auto kPatience = std::chrono::seconds(60);
+constexpr auto kPatience = vemo::test::kScreenPatience;
 
 RECT Offset(const RECT& rect, int dx, int dy) {
   return RECT{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
 }
 RECT InBox(const RECT& rect) { return Offset(rect, layout::kInfoBox.left, layout::kInfoBox.top); }
 POINT Centre(const RECT& rect) { return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
-
-// Antialiased text blends into its background; its stems still come close to the ink colour.
-bool Near(COLORREF a, COLORREF b, int tolerance = 40) {
-  return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
-         std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
-}
 
 // The pixels of a rectangle that satisfy the test, and the smallest rectangle holding them.
 struct Ink {
@@ -86,15 +85,6 @@ void ExpectWholeText(const Shot& shot, const RECT& rect, COLORREF ink_colour, in
   EXPECT_LT(ink.bounds.bottom, rect.bottom) << what << ": text cut at the bottom";
 }
 
-// How many pixels of the rectangle differ between two shots.
-int ChangedIn(const Shot& a, const Shot& b, const RECT& rect) {
-  int changed = 0;
-  for (int y = rect.top; y < rect.bottom; ++y) {
-    for (int x = rect.left; x < rect.right; ++x) changed += a.At(x, y) != b.At(x, y) ? 1 : 0;
-  }
-  return changed;
-}
-
 // The part `part` of a skin picture, shown with its corner at `at`, pixel for pixel.
 std::string ComparePart(const Shot& shot, const Picture& picture, const RECT& part, POINT at) {
   for (int y = part.top; y < part.bottom; ++y) {
@@ -116,10 +106,7 @@ class FileBoxOnScreen : public ::testing::Test {
   void SetUp() override {
     server_ = std::make_unique<vemo::test::Xvfb>();
     ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
-    const fs::path home = session_.HostPath("Vemo");
-    fs::create_directories(home);
-    fs::copy(fs::path(SKIN_OUT_DIR) / "Skins", home / "Skins", fs::copy_options::recursive);
-    fs::copy(fs::path(SKIN_OUT_DIR) / "Strings", home / "Strings", fs::copy_options::recursive);
+    vemo::test::InstallBuiltSkin(SKIN_OUT_DIR, session_.HostPath("Vemo"));
     // The test reads the same skin to know the colours and pictures the box should show.
     CVemoSkins::Init();
     screen_ = std::make_unique<XScreen>(server_->display());
@@ -138,44 +125,22 @@ class FileBoxOnScreen : public ::testing::Test {
     box_ = std::make_unique<ChildProcess>(
         FILEBOXES_PROGRAM, std::vector<std::string>{"DISPLAY=" + server_->display(), "VEMO_DISPLAY=x11"}, args);
     ASSERT_TRUE(box_->Started());
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    std::uint64_t window = 0;
-    while (!window && std::chrono::steady_clock::now() < deadline) {
-      ASSERT_TRUE(box_->Running()) << "the program ended before showing its box";
-      dialog_ = FindWindow(CDialog::kClassName, nullptr);
-      if (dialog_ && IsWindowVisible(dialog_)) window = screen_->WindowOf(dialog_);
-      if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_NE(window, 0u) << "the box never reached the screen";
+    const auto shown = vemo::test::WaitForWindow(*screen_, *box_, [] { return vemo::test::VisibleDialog(nullptr); });
+    dialog_ = shown.hwnd;
+    ASSERT_NE(shown.window, 0u) << "the box never reached the screen";
     ASSERT_TRUE(Settle()) << "the screen never settled";
   }
 
   // Takes the whole screen until two shots in a row agree.
-  bool Settle() {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    std::optional<Shot> last;
-    while (std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
-      std::optional<Shot> now = screen_->Capture(screen_->Root());
-      if (now && last && *now == *last) {
-        shot_ = std::move(*now);
-        return true;
-      }
-      last = std::move(now);
-    }
-    return false;
-  }
+  bool Settle() { return TakeSettled(vemo::test::Settle(*screen_)); }
 
   // Waits until the screen shows something other than `before` (a slow machine may not have
   // answered a tap yet), then until it settles again.
-  bool SettleAfterChange(const Shot& before) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (std::chrono::steady_clock::now() < deadline) {
-      const std::optional<Shot> now = screen_->Capture(screen_->Root());
-      if (now && !(*now == before)) return Settle();
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+  bool SettleAfterChange(const Shot& before) { return TakeSettled(vemo::test::SettleAfterChange(*screen_, before)); }
+
+  bool TakeSettled(vemo::test::SettledShot settled) {
+    if (settled.settled) shot_ = std::move(settled.shot);
+    return settled.settled;
   }
 
   vemo::test::ScopedSession session_;

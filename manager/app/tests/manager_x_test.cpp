@@ -4,11 +4,12 @@
 #include <manager/home/button_record.h>
 #include <support/xvfb.h>
 
+#include <support/screen_wait.h>
+#include <support/shot_measures.h>
 #include <support/x_screen.h>
 #include "manager_process_fixture.h"
 
 #include <array>
-#include <set>
 
 namespace vemo::manager {
 namespace {
@@ -21,20 +22,9 @@ constexpr const char* kFixedStart = "1773484200";
 
 POINT Centre(const RECT& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
 
-std::size_t ColoursIn(const Shot& shot, const RECT& rect) {
-  std::set<COLORREF> colours;
-  for (int y = rect.top; y < rect.bottom; ++y) {
-    for (int x = rect.left; x < rect.right; ++x) colours.insert(shot.At(x, y));
-  }
-  return colours.size();
-}
-
+using test::ColoursIn;
 std::size_t Differences(const Shot& a, const Shot& b, const RECT& rect) {
-  std::size_t count = 0;
-  for (int y = rect.top; y < rect.bottom; ++y) {
-    for (int x = rect.left; x < rect.right; ++x) count += a.At(x, y) != b.At(x, y) ? 1 : 0;
-  }
-  return count;
+  return static_cast<std::size_t>(test::ChangedIn(a, b, rect));
 }
 
 constexpr RECT kScreen{0, 0, kScreenWidth, kScreenHeight};
@@ -74,18 +64,12 @@ class ManagerOnX : public ManagerProcessTest {
     session_.WriteFile("Vemo/Config.ini", "language=\t\tint," + std::to_string(language) + "\r\n");
   }
 
+  static constexpr test::SettleOptions kSettle{.limit = 30s};
   // The whole screen once two shots in a row agree.
   Shot Settle() {
-    const auto end = std::chrono::steady_clock::now() + 30s;
-    std::optional<Shot> last;
-    while (std::chrono::steady_clock::now() < end) {
-      std::this_thread::sleep_for(150ms);
-      std::optional<Shot> now = screen_->Capture(screen_->Root());
-      if (now && last && *now == *last) return *now;
-      last = std::move(now);
-    }
-    ADD_FAILURE() << "the screen never settled";
-    return last.value_or(Shot{});
+    test::SettledShot settled = test::Settle(*screen_, kSettle);
+    if (!settled.settled) ADD_FAILURE() << "the screen never settled";
+    return std::move(settled.shot);
   }
   // Settles, keeps the shot as artifacts/manager_<name>.png and returns it.
   Shot Keep(const std::string& name) {
@@ -95,11 +79,9 @@ class ManagerOnX : public ManagerProcessTest {
   }
   // Settles until `done` holds for the shot, or fails after a while.
   Shot SettleUntil(const std::function<bool(const Shot&)>& done) {
-    const auto end = std::chrono::steady_clock::now() + 30s;
-    Shot shot = Settle();
-    while (!done(shot) && std::chrono::steady_clock::now() < end) shot = Settle();
-    EXPECT_TRUE(done(shot));
-    return shot;
+    test::SettledShot settled = test::SettleUntil(*screen_, done, kSettle);
+    EXPECT_TRUE(settled.settled);
+    return std::move(settled.shot);
   }
 
   Shot StartHome(const std::string& name) {

@@ -7,6 +7,9 @@
 #include <skins/vemo_skins.h>
 #include <support/child_process.h>
 #include <support/scoped_session.h>
+#include <support/screen_wait.h>
+#include <support/shot_measures.h>
+#include <support/skin_home.h>
 #include <support/x_screen.h>
 #include <support/xvfb.h>
 #include <win/window.h>
@@ -28,59 +31,12 @@ namespace vemo::test {
 
 using namespace std::chrono_literals;
 
-// Generous: a sanitizer build on a loaded machine starts and draws much more slowly.
-inline constexpr auto kScreenPatience = std::chrono::seconds(60);
-
-inline bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = kScreenPatience) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (done()) return true;
-    std::this_thread::sleep_for(20ms);
-  }
-  return done();
-}
-
-// Antialiased drawing blends into its background; its middle still comes close to the ink colour.
-inline bool Near(COLORREF a, COLORREF b, int tolerance = 40) {
-  return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
-         std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
-}
-
-inline int CountNear(const Shot& shot, const RECT& rect, COLORREF colour, int tolerance = 40) {
-  int n = 0;
-  for (int y = rect.top; y < rect.bottom; ++y) {
-    for (int x = rect.left; x < rect.right; ++x) n += Near(shot.At(x, y), colour, tolerance) ? 1 : 0;
-  }
-  return n;
-}
-
-inline int ChangedIn(const Shot& a, const Shot& b, const RECT& rect) {
-  int changed = 0;
-  for (int y = rect.top; y < rect.bottom; ++y) {
-    for (int x = rect.left; x < rect.right; ++x) changed += a.At(x, y) != b.At(x, y) ? 1 : 0;
-  }
-  return changed;
-}
-
-inline std::size_t ColoursIn(const Shot& shot, const RECT& rect) {
-  std::set<COLORREF> colours;
-  for (int y = rect.top; y < rect.bottom; ++y) {
-    for (int x = rect.left; x < rect.right; ++x) colours.insert(shot.At(x, y));
-  }
-  return colours.size();
-}
-
 class SourceScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     server_ = std::make_unique<Xvfb>();
     ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
-    const std::filesystem::path home = session_.HostPath("Vemo");
-    std::filesystem::create_directories(home);
-    std::filesystem::copy(std::filesystem::path(SKIN_OUT_DIR) / "Skins", home / "Skins",
-                          std::filesystem::copy_options::recursive);
-    std::filesystem::copy(std::filesystem::path(SKIN_OUT_DIR) / "Strings", home / "Strings",
-                          std::filesystem::copy_options::recursive);
+    InstallBuiltSkin(SKIN_OUT_DIR, session_.HostPath("Vemo"));
     // The test reads the same skin to know the colours the screen should show.
     CVemoSkins::Init();
     screen_ = std::make_unique<XScreen>(server_->display());
@@ -117,24 +73,15 @@ class SourceScreenTest : public ::testing::Test {
 
   // The whole screen once two shots in a row agree.
   Shot Settle() {
-    const auto deadline = std::chrono::steady_clock::now() + kScreenPatience;
-    std::optional<Shot> last;
-    while (std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(150ms);
-      std::optional<Shot> now = screen_->Capture(screen_->Root());
-      if (now && last && *now == *last) return *now;
-      last = std::move(now);
-    }
-    ADD_FAILURE() << "the screen never settled";
-    return last.value_or(Shot{});
+    SettledShot settled = test::Settle(*screen_);
+    if (!settled.settled) ADD_FAILURE() << "the screen never settled";
+    return std::move(settled.shot);
   }
   // Settles until `done` holds for the shot.
   Shot SettleUntil(const std::function<bool(const Shot&)>& done, const char* what) {
-    const auto deadline = std::chrono::steady_clock::now() + kScreenPatience;
-    Shot shot = Settle();
-    while (!done(shot) && std::chrono::steady_clock::now() < deadline) shot = Settle();
-    EXPECT_TRUE(done(shot)) << what;
-    return shot;
+    SettledShot settled = test::SettleUntil(*screen_, done);
+    EXPECT_TRUE(settled.settled) << what;
+    return std::move(settled.shot);
   }
   void Keep(const Shot& shot, const std::string& name) {
     EXPECT_TRUE(shot.SavePng(std::filesystem::path(ARTIFACT_DIR) / (name + ".png")));

@@ -1,8 +1,6 @@
 // Discaro: the CD changer's screen (app 29). Its command line may carry the first status word in
 // hexadecimal; a second start brings the running one to the front.
-#include <core/vemocore.h>
-#include <mfc/winapp.h>
-#include <skins/vemo_skins.h>
+#include <sources/source_app.h>
 
 #include "discaro_dlg.h"
 
@@ -24,26 +22,14 @@ std::optional<std::uint32_t> StatusWordOf(const std::wstring& line) {
   return static_cast<std::uint32_t>(std::wcstoul(line.substr(begin, end - begin).c_str(), nullptr, 16));
 }
 
-class CDiscaroApp : public CWinApp {
+class CDiscaroApp : public CSourceApp {
  public:
-  CDiscaroApp() : CWinApp(L"Discaro") {}
+  CDiscaroApp() : CSourceApp(L"Discaro", APP_ID_CD_CHANGER) {}
 
-  BOOL InitInstance() override {
-    if (CVemoCore::IsAppRunning(APP_ID_CD_CHANGER)) {
-      CVemoCore::SendAppMsg(APP_ID_CD_CHANGER, 0, CORE_CMD_SHOW);
-      return FALSE;
-    }
-    CVemoCore::SetAppStatus(APP_ID_CD_CHANGER, APP_STATUS_RUNNING);
-    CVemoSkins::Init();
-    {
-      CDiscaroDlg dialog(StatusWordOf(std::wstring(m_lpCmdLine.GetString())));
-      m_pMainWnd = &dialog;
-      dialog.DoModal();
-      m_pMainWnd = nullptr;
-    }
-    CVemoCore::SetAppMainWnd(APP_ID_CD_CHANGER, nullptr);
-    CVemoCore::SetAppStatus(APP_ID_CD_CHANGER, APP_STATUS_NONE);
-    return FALSE;
+ protected:
+  void RunDialog() override {
+    CDiscaroDlg dialog(StatusWordOf(std::wstring(m_lpCmdLine.GetString())));
+    RunModal(dialog);
   }
 };
 

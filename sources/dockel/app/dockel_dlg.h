@@ -1,73 +1,33 @@
-// CDockelDlg: Dockel's one screen. It owns the link to the dock and the player model, the panel and
-// browser, six skinned buttons, the shuffle and repeat menu and the two mode icons; it acts on the
-// buttons, media codes and the model's posted messages and redraws from copies of the model's state.
+// CDockelDlg: Dockel's screen over the link to the dock, which is also its player model. The link
+// reports itself through notifications that it turns off around every request sequence.
 #pragma once
 
-#include <gui/cool_button.h>
-#include <gui/cool_menu.h>
-#include <gui/mem_surface.h>
-#include <mfc/dialog.h>
-#include <sources/now_playing_panel.h>
+#include <sources/player_dlg.h>
 
 #include "dockel/accessory_link.h"
 
 #include <string>
 
-class CDockelDlg : public CDialog {
+class CDockelDlg : public CPlayerDlg {
  public:
   // portName: "COM5:" on the unit.
   explicit CDockelDlg(std::string portName = "COM5:");
-  ~CDockelDlg() override;
-
-  BOOL OnInitDialog() override;
-  void OnOK() override {}
-  void OnCancel() override {}
-
-  static const CMessageMap& GetThisMessageMap();
-  const CMessageMap& GetMessageMap() const override { return GetThisMessageMap(); }
-
-  void OnAppMessage(DWORD code);
 
  protected:
-  void OnPaint();
-  BOOL OnEraseBkgnd(CDC* dc);
-  void OnTimer(UINT_PTR id);
-  void OnDestroy();
-  void OnLButtonDown(UINT flags, CPoint point);
-  LRESULT OnCoreCommand(WPARAM wParam, LPARAM lParam);
-  LRESULT OnPlayerNotify(WPARAM wParam, LPARAM lParam);
-  LRESULT OnPlayerRedraw(WPARAM wParam, LPARAM lParam);
-  LRESULT OnBrowserShow(WPARAM wParam, LPARAM lParam);
-  LRESULT OnCategoryLoaded(WPARAM wParam, LPARAM lParam);
-  void OnPlayButton();
-  void OnPrevButton();
-  void OnNextButton();
-  void OnMenuButton();
-  void OnMinimize();
-  void OnCloseButton();
-  void OnMenuItem(UINT id);
+  IPlayerModel& Player() override { return m_Link; }
+  const IPlayerModel& Player() const override { return m_Link; }
+  void ConnectPlayer(std::function<void(UINT, WPARAM, LPARAM)> post, std::function<void(DWORD)> toManager) override;
+  void OpenPlayer(const std::string& portName) override;
+  void ClosePlayer() override { m_Link.Close(); }
+  void OnTrackChanged() override;
+  void OnBrowserTimedOut() override { m_Link.EnableNotifications(); }
+  MODES Modes() const override;
+  void OnModeChosen(const vemo::sources::MenuRow& row) override;
+  void OnModeDue(vemo::sources::PlayMode mode) override;
 
  private:
-  void LoadSkin();
-  void DrawCaption();
-  void RedrawInfo();
-  void RedrawStatus();
-  void DrawModeIcons();
-  // The browser goes away before a control acts (as for WM_BROWSER_SHOW 1, the hide timer left alone).
-  void HideBrowserNow();
-  void InvalidateBox(const RECT& rect) { InvalidateRect(&rect, FALSE); }
-
-  std::string m_strPort;
   vemo::dockel::CAccessoryLink m_Link;
-  CNowPlayingPanel m_Panel;
-  CCoolButton m_Buttons[6];
-  CCoolMenu m_Menu;
-  CMemSurface m_Background;
-  CMemSurface m_Screen;
-  CMemSurface m_ShuffleIcon;
-  CMemSurface m_RepeatAllIcon;
-  CMemSurface m_RepeatOneIcon;
-  CFont m_CaptionFont;
+  // The dock is set only when the mode's timer fires, to the last choice made.
   std::uint8_t m_nShuffleChoice = 0;
   std::uint8_t m_nRepeatChoice = 0;
 };

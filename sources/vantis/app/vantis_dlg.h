@@ -1,69 +1,31 @@
-// CVantisDlg: Vantis's one screen. It owns the link to the dock and the player model, the panel and
-// browser, six skinned buttons, the shuffle and repeat menu and the two mode icons; it acts on the
-// buttons, media codes and the model's posted messages and redraws from copies of the model's state.
+// CVantisDlg: Vantis's screen over the interface box's player on the receiver's frame link. The box
+// is asked for its status each time and answers mode commands only in its next status.
 #pragma once
 
-#include <gui/cool_button.h>
-#include <gui/cool_menu.h>
-#include <gui/mem_surface.h>
-#include <mfc/dialog.h>
-#include <sources/now_playing_panel.h>
+#include <sources/player_dlg.h>
 
 #include "vantis/box_player.h"
 
 #include <string>
 
-class CVantisDlg : public CDialog {
+class CVantisDlg : public CPlayerDlg {
  public:
   explicit CVantisDlg(std::string portName = "COM5:");
-  ~CVantisDlg() override;
-
-  BOOL OnInitDialog() override;
-  void OnOK() override {}
-  void OnCancel() override {}
-
-  static const CMessageMap& GetThisMessageMap();
-  const CMessageMap& GetMessageMap() const override { return GetThisMessageMap(); }
-
-  void OnAppMessage(DWORD code);
 
  protected:
-  void OnPaint();
-  BOOL OnEraseBkgnd(CDC* dc);
-  void OnTimer(UINT_PTR id);
-  void OnDestroy();
-  void OnLButtonDown(UINT flags, CPoint point);
-  LRESULT OnCoreCommand(WPARAM wParam, LPARAM lParam);
-  LRESULT OnPlayerNotify(WPARAM wParam, LPARAM lParam);
-  LRESULT OnPlayerRedraw(WPARAM wParam, LPARAM lParam);
-  LRESULT OnBrowserShow(WPARAM wParam, LPARAM lParam);
-  LRESULT OnCategoryLoaded(WPARAM wParam, LPARAM lParam);
-  void OnPlayButton();
-  void OnPrevButton();
-  void OnNextButton();
-  void OnMenuButton();
-  void OnMinimize();
-  void OnCloseButton();
-  void OnMenuItem(UINT id);
+  IPlayerModel& Player() override { return m_Player; }
+  const IPlayerModel& Player() const override { return m_Player; }
+  void ConnectPlayer(std::function<void(UINT, WPARAM, LPARAM)> post, std::function<void(DWORD)> toManager) override;
+  // The link thread tells Manager once it runs.
+  void OpenPlayer(const std::string& portName) override { m_Player.Open(portName); }
+  void ClosePlayer() override { m_Player.Close(); }
+  void OnClosing() override { m_Player.Close(); }
+  void OnTrackChanged() override;
+  MODES Modes() const override;
+  void OnModeChosen(const vemo::sources::MenuRow& row) override;
+  // The icons follow the box's answer, which the redraw that follows reads.
+  void OnModeDue(vemo::sources::PlayMode) override {}
 
  private:
-  void LoadSkin();
-  void DrawCaption();
-  void RedrawInfo();
-  void RedrawStatus();
-  void DrawModeIcons();
-  // The browser goes away before a control acts (as for WM_BROWSER_SHOW 1, the hide timer left alone).
-  void HideBrowserNow();
-  void InvalidateBox(const RECT& rect) { InvalidateRect(&rect, FALSE); }
-
-  std::string m_strPort;
   vemo::vantis::CBoxPlayer m_Player;
-  CNowPlayingPanel m_Panel;
-  CCoolButton m_Buttons[6];
-  CCoolMenu m_Menu;
-  CMemSurface m_Background;
-  CMemSurface m_Screen;
-  CMemSurface m_ShuffleIcon;
-  CMemSurface m_RepeatIcon;
-  CFont m_CaptionFont;
 };

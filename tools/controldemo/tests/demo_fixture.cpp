@@ -9,6 +9,10 @@
 #include <win/queue.h>
 #include <win/window.h>
 
+#include <support/screen_wait.h>
+#include <support/skin_home.h>
+#include <support/visible_dialog.h>
+
 #include "layout.h"
 
 namespace fs = std::filesystem;
@@ -16,9 +20,7 @@ namespace fs = std::filesystem;
 namespace vemo::controldemo::testing {
 namespace {
 
-// Generous: a sanitizer build starts and draws much more slowly.
-constexpr auto kPatience = std::chrono::seconds(60);
-constexpr auto kPollStep = std::chrono::milliseconds(50);
+constexpr auto kPatience = vemo::test::kScreenPatience;
 
 }  // namespace
 
@@ -27,10 +29,7 @@ void DemoOnScreen::SetUp() {
   ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
   const fs::path home = session_.HostPath("Vemo");
   fs::create_directories(home);
-  if (WithSkin()) {
-    fs::copy(fs::path(SKIN_OUT_DIR) / "Skins", home / "Skins", fs::copy_options::recursive);
-    fs::copy(fs::path(SKIN_OUT_DIR) / "Strings", home / "Strings", fs::copy_options::recursive);
-  }
+  if (WithSkin()) vemo::test::InstallBuiltSkin(SKIN_OUT_DIR, home);
 
   screen_ = std::make_unique<XScreen>(server_->display());
   ASSERT_TRUE(screen_->Open());
@@ -38,13 +37,9 @@ void DemoOnScreen::SetUp() {
                                          std::vector<std::string>{"DISPLAY=" + server_->display(), "VEMO_DISPLAY=x11"});
   ASSERT_TRUE(demo_->Started());
 
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (!window_ && std::chrono::steady_clock::now() < deadline) {
-    ASSERT_TRUE(demo_->Running()) << "the demo ended before showing its screen";
-    dialog_ = FindWindow(CDialog::kClassName, kTitle);
-    if (dialog_ && IsWindowVisible(dialog_)) window_ = screen_->WindowOf(dialog_);
-    if (!window_) std::this_thread::sleep_for(kPollStep);
-  }
+  const auto shown = vemo::test::WaitForWindow(*screen_, *demo_, [] { return vemo::test::VisibleDialog(kTitle); });
+  dialog_ = shown.hwnd;
+  window_ = shown.window;
   ASSERT_NE(window_, 0u) << "no window titled \"Control demo\" reached the screen";
   ASSERT_TRUE(Settle()) << "the screen never settled";
   if (WithSkin()) {
@@ -52,20 +47,11 @@ void DemoOnScreen::SetUp() {
   }
 }
 
+// The whole screen: pop-ups and child dialogs are top-level windows of their own.
 bool DemoOnScreen::Settle() {
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  std::optional<Shot> last;
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    // The whole screen: pop-ups and child dialogs are top-level windows of their own.
-    std::optional<Shot> now = screen_->Capture(screen_->Root());
-    if (now && last && *now == *last) {
-      shot_ = std::move(*now);
-      return true;
-    }
-    last = std::move(now);
-  }
-  return false;
+  vemo::test::SettledShot settled = vemo::test::Settle(*screen_);
+  if (settled.settled) shot_ = std::move(settled.shot);
+  return settled.settled;
 }
 
 bool DemoOnScreen::TapAndSettle(POINT point) { return screen_->Tap(window_, point.x, point.y) && Settle(); }

@@ -19,6 +19,9 @@
 #include <win/window.h>
 
 #include <support/child_process.h>
+#include <support/screen_wait.h>
+#include <support/skin_home.h>
+#include <support/visible_dialog.h>
 #include <support/x_screen.h>
 #include "browser_layout.h"
 #include "page_filter.h"
@@ -31,7 +34,7 @@ using vemo::test::Shot;
 using vemo::test::XScreen;
 using namespace vemo::file;
 
-constexpr auto kPatience = std::chrono::seconds(60);
+constexpr auto kPatience = vemo::test::kScreenPatience;
 
 // What the skin's colour words hold for the list and the type icons drawn by the browser.
 constexpr COLORREF kAudioIconInk = RGB(220, 60, 140);
@@ -59,10 +62,7 @@ class BrowserOnScreen : public ::testing::Test {
   void SetUp() override {
     server_ = std::make_unique<vemo::test::Xvfb>();
     ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
-    const fs::path home = session_.HostPath("Vemo");
-    fs::create_directories(home);
-    fs::copy(fs::path(SKIN_OUT_DIR) / "Skins", home / "Skins", fs::copy_options::recursive);
-    fs::copy(fs::path(SKIN_OUT_DIR) / "Strings", home / "Strings", fs::copy_options::recursive);
+    vemo::test::InstallBuiltSkin(SKIN_OUT_DIR, session_.HostPath("Vemo"));
     for (const char* song : {"Morning.mp3", "Drive.mp3", "Evening.wma", "Road trip.lst"}) {
       session_.WriteFile(fs::path("NAND Flash/Audio") / song, "x");
     }
@@ -77,13 +77,10 @@ class BrowserOnScreen : public ::testing::Test {
     program_ = std::make_unique<ChildProcess>(
         FILEBROWSER_PROGRAM, std::vector<std::string>{"DISPLAY=" + server_->display(), "VEMO_DISPLAY=x11"});
     ASSERT_TRUE(program_->Started());
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!window_ && std::chrono::steady_clock::now() < deadline) {
-      ASSERT_TRUE(program_->Running()) << "the browser ended before showing";
-      dialog_ = FindWindow(CDialog::kClassName, nullptr);
-      if (dialog_ && IsWindowVisible(dialog_)) window_ = screen_->WindowOf(dialog_);
-      if (!window_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const auto shown =
+        vemo::test::WaitForWindow(*screen_, *program_, [] { return vemo::test::VisibleDialog(nullptr); });
+    dialog_ = shown.hwnd;
+    window_ = shown.window;
     ASSERT_NE(window_, 0u) << "the browser never reached the screen";
     ASSERT_TRUE(Settle());
   }
@@ -99,18 +96,9 @@ class BrowserOnScreen : public ::testing::Test {
 
   // Takes shots until two in a row agree (the listing and the thumbnails have arrived).
   bool Settle() {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    std::optional<Shot> last;
-    while (std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      std::optional<Shot> now = screen_->Capture(screen_->Root());
-      if (now && last && *now == *last) {
-        shot_ = std::move(*now);
-        return true;
-      }
-      last = std::move(now);
-    }
-    return false;
+    vemo::test::SettledShot settled = vemo::test::Settle(*screen_, {.pause = std::chrono::milliseconds(200)});
+    if (settled.settled) shot_ = std::move(settled.shot);
+    return settled.settled;
   }
   bool ClickAndSettle(POINT at) { return screen_->Click(at.x, at.y) && Settle(); }
   static POINT TitleOf(int page) {

@@ -67,4 +67,8 @@ class IPlayerModel {
   // Both may take many round trips; the panel runs LoadCategory off the window thread.
   virtual void LoadCategory(int category) = 0;
   virtual void SelectAndPlay(int category, int record) = 0;
+  // The transport that the screen's buttons and the media codes drive.
+  virtual void PlayPause() = 0;
+  virtual void PrevTrack() = 0;
+  virtual void NextTrack() = 0;
 };

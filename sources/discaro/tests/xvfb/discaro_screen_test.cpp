@@ -67,25 +67,17 @@ class DiscaroOnScreen : public manager::ManagerProcessTest {
         30s));
   }
 
+  // The spinning and blinking never stop: only the fields above the slots must agree.
+  static constexpr test::SettleOptions kSettle{.limit = 30s, .region = RECT{0, 0, 800, 340}};
   Shot Settle() {
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    std::optional<Shot> last;
-    while (std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(150ms);
-      std::optional<Shot> now = screen_->Capture(screen_->Root());
-      // The spinning and blinking never stop: only the fields above the slots must agree.
-      if (now && last && test::ChangedIn(*now, *last, RECT{0, 0, 800, 340}) == 0) return *now;
-      last = std::move(now);
-    }
-    ADD_FAILURE() << "the screen never settled";
-    return last.value_or(Shot{});
+    test::SettledShot settled = test::Settle(*screen_, kSettle);
+    if (!settled.settled) ADD_FAILURE() << "the screen never settled";
+    return std::move(settled.shot);
   }
   Shot SettleUntil(const std::function<bool(const Shot&)>& done, const char* what) {
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    Shot shot = Settle();
-    while (!done(shot) && std::chrono::steady_clock::now() < deadline) shot = Settle();
-    EXPECT_TRUE(done(shot)) << what;
-    return shot;
+    test::SettledShot settled = test::SettleUntil(*screen_, done, kSettle);
+    EXPECT_TRUE(settled.settled) << what;
+    return std::move(settled.shot);
   }
   void Keep(const Shot& shot, const std::string& name) {
     EXPECT_TRUE(shot.SavePng(fs::path(ARTIFACT_DIR) / (name + ".png")));

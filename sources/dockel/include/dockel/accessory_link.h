@@ -92,9 +92,9 @@ class CAccessoryLink : public IPlayerModel {
   int GetRepeat();
   void RefreshTrackInfo();
   void RefreshPlayStatus();
-  void PlayPause();
-  void PrevTrack();
-  void NextTrack();
+  void PlayPause() override;
+  void PrevTrack() override;
+  void NextTrack() override;
   void SetShuffle(std::uint8_t mode);
   void SetRepeat(std::uint8_t mode);
   void LoadCategory(int category) override;

@@ -9,7 +9,7 @@
 #include <win/queue.h>
 
 #include "dockel_layout.h"
-#include "source_screen.h"
+#include "player_screen_test.h"
 
 namespace vemo::dockel {
 namespace {
@@ -20,23 +20,13 @@ using test::Near;
 using test::Shot;
 using test::WaitFor;
 
-POINT ButtonCentre(UINT id) {
-  for (const ButtonPlace& b : kButtons) {
-    if (b.id == id) return {b.at.x + 48, b.at.y + 43};
-  }
-  return {0, 0};
-}
-POINT InList(int x, int y) { return {kListAt.x + x, kListAt.y + y}; }
-POINT RowCentre(int row) { return InList(100, RowBox(row).top + kRowHeight / 2); }
-RECT IconRect(POINT at) { return {at.x, at.y, at.x + kIconSize, at.y + kIconSize}; }
-// The list's outline along its bottom edge, where the panel shows only background.
-constexpr POINT kListBottom{kListAt.x + kListWidth / 2, kListAt.y + kListHeight - 1};
-// The state glyph's middle, left of the state line.
-constexpr POINT kPlayingGlyph{kStateLine.left - 25, (kStateLine.top + kStateLine.bottom) / 2};
+// The state glyph's middle when paused, left of the state line.
 constexpr POINT kPausedGlyph{kStateLine.left - 28, (kStateLine.top + kStateLine.bottom) / 2};
 
-class DockelOnScreen : public test::SourceScreenTest {
+class DockelOnScreen : public test::PlayerScreenTest {
  protected:
+  DockelOnScreen() : PlayerScreenTest(kButtons) {}
+  static POINT RowCentre(int row) { return InList(100, RowBox(row).top + kRowHeight / 2); }
   void StartDockel() {
     ASSERT_TRUE(dock_.IsReady());
     ASSERT_NO_FATAL_FAILURE(Start(DOCKEL_PROGRAM, APP_ID_PLAYER_DOCK, {"VEMO_COM5=" + dock_.DevicePath()}));
@@ -44,10 +34,6 @@ class DockelOnScreen : public test::SourceScreenTest {
     // The start-up ends with the status and the modes read back.
     ASSERT_TRUE(dock_.WaitForRequests(0x002F, 1, 10s));
   }
-  COLORREF Info() const { return CVemoSkins::GetSkinInfo()->crInfoText; }
-  COLORREF Text() const { return CVemoSkins::GetSkinInfo()->crPopupText; }
-  HWND Window() const { return CVemoCore::GetAppMainWnd(APP_ID_PLAYER_DOCK); }
-  bool BrowserShown(const Shot& shot) const { return Near(shot.At(kListBottom.x, kListBottom.y), Info(), 60); }
 
   docksim::DockSimulator dock_;
 };

@@ -82,9 +82,9 @@ class CBoxPlayer : public IPlayerModel {
 
   void RefreshStatus();
   void RefreshTrackInfo();
-  void PlayPause();
-  void NextTrack();
-  void PrevTrack();
+  void PlayPause() override;
+  void NextTrack() override;
+  void PrevTrack() override;
   void SendModeCommand(std::uint8_t command);
   void LoadCategory(int category) override;
   void SelectAndPlay(int category, int record) override;

@@ -7,7 +7,7 @@
 #include <win/messages.h>
 #include <win/queue.h>
 
-#include "source_screen.h"
+#include "player_screen_test.h"
 #include "vantis_layout.h"
 
 namespace vemo::vantis {
@@ -19,19 +19,9 @@ using test::Near;
 using test::Shot;
 using test::WaitFor;
 
-POINT ButtonCentre(UINT id) {
-  for (const ButtonPlace& b : kButtons) {
-    if (b.id == id) return {b.at.x + 48, b.at.y + 43};
-  }
-  return {0, 0};
-}
-POINT InList(int x, int y) { return {kListAt.x + x, kListAt.y + y}; }
-RECT IconRect(POINT at) { return {at.x, at.y, at.x + kIconSize, at.y + kIconSize}; }
-constexpr POINT kListBottom{kListAt.x + kListWidth / 2, kListAt.y + kListHeight - 1};
-constexpr POINT kPlayingGlyph{kStateLine.left - 25, (kStateLine.top + kStateLine.bottom) / 2};
-
-class VantisOnScreen : public test::SourceScreenTest {
+class VantisOnScreen : public test::PlayerScreenTest {
  protected:
+  VantisOnScreen() : PlayerScreenTest(kButtons) {}
   void StartVantis() {
     ASSERT_TRUE(box_.IsReady());
     box_.SetIdle();
@@ -40,10 +30,6 @@ class VantisOnScreen : public test::SourceScreenTest {
     ASSERT_TRUE(WaitFor([&] { return box_.Status().playing; }));
     ASSERT_TRUE(box_.WaitForCode(0x0F, 1, 10s));
   }
-  COLORREF Info() const { return CVemoSkins::GetSkinInfo()->crInfoText; }
-  COLORREF Text() const { return CVemoSkins::GetSkinInfo()->crPopupText; }
-  HWND Window() const { return CVemoCore::GetAppMainWnd(APP_ID_PLAYER_DOCK); }
-  bool BrowserShown(const Shot& shot) const { return Near(shot.At(kListBottom.x, kListBottom.y), Info(), 60); }
 
   satsim::BoxSimulator box_;
 };

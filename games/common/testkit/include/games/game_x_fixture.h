@@ -9,6 +9,9 @@
 #include <skins/vemo_skins.h>
 #include <support/child_process.h>
 #include <support/scoped_session.h>
+#include <support/screen_wait.h>
+#include <support/skin_home.h>
+#include <support/visible_dialog.h>
 #include <support/x_screen.h>
 #include <support/xvfb.h>
 #include <win/window.h>
@@ -24,19 +27,14 @@
 
 namespace vemo::games::testing {
 
-// Generous: a sanitizer build on a loaded machine starts and draws much more slowly.
-inline constexpr auto kPatience = std::chrono::seconds(60);
+inline constexpr auto kPatience = vemo::test::kScreenPatience;
 
 class GameOnScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     server_ = std::make_unique<vemo::test::Xvfb>();
     ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
-    namespace fs = std::filesystem;
-    const fs::path home = session_.HostPath("Vemo");
-    fs::create_directories(home);
-    fs::copy(fs::path(SKIN_OUT_DIR) / "Skins", home / "Skins", fs::copy_options::recursive);
-    fs::copy(fs::path(SKIN_OUT_DIR) / "Strings", home / "Strings", fs::copy_options::recursive);
+    vemo::test::InstallBuiltSkin(SKIN_OUT_DIR, session_.HostPath("Vemo"));
     CVemoSkins::Init();
     screen_ = std::make_unique<vemo::test::XScreen>(server_->display());
     ASSERT_TRUE(screen_->Open());
@@ -67,43 +65,25 @@ class GameOnScreen : public ::testing::Test {
   void Start(const std::string& program, const wchar_t* title) {
     game_ = Launch(program);
     ASSERT_TRUE(game_->Started());
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!window_ && std::chrono::steady_clock::now() < deadline) {
-      ASSERT_TRUE(game_->Running()) << "the program ended before showing its screen";
-      dialog_ = FindWindow(CDialog::kClassName, title);
-      if (dialog_ && IsWindowVisible(dialog_)) window_ = screen_->WindowOf(dialog_);
-      if (!window_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const auto shown = vemo::test::WaitForWindow(*screen_, *game_, [&] { return vemo::test::VisibleDialog(title); });
+    dialog_ = shown.hwnd;
+    window_ = shown.window;
     ASSERT_NE(window_, 0u) << "the screen never appeared";
     ASSERT_TRUE(Settle()) << "the screen never settled";
   }
 
   // Takes the screen until two shots in a row agree, `pause` apart.
   bool Settle(std::chrono::milliseconds pause = std::chrono::milliseconds(150)) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    std::optional<vemo::test::Shot> last;
-    while (std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(pause);
-      std::optional<vemo::test::Shot> now = screen_->Capture(screen_->Root());
-      if (now && last && *now == *last) {
-        shot_ = std::move(*now);
-        return true;
-      }
-      last = std::move(now);
-    }
-    return false;
+    return TakeSettled(vemo::test::Settle(*screen_, {.pause = pause}));
   }
 
   // Waits until what the screen shows has changed from the last settled shot, then until it settles.
   bool SettleAfterChange(std::chrono::milliseconds pause = std::chrono::milliseconds(150)) {
-    const vemo::test::Shot before = shot_;
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (std::chrono::steady_clock::now() < deadline) {
-      const std::optional<vemo::test::Shot> now = screen_->Capture(screen_->Root());
-      if (now && !(*now == before)) return Settle(pause);
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return TakeSettled(vemo::test::SettleAfterChange(*screen_, shot_, {.pause = pause}));
+  }
+  bool TakeSettled(vemo::test::SettledShot settled) {
+    if (settled.settled) shot_ = std::move(settled.shot);
+    return settled.settled;
   }
 
   void Click(POINT at) { ASSERT_TRUE(screen_->Click(at.x, at.y)); }
