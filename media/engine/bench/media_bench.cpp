@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -222,6 +223,28 @@ void BM_GetTrackInfo2000(benchmark::State& state) { GetTrackInfo2000(state, 0); 
 void BM_GetTrackInfo2000Cp936(benchmark::State& state) { GetTrackInfo2000(state, 936); }
 BENCHMARK(BM_GetTrackInfo2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetTrackInfo2000Cp936)->Unit(benchmark::kMillisecond);
+
+// The floor of this machine's file calls: a plain stdio reader that opens each file and reads its
+// last 128 bytes, parsing nothing. Tag reading is judged beside it, as its cost is mostly the
+// kernel's.
+void BM_PlainStdioTail2000(benchmark::State& state) {
+  const auto& files = TagFiles();
+  std::vector<std::string> paths;
+  for (const auto& path : files) paths.push_back(vemo::WideToUtf8(path));
+  for (auto _ : state) {
+    int read = 0;
+    for (const auto& path : paths) {
+      std::FILE* file = std::fopen(path.c_str(), "rb");
+      if (file == nullptr) continue;
+      char tail[128];
+      if (std::fseek(file, -128, SEEK_END) == 0 && std::fread(tail, 1, sizeof tail, file) == sizeof tail) ++read;
+      benchmark::DoNotOptimize(tail);
+      std::fclose(file);
+    }
+    if (read != 2000) state.SkipWithError("a file could not be read");
+  }
+}
+BENCHMARK(BM_PlainStdioTail2000)->Unit(benchmark::kMillisecond);
 
 #ifdef HAVE_TAGLIB
 void BM_TagLib2000(benchmark::State& state) {
