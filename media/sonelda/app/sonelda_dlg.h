@@ -33,6 +33,7 @@ class CSoneldaDlg : public CDialog {
   CMediaSource& Source() { return m_Source; }
   CPlayListPanel& ListPanel() { return m_ListPanel; }
   const std::wstring& TimeShown() const { return m_strTime; }
+  const std::wstring& ClockShown() const { return m_strClock; }
 
   static const CMessageMap& GetThisMessageMap();
   const CMessageMap& GetMessageMap() const override { return GetThisMessageMap(); }
@@ -102,6 +103,7 @@ class CSoneldaDlg : public CDialog {
   CTrackInfoPanel m_TrackPanel;
   CPlayListPanel m_ListPanel;
   std::wstring m_strTime;
+  std::wstring m_strClock;
   int m_nDisk = 0;
   int m_nLastUsb = 31;
   int m_nLastSd = 32;
