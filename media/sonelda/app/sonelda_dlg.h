@@ -67,7 +67,8 @@ class CSoneldaDlg : public CDialog {
   void ResumeOrScan();
   void LoadDisk();
   void AppendHandedOver();
-  void StartIfStopped();
+  // Selects the first track and plays when nothing plays (a paused track counts when asked).
+  void StartFromTop(bool evenWhenPaused);
   void ClearSource();
   void ShowToFront();
   void DropMissing();

@@ -1,0 +1,202 @@
+// Sonelda's menu items that open File's dialogs: adding files through the open dialog, browsing,
+// and saving the list with its "saved" box. File's dialogs run modally on the screen's thread, as
+// they do in the program; a driver thread plays the user's finger on them.
+#include <controls/listview.h>
+#include <media_engine/play_list_file.h>
+#include <skins/vemo_skins.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "sonelda_screen_fixture.h"
+
+namespace vemo::sonelda::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The browser's controls by id.
+constexpr int kBrowserList = 1001;
+constexpr int kBrowserUsb = 1004;
+constexpr int kBrowserOption = 1005;
+constexpr int kBrowserAll = 1006;
+
+template <typename Pred>
+bool WaitFor(Pred pred, std::chrono::milliseconds limit = 10s) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(2ms);
+  }
+  return true;
+}
+
+// What the driver sees of File's browser and does to it; every call is made from the driver thread.
+class BrowserHand {
+ public:
+  bool WaitForBrowser() {
+    return WaitFor([this] { return (dialog_ = Find()) != nullptr; });
+  }
+  static HWND Find() {
+    HWND found = nullptr;
+    ::EnumWindows(
+        [](HWND w, LPARAM out) {
+          if (!::IsWindowVisible(w) || !::GetDlgItem(w, kBrowserList)) return TRUE;
+          *reinterpret_cast<HWND*>(out) = w;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+  }
+  bool Open() const { return dialog_ && ::IsWindow(dialog_); }
+  std::vector<std::wstring> Names() const {
+    const HWND list = ::GetDlgItem(dialog_, kBrowserList);
+    std::vector<std::wstring> names;
+    for (int i = 0, n = static_cast<int>(::SendMessage(list, LVM_GETITEMCOUNT, 0, 0)); i < n; ++i) {
+      wchar_t text[MAX_PATH] = {};
+      LVITEM item;
+      item.mask = LVIF_TEXT;
+      item.iItem = i;
+      item.pszText = text;
+      item.cchTextMax = MAX_PATH;
+      ::SendMessage(list, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
+      names.emplace_back(text);
+    }
+    return names;
+  }
+  bool WaitForNames(const std::vector<std::wstring>& names) const {
+    return WaitFor([&] { return Names() == names; });
+  }
+  bool WaitForName(const std::wstring& name) const {
+    return WaitFor([&] {
+      const std::vector<std::wstring> names = Names();
+      return std::find(names.begin(), names.end(), name) != names.end();
+    });
+  }
+  void Select(int i) const {
+    LVITEM state;
+    state.stateMask = LVIS_SELECTED;
+    state.state = LVIS_SELECTED;
+    ::SendMessage(::GetDlgItem(dialog_, kBrowserList), LVM_SETITEMSTATE, static_cast<WPARAM>(i),
+                  reinterpret_cast<LPARAM>(&state));
+  }
+  int Selected() const {
+    return static_cast<int>(::SendMessage(::GetDlgItem(dialog_, kBrowserList), LVM_GETSELECTEDCOUNT, 0, 0));
+  }
+  void Press(int id) const { ::PostMessage(dialog_, WM_COMMAND, static_cast<WPARAM>(id), 0); }
+  void Close() const {
+    if (Open()) ::PostMessage(dialog_, WM_CLOSE, 0, 0);
+  }
+
+ private:
+  HWND dialog_ = nullptr;
+};
+
+class SoneldaMenu : public SoneldaScreen {
+ protected:
+  // Chooses a menu item of the screen while `script` drives, on a thread of its own, the dialog
+  // the item opens; returns when the item's work is done.
+  void ChooseWhile(CSoneldaDlg& dialog, UINT item, const std::function<void()>& script) {
+    std::thread driver([&] {
+      script();
+      done_ = true;
+      // Whatever a failed script left open ends now, so that the modal loop returns.
+      WaitFor([] {
+        const HWND open = BrowserHand::Find();
+        if (open) ::PostMessage(open, WM_CLOSE, 0, 0);
+        return open == nullptr;
+      });
+    });
+    {
+      ClockTicker ticker(*clock_, dialog.GetSafeHwnd());
+      ::SendMessage(dialog.GetSafeHwnd(), WM_COMMAND, item, 0);
+    }
+    driver.join();
+    EXPECT_TRUE(done_);
+  }
+
+  // Tracks listed by Last.list before the screen starts.
+  void ListBeforeStart(const std::vector<std::wstring>& paths, int index) {
+    const std::vector<std::byte> bytes = EncodePlayList(paths, index, 0, 0);
+    std::ofstream(session_.HostPath("NAND Flash/Audio/Last.list"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+
+  std::atomic<bool> done_{false};
+};
+
+// ---- add files --------------------------------------------------------------------------------
+
+enum class Before { kNothingListed, kPlaying, kPaused, kStopped };
+
+struct AddCase {
+  const char* name;
+  Before before;
+  int index;  // the index after adding
+  int state;  // the source's state after adding: 1 playing, 0 paused
+};
+
+class AddFiles : public SoneldaMenu, public ::testing::WithParamInterface<AddCase> {};
+
+// The user goes to the USB disk, enters a folder, chooses all three songs in it and opens them.
+// One of them is listed already and stays where it is; the others follow the list in the order
+// the dialog shows them.
+TEST_P(AddFiles, ChosenSongsFollowTheListAndWhatPlaysGoesOn) {
+  const AddCase c = GetParam();
+  const std::wstring x = Track("USB Disk/Album/x.mp3"), y = Track("USB Disk/Album/y.mp3"),
+                     z = Track("USB Disk/Album/z.mp3");
+  // Something the dialog lists first in the audio folder, to see that its first listing is done.
+  fs::create_directories(session_.HostPath("NAND Flash/Audio/Empty"));
+  std::vector<std::wstring> expected{x, y, z};
+  if (c.before != Before::kNothingListed) {
+    const std::vector<std::wstring> listed{Track("Music/a.mp3"), Track("Music/b.mp3"), y};
+    ListBeforeStart(listed, 1);
+    expected = listed;
+    expected.push_back(x);
+    expected.push_back(z);
+  }
+  WithScreen([&](CSoneldaDlg& dialog, const auto& settle) {
+    const HWND w = dialog.GetSafeHwnd();
+    ASSERT_EQ(dialog.Source().GetCount(), c.before == Before::kNothingListed ? 0 : 3);
+    if (c.before != Before::kNothingListed) {
+      ASSERT_EQ(dialog.Source().GetIndex(), 1);
+    }
+    if (c.before == Before::kPaused) ::SendMessage(w, WM_CORE_COMMAND, CORE_CMD_PAUSE, 0);
+    if (c.before == Before::kStopped) ::SendMessage(w, WM_CORE_COMMAND, CORE_CMD_STOP, 0);
+    settle(100);
+
+    ChooseWhile(dialog, kIdAddFiles, [] {
+      BrowserHand hand;
+      ASSERT_TRUE(hand.WaitForBrowser()) << "the open dialog never showed";
+      ASSERT_TRUE(hand.WaitForName(L"Empty"));
+      hand.Press(kBrowserUsb);
+      ASSERT_TRUE(hand.WaitForNames({L"Album"}));
+      hand.Select(0);
+      hand.Press(kBrowserOption);
+      ASSERT_TRUE(hand.WaitForNames({L"x.mp3", L"y.mp3", L"z.mp3"}))
+          << "one chosen folder is entered; shown: " << ::testing::PrintToString(hand.Names());
+      hand.Press(kBrowserAll);
+      ASSERT_TRUE(WaitFor([&] { return hand.Selected() == 3; }));
+      hand.Press(kBrowserOption);
+      EXPECT_TRUE(WaitFor([&] { return !hand.Open(); })) << "the choice ends the dialog";
+    });
+    settle(1200);
+    EXPECT_EQ(ListedPaths(dialog), expected);
+    EXPECT_EQ(dialog.ListPanel().GetCount(), static_cast<int>(expected.size())) << "the list panel is refilled";
+    EXPECT_EQ(dialog.Source().GetIndex(), c.index);
+    EXPECT_EQ(dialog.Source().GetState(), c.state);
+    EXPECT_EQ(CVemoCore::GetAppStatus(kAppId), c.state == 1 ? kStatusPlaying : kStatusIdle);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, AddFiles,
+                         ::testing::Values(AddCase{"IntoAnEmptyListTheFirstPlays", Before::kNothingListed, 0, 1},
+                                           AddCase{"WhilePlaying", Before::kPlaying, 1, 1},
+                                           AddCase{"WhilePausedStaysPausedWhereItWas", Before::kPaused, 1, 0},
+                                           AddCase{"WhenStoppedTheFirstPlays", Before::kStopped, 0, 1}),
+                         [](const ::testing::TestParamInfo<AddCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vemo::sonelda::testing
