@@ -22,6 +22,8 @@ constexpr int kBrowserList = 1001;
 constexpr int kBrowserUsb = 1004;
 constexpr int kBrowserOption = 1005;
 constexpr int kBrowserAll = 1006;
+// The text of File's information box.
+constexpr int kInfoBoxText = 1010;
 
 template <typename Pred>
 bool WaitFor(Pred pred, std::chrono::milliseconds limit = 10s) {
@@ -197,6 +199,137 @@ INSTANTIATE_TEST_SUITE_P(Menu, AddFiles,
                                            AddCase{"WhilePausedStaysPausedWhereItWas", Before::kPaused, 1, 0},
                                            AddCase{"WhenStoppedTheFirstPlays", Before::kStopped, 0, 1}),
                          [](const ::testing::TestParamInfo<AddCase>& info) { return std::string(info.param.name); });
+
+// ---- browse -----------------------------------------------------------------------------------
+
+// Manager, as far as a list handed over by the browser goes: it passes code 22 on to the player.
+class CManagerStandIn : public CWnd {
+ public:
+  BOOL Make() {
+    if (!CreateEx(0, nullptr, L"manager", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr)) return FALSE;
+    CVemoCore::SetAppStatus(APP_ID_MANAGER, APP_STATUS_RUNNING);
+    CVemoCore::SetAppMainWnd(APP_ID_MANAGER, m_hWnd);
+    return TRUE;
+  }
+  std::atomic<int> handedOver{0};
+
+ protected:
+  LRESULT WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) override {
+    if (msg == WM_CORE_COMMAND && wparam == CORE_CMD_MP3) {
+      CVemoCore::SendAppMsg(kAppId, 0, CORE_CMD_MP3);
+      ++handedOver;
+      return 0;
+    }
+    return CWnd::WindowProc(msg, wparam, lparam);
+  }
+};
+
+// While the browser is open the user plays a folder's songs from it, and a listed song is deleted
+// from its disk. When the browser closes the songs follow the list, the deleted one has left it,
+// and the song that played still plays at its place.
+TEST_F(SoneldaMenu, BrowsingHandsOverAFoldersSongsAndDropsDeletedOnes) {
+  const std::vector<std::wstring> listed{Track("Music/a.mp3"), Track("Music/b.mp3"), Track("Music/c.mp3")};
+  const std::wstring x = Track("NAND Flash/Audio/Album/x.mp3"), y = Track("NAND Flash/Audio/Album/y.mp3");
+  ListBeforeStart(listed, 1);
+  const fs::path deleted = session_.HostPath("Music/c.mp3");
+  WithScreen([&](CSoneldaDlg& dialog, const auto& settle) {
+    ASSERT_EQ(ListedPaths(dialog), listed);
+    ASSERT_EQ(dialog.Source().GetIndex(), 1);
+    CManagerStandIn manager;
+    ASSERT_TRUE(manager.Make());
+
+    ChooseWhile(dialog, kIdBrowse, [&] {
+      BrowserHand hand;
+      ASSERT_TRUE(hand.WaitForBrowser()) << "the browser never showed";
+      ASSERT_TRUE(hand.WaitForName(L"Album"));
+      const std::vector<std::wstring> names = hand.Names();
+      hand.Select(static_cast<int>(std::find(names.begin(), names.end(), L"Album") - names.begin()));
+      hand.Press(IDOK);
+      ASSERT_TRUE(hand.WaitForNames({L"x.mp3", L"y.mp3"})) << "OK on a folder enters it";
+      hand.Press(kBrowserAll);
+      ASSERT_TRUE(WaitFor([&] { return hand.Selected() == 2; }));
+      hand.Press(IDOK);
+      ASSERT_TRUE(WaitFor([&] { return manager.handedOver > 0; })) << "the browser never handed the songs over";
+      fs::remove(deleted);
+      hand.Close();
+    });
+    settle(1200);
+    EXPECT_EQ(ListedPaths(dialog), (std::vector<std::wstring>{listed[0], listed[1], x, y}));
+    EXPECT_EQ(dialog.ListPanel().GetCount(), 4);
+    EXPECT_EQ(dialog.Source().GetIndex(), 1);
+    EXPECT_EQ(dialog.Source().GetState(), 1);
+    EXPECT_EQ(manager.handedOver, 1);
+    manager.DestroyWindow();
+  });
+}
+
+// ---- save list --------------------------------------------------------------------------------
+
+// Chooses "save list" and returns the text of every information box that showed meanwhile.
+std::vector<std::wstring> SaveWatchingBoxes(CSoneldaDlg& dialog, FakeClock& clock) {
+  const std::wstring title = CVemoSkins::GetString(IDS_LIST_SAVED);
+  std::vector<std::wstring> texts;
+  std::atomic<bool> saved{false};
+  std::thread watcher([&] {
+    while (!saved) {
+      if (const HWND box = ::FindWindow(CDialog::kClassName, title.c_str())) {
+        // Read once the box has been set up and shown.
+        WaitFor([box] { return ::IsWindowVisible(box) || !::IsWindow(box); });
+        wchar_t text[MAX_PATH] = {};
+        ::GetWindowText(::GetDlgItem(box, kInfoBoxText), text, MAX_PATH);
+        texts.emplace_back(text);
+        WaitFor([box] { return !::IsWindow(box); });
+      }
+      std::this_thread::sleep_for(1ms);
+    }
+  });
+  {
+    ClockTicker ticker(clock, dialog.GetSafeHwnd());
+    ::SendMessage(dialog.GetSafeHwnd(), WM_COMMAND, kIdSaveList, 0);
+  }
+  saved = true;
+  watcher.join();
+  return texts;
+}
+
+std::vector<std::byte> Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  const auto* data = reinterpret_cast<const std::byte*>(text.data());
+  return {data, data + text.size()};
+}
+
+// The saved list is named after the first titles, holds the listed paths with index, second and
+// mode 0, and the box names it; a second save takes the next free name. A list that cannot be
+// written is not announced as saved.
+TEST_F(SoneldaMenu, SavingTheListWritesANewFileAndSaysWhereOnlyWhenItWasWritten) {
+  const std::vector<std::wstring> listed{Track("NAND Flash/Audio/Four.mp3"), Track("NAND Flash/Audio/Q.mp3"),
+                                         Track("NAND Flash/Audio/TwelveLetter.mp3")};
+  const fs::path audio = session_.HostPath("NAND Flash/Audio");
+  WithScreen([&](CSoneldaDlg& dialog, const auto&) {
+    ASSERT_EQ(ListedPaths(dialog), listed);
+
+    // The audio folder is gone and a file stands in its place: nothing can be written there.
+    fs::rename(audio, session_.HostPath("Audio.moved"));
+    std::ofstream(audio) << "not a folder";
+    EXPECT_EQ(SaveWatchingBoxes(dialog, *clock_), std::vector<std::wstring>{});
+    fs::remove(audio);
+    fs::rename(session_.HostPath("Audio.moved"), audio);
+
+    const std::vector<std::byte> expected = EncodePlayList(listed, 0, 0, 0);
+    for (const std::wstring name : {L"List_Four_Q_TwelveLe.lst", L"List_Four_Q_TwelveLe(1).lst"}) {
+      EXPECT_EQ(SaveWatchingBoxes(dialog, *clock_), std::vector<std::wstring>{L"\\NAND Flash\\Audio\\" + name});
+      const fs::path file = audio / name;
+      ASSERT_TRUE(fs::exists(file));
+      EXPECT_EQ(Bytes(file), expected);
+    }
+    std::size_t lists = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(session_.Root())) {
+      lists += entry.path().extension() == ".lst" ? 1 : 0;
+    }
+    EXPECT_EQ(lists, 2u) << "nothing else was written";
+  });
+}
 
 }  // namespace
 }  // namespace vemo::sonelda::testing
