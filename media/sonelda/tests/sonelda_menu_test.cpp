@@ -3,6 +3,7 @@
 // they do in the program; a driver thread plays the user's finger on them.
 #include <controls/listview.h>
 #include <media_engine/play_list_file.h>
+#include <mfc/listctrl.h>
 #include <skins/vemo_skins.h>
 
 #include <algorithm>
@@ -38,8 +39,11 @@ bool WaitFor(Pred pred, std::chrono::milliseconds limit = 10s) {
 // What the driver sees of File's browser and does to it; every call is made from the driver thread.
 class BrowserHand {
  public:
+  ~BrowserHand() { list_.Detach(); }
   bool WaitForBrowser() {
-    return WaitFor([this] { return (dialog_ = Find()) != nullptr; });
+    if (!WaitFor([this] { return (dialog_ = Find()) != nullptr; })) return false;
+    list_.Attach(::GetDlgItem(dialog_, kBrowserList));
+    return true;
   }
   static HWND Find() {
     HWND found = nullptr;
@@ -54,18 +58,8 @@ class BrowserHand {
   }
   bool Open() const { return dialog_ && ::IsWindow(dialog_); }
   std::vector<std::wstring> Names() const {
-    const HWND list = ::GetDlgItem(dialog_, kBrowserList);
     std::vector<std::wstring> names;
-    for (int i = 0, n = static_cast<int>(::SendMessage(list, LVM_GETITEMCOUNT, 0, 0)); i < n; ++i) {
-      wchar_t text[MAX_PATH] = {};
-      LVITEM item;
-      item.mask = LVIF_TEXT;
-      item.iItem = i;
-      item.pszText = text;
-      item.cchTextMax = MAX_PATH;
-      ::SendMessage(list, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
-      names.emplace_back(text);
-    }
+    for (int i = 0, n = list_.GetItemCount(); i < n; ++i) names.emplace_back(list_.GetItemText(i, 0).GetString());
     return names;
   }
   bool WaitForNames(const std::vector<std::wstring>& names) const {
@@ -77,16 +71,8 @@ class BrowserHand {
       return std::find(names.begin(), names.end(), name) != names.end();
     });
   }
-  void Select(int i) const {
-    LVITEM state;
-    state.stateMask = LVIS_SELECTED;
-    state.state = LVIS_SELECTED;
-    ::SendMessage(::GetDlgItem(dialog_, kBrowserList), LVM_SETITEMSTATE, static_cast<WPARAM>(i),
-                  reinterpret_cast<LPARAM>(&state));
-  }
-  int Selected() const {
-    return static_cast<int>(::SendMessage(::GetDlgItem(dialog_, kBrowserList), LVM_GETSELECTEDCOUNT, 0, 0));
-  }
+  void Select(int i) { list_.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED); }
+  int Selected() const { return static_cast<int>(list_.GetSelectedCount()); }
   void Press(int id) const { ::PostMessage(dialog_, WM_COMMAND, static_cast<WPARAM>(id), 0); }
   void Close() const {
     if (Open()) ::PostMessage(dialog_, WM_CLOSE, 0, 0);
@@ -94,6 +80,7 @@ class BrowserHand {
 
  private:
   HWND dialog_ = nullptr;
+  CListCtrl list_;
 };
 
 class SoneldaMenu : public SoneldaScreen {
@@ -139,6 +126,8 @@ struct AddCase {
   int index;  // the index after adding
   int state;  // the source's state after adding: 1 playing, 0 paused
 };
+
+void PrintTo(const AddCase& c, std::ostream* os) { *os << c.name; }
 
 class AddFiles : public SoneldaMenu, public ::testing::WithParamInterface<AddCase> {};
 
@@ -193,7 +182,7 @@ TEST_P(AddFiles, ChosenSongsFollowTheListAndWhatPlaysGoesOn) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, AddFiles,
+INSTANTIATE_TEST_SUITE_P(Sonelda, AddFiles,
                          ::testing::Values(AddCase{"IntoAnEmptyListTheFirstPlays", Before::kNothingListed, 0, 1},
                                            AddCase{"WhilePlaying", Before::kPlaying, 1, 1},
                                            AddCase{"WhilePausedStaysPausedWhereItWas", Before::kPaused, 1, 0},

@@ -23,6 +23,7 @@
 #include "layout.h"
 #include "media_maker.h"
 #include "sonelda_dlg.h"
+#include "sonelda_test_root.h"
 
 namespace vemo::sonelda::testing {
 
@@ -125,13 +126,7 @@ class ClockTicker {
 
 class SoneldaScreen : public test::WindowSessionTest {
  protected:
-  void SetUp() override {
-    const fs::path vemo = session_.HostPath("Vemo");
-    fs::create_directories(vemo);
-    fs::copy(fs::path(SKIN_OUT_DIR) / "Skins", vemo / "Skins", fs::copy_options::recursive);
-    fs::copy(fs::path(SKIN_OUT_DIR) / "Strings", vemo / "Strings", fs::copy_options::recursive);
-    fs::create_directories(session_.HostPath("NAND Flash/Audio"));
-  }
+  void SetUp() override { InstallPlayerRoot(session_); }
   // A file the tag reader takes as an MP3, titled after its name, with an ID3 block naming its
   // artist; its virtual path.
   std::wstring Track(const std::string& relative, const std::string& artist = "") {
