@@ -90,7 +90,6 @@ class SoneldaMenu : public SoneldaScreen {
   void ChooseWhile(CSoneldaDlg& dialog, UINT item, const std::function<void()>& script) {
     std::thread driver([&] {
       script();
-      done_ = true;
       // Whatever a failed script left open ends now, so that the modal loop returns.
       WaitFor([] {
         const HWND open = BrowserHand::Find();
@@ -103,7 +102,6 @@ class SoneldaMenu : public SoneldaScreen {
       ::SendMessage(dialog.GetSafeHwnd(), WM_COMMAND, item, 0);
     }
     driver.join();
-    EXPECT_TRUE(done_);
   }
 
   // Tracks listed by Last.list before the screen starts.
@@ -112,8 +110,6 @@ class SoneldaMenu : public SoneldaScreen {
     std::ofstream(session_.HostPath("NAND Flash/Audio/Last.list"), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
-
-  std::atomic<bool> done_{false};
 };
 
 // ---- add files --------------------------------------------------------------------------------
