@@ -263,12 +263,14 @@ void CSoneldaDlg::AppendHandedOver() {
   m_Source.Engine().LoadLastList();
   m_Source.SetFilesMode();
   FillList();
-  StartIfStopped();
+  StartFromTop(true);
   RefreshAll();
 }
 
-void CSoneldaDlg::StartIfStopped() {
-  if (m_Source.GetState() != 1 && m_Source.GetCount() > 0 && !m_Source.Engine().IsStartPending()) {
+void CSoneldaDlg::StartFromTop(bool evenWhenPaused) {
+  const int state = m_Source.GetState();
+  const bool idle = state == 2 || (evenWhenPaused && state == 0);
+  if (idle && m_Source.GetCount() > 0 && !m_Source.Engine().IsStartPending()) {
     m_Source.Select(0);
     TogglePlay();
   }
@@ -320,7 +322,8 @@ void CSoneldaDlg::OnAddFiles() {
   t_pAdding = nullptr;
   m_Source.SetFilesMode();
   FillList();
-  StartIfStopped();
+  // Songs added to a paused track wait with it; only a stopped list starts from its top.
+  StartFromTop(false);
   RefreshAll();
 }
 

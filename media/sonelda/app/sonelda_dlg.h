@@ -33,6 +33,7 @@ class CSoneldaDlg : public CDialog {
   CMediaSource& Source() { return m_Source; }
   CPlayListPanel& ListPanel() { return m_ListPanel; }
   const std::wstring& TimeShown() const { return m_strTime; }
+  const std::wstring& ClockShown() const { return m_strClock; }
 
   static const CMessageMap& GetThisMessageMap();
   const CMessageMap& GetMessageMap() const override { return GetThisMessageMap(); }
@@ -66,7 +67,8 @@ class CSoneldaDlg : public CDialog {
   void ResumeOrScan();
   void LoadDisk();
   void AppendHandedOver();
-  void StartIfStopped();
+  // Selects the first track and plays when nothing plays (a paused track counts when asked).
+  void StartFromTop(bool evenWhenPaused);
   void ClearSource();
   void ShowToFront();
   void DropMissing();
@@ -102,6 +104,7 @@ class CSoneldaDlg : public CDialog {
   CTrackInfoPanel m_TrackPanel;
   CPlayListPanel m_ListPanel;
   std::wstring m_strTime;
+  std::wstring m_strClock;
   int m_nDisk = 0;
   int m_nLastUsb = 31;
   int m_nLastSd = 32;

@@ -208,7 +208,8 @@ void CSoneldaDlg::DrawClock() {
   back->SetBkMode(TRANSPARENT);
   back->SetTextColor(CVemoSkins::GetSkinInfo()->crMediaCaption);
   RECT text = r;
-  back->DrawText(CString(ClockText(now.wHour, now.wMinute).c_str()), &text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+  m_strClock = ClockText(now.wHour, now.wMinute);
+  back->DrawText(CString(m_strClock.c_str()), &text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
   back->SelectObject(old);
   InvalidateArea(r);
 }

@@ -1,132 +1,15 @@
 // Sonelda's screen on the headless display and a fake message clock, with graphs that play
-// nothing: keys, the source buttons, the cover picture and the menu's mode items.
-#include <core/core_cmd.h>
-#include <core/vemocore.h>
+// nothing: keys, the source buttons, the cover picture, the menu's mode items and the clock.
 #include <imaging/imaging.h>
-#include <mfc/wnd.h>
-#include <support/window_session.h>
-#include <sys/clock.h>
-#include <win/headless.h>
-#include <win/input.h>
-#include <win/queue.h>
-
-#include <gtest/gtest.h>
+#include <skins/vemo_skins.h>
 
 #include <cairo.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "encoders.h"
-#include "layout.h"
-#include "media_maker.h"
-#include "sonelda_dlg.h"
+#include "sonelda_screen_fixture.h"
 
-namespace vemo::sonelda {
+namespace vemo::sonelda::testing {
 namespace {
-
-namespace fs = std::filesystem;
-using media::REFERENCE_TIME;
-
-// A graph that accepts every file and keeps the state it is told.
-class SilentGraph final : public media::IMediaGraph {
- public:
-  HRESULT RenderFile(const wchar_t*) override { return S_OK; }
-  HRESULT Run() override { return Set(media::State_Running); }
-  HRESULT Pause() override { return Set(media::State_Paused); }
-  HRESULT Stop() override { return Set(media::State_Stopped); }
-  HRESULT StopWhenReady() override { return Stop(); }
-  HRESULT GetState(long, media::OAFilterState* state) override {
-    *state = state_;
-    return S_OK;
-  }
-  HRESULT GetCurrentPosition(REFERENCE_TIME* position) override {
-    *position = 0;
-    return S_OK;
-  }
-  HRESULT SetCurrentPosition(REFERENCE_TIME) override { return S_OK; }
-  HRESULT GetDuration(REFERENCE_TIME* duration) override {
-    *duration = 200 * media::kUnitsPerSecond;
-    return S_OK;
-  }
-  HRESULT SetNotifyWindow(HWND, UINT, LONG_PTR) override { return S_OK; }
-  HRESULT GetEvent(long*, LONG_PTR*, LONG_PTR*, long) override { return E_ABORT; }
-  HRESULT FreeEventParams(long, LONG_PTR, LONG_PTR) override { return S_OK; }
-
- private:
-  HRESULT Set(media::OAFilterState state) {
-    state_ = state;
-    return S_OK;
-  }
-  media::OAFilterState state_ = media::State_Stopped;
-};
-
-class SilentHost final : public WindowAudioHost {
- public:
-  std::unique_ptr<media::IMediaGraph> CreateGraph() override { return std::make_unique<SilentGraph>(); }
-};
-
-void Pump() {
-  MSG msg;
-  for (int i = 0; i < 500 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-    if (CWnd::WalkPreTranslateTree(&msg)) continue;
-    ::TranslateMessage(&msg);
-    ::DispatchMessage(&msg);
-  }
-}
-
-void Key(UINT vk) {
-  win::InjectKey(WM_KEYDOWN, vk);
-  win::InjectKey(WM_KEYUP, vk);
-  Pump();
-}
-
-COLORREF Shown(HWND top, int x, int y) {
-  const std::uint32_t p = win::CurrentHeadless()->Pixel(top, x, y);
-  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-}
-
-class SoneldaScreen : public test::WindowSessionTest {
- protected:
-  void SetUp() override {
-    const fs::path vemo = session_.HostPath("Vemo");
-    fs::create_directories(vemo);
-    fs::copy(fs::path(SKIN_OUT_DIR) / "Skins", vemo / "Skins", fs::copy_options::recursive);
-    fs::copy(fs::path(SKIN_OUT_DIR) / "Strings", vemo / "Strings", fs::copy_options::recursive);
-    fs::create_directories(session_.HostPath("NAND Flash/Audio"));
-  }
-  // A file the tag reader takes as an MP3, with an ID3 block naming its artist.
-  void Track(const std::string& relative, const std::string& artist = "") {
-    std::string bytes(400, '\0');
-    const auto tag = test::Id3v1Block(fs::path(relative).stem().string(), artist);
-    bytes.append(tag.begin(), tag.end());
-    session_.WriteFile(relative, bytes);
-  }
-
-  // Runs the screen in a child on a fake clock, past its loading start and the track's start.
-  template <typename Body>
-  void WithScreen(Body body) {
-    InChild([&body] {
-      FakeClock clock;
-      clock.SetTickCount(1'000'000);
-      win::UseMessageClock(&clock);
-      {
-        CSoneldaDlg dialog(std::make_unique<SilentHost>());
-        ASSERT_TRUE(dialog.Create(kTemplate, nullptr));
-        const auto settle = [&clock](DWORD ms) {
-          for (DWORD step = 0; step < ms; step += 10) {
-            clock.Advance(10);
-            Pump();
-          }
-        };
-        settle(1200);
-        body(dialog, settle);
-        dialog.DestroyWindow();
-      }
-      win::UseMessageClock(nullptr);
-    });
-  }
-};
 
 TEST_F(SoneldaScreen, ArrowsStepAndPageKeysTurnTheList) {
   for (int i = 0; i < 9; ++i) Track("NAND Flash/Audio/t" + std::to_string(i) + ".mp3");
@@ -227,5 +110,40 @@ TEST_F(SoneldaScreen, ModeItemsAndCodesSetTheEnginesMode) {
   });
 }
 
+// The clock's pixels, to see that a new time is drawn and not only kept.
+std::vector<COLORREF> ClockPixels(HWND w) {
+  std::vector<COLORREF> pixels;
+  for (int y = kClockRect.top; y < kClockRect.bottom; y += 2)
+    for (int x = kClockRect.left; x < kClockRect.right; x += 2) pixels.push_back(Shown(w, x, y));
+  return pixels;
+}
+
+// The skin library puts the configured zone in force when it loads, so it is loaded first and the
+// time is set in that zone.
+void SetSessionTime(WORD hour, WORD minute) {
+  CVemoSkins::GetSkinInfo();
+  const SYSTEMTIME at{2026, 12, 4, 17, hour, minute, 10, 0};
+  ASSERT_TRUE(::SetLocalTime(&at));
+}
+
+TEST_F(SoneldaScreen, TheClockShowsTwentyFourHourTimeAndIsRedrawnEveryThirtySeconds) {
+  WithScreen([] { SetSessionTime(23, 5); },
+             [](CSoneldaDlg& dialog, const auto& settle) {
+               const HWND w = dialog.GetSafeHwnd();
+               EXPECT_EQ(dialog.ClockShown(), L"23:05");
+               const std::vector<COLORREF> before = ClockPixels(w);
+               SetSessionTime(7, 41);
+               settle(30000 - 1200 - 100);  // the screen has run 1.2 s already
+               EXPECT_EQ(dialog.ClockShown(), L"23:05") << "redrawn before its 30 s";
+               EXPECT_EQ(ClockPixels(w), before);
+               settle(200);
+               EXPECT_EQ(dialog.ClockShown(), L"07:41");
+               EXPECT_NE(ClockPixels(w), before);
+               SetSessionTime(23, 5);
+               settle(30000);
+               EXPECT_EQ(ClockPixels(w), before) << "every 30 s, not once";
+             });
+}
+
 }  // namespace
-}  // namespace vemo::sonelda
+}  // namespace vemo::sonelda::testing

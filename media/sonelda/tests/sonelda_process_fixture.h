@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +26,7 @@
 
 #include "layout.h"
 #include "media_maker.h"
+#include "sonelda_test_root.h"
 
 namespace vemo::sonelda::testing {
 
@@ -40,13 +44,7 @@ inline bool WaitUntil(const std::function<bool()>& done, std::chrono::millisecon
 
 class SoneldaProcess : public test::SessionTest {
  protected:
-  void SetUp() override {
-    const fs::path vemo = session_.HostPath("Vemo");
-    fs::create_directories(vemo);
-    fs::copy(fs::path(SKIN_OUT_DIR) / "Skins", vemo / "Skins", fs::copy_options::recursive);
-    fs::copy(fs::path(SKIN_OUT_DIR) / "Strings", vemo / "Strings", fs::copy_options::recursive);
-    fs::create_directories(AudioFolder());
-  }
+  void SetUp() override { InstallPlayerRoot(session_); }
 
   fs::path AudioFolder() const { return session_.HostPath("NAND Flash/Audio"); }
   fs::path LastList() const { return AudioFolder() / "Last.list"; }
@@ -85,7 +83,17 @@ class SoneldaProcess : public test::SessionTest {
 
   static HWND Window() { return CVemoCore::GetAppMainWnd(APP_ID_AUDIO_PLAYER); }
   static unsigned long Status() { return CVemoCore::GetAppStatus(APP_ID_AUDIO_PLAYER); }
-  static void Send(unsigned long code) { CVemoCore::SendAppMsg(APP_ID_AUDIO_PLAYER, 0, code); }
+  // The window layer binds a process to the session it first posts in, and every test has a
+  // session of its own: the code goes from a short-lived child that binds to this test's session.
+  static void Send(unsigned long code) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) ::_exit(CVemoCore::SendAppMsg(APP_ID_AUDIO_PLAYER, 0, code) ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "code " << code << " was not posted";
+  }
   static bool StatusBecomes(unsigned long status, std::chrono::milliseconds limit = 20s) {
     return WaitUntil([status] { return Status() == status; }, limit);
   }

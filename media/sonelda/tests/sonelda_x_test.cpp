@@ -32,8 +32,11 @@ class SoneldaOnX : public SoneldaProcess {
     const auto end = std::chrono::steady_clock::now() + 60s;
     while (!window_ && std::chrono::steady_clock::now() < end) {
       ASSERT_TRUE(player_->Running()) << Log();
+      // Asked of the X server, not of the window layer: that would bind this process to the first
+      // test's session.
       const HWND hwnd = Window();
-      if (hwnd && ::IsWindowVisible(hwnd)) window_ = screen_->WindowOf(hwnd);
+      const std::uint64_t shown = hwnd ? screen_->WindowOf(hwnd) : 0;
+      if (shown && screen_->Viewable(shown)) window_ = shown;
       if (!window_) std::this_thread::sleep_for(50ms);
     }
     ASSERT_NE(window_, 0u);
@@ -52,6 +55,16 @@ class SoneldaOnX : public SoneldaProcess {
   }
   void Keep(const Shot& shot, const std::string& name) {
     EXPECT_TRUE(shot.SavePng(fs::path(ARTIFACT_DIR) / ("sonelda_" + name + ".png")));
+  }
+
+  // The skin's background as this process reads it. Read once: the skin library stays with the
+  // first root it read from, and every test installs the same default skin.
+  const std::optional<test::Picture>& Background() {
+    static const std::optional<test::Picture> picture = [this] {
+      ::setenv("VEMO_ROOT", session_.Root().c_str(), 1);
+      return test::LoadSkinPicture(L"MP3");
+    }();
+    return picture;
   }
 
   std::unique_ptr<test::Xvfb> server_;
@@ -75,8 +88,7 @@ TEST_F(SoneldaOnX, ListRowsTapsAndTheRepeatIcon) {
   WriteList(LastList(), tracks, 0, 0, 0);
   StartOnX();
   ASSERT_TRUE(StatusBecomes(kStatusPlaying, 30s)) << Log();
-  ::setenv("VEMO_ROOT", session_.Root().c_str(), 1);
-  const auto background = test::LoadSkinPicture(L"MP3");
+  const auto& background = Background();
   ASSERT_TRUE(background.has_value());
 
   Shot shot = Settle();
@@ -106,8 +118,7 @@ TEST_F(SoneldaOnX, ListRowsTapsAndTheRepeatIcon) {
 
 TEST_F(SoneldaOnX, NoListAndNoFilesShowsTheNothingFoundText) {
   StartOnX();
-  ::setenv("VEMO_ROOT", session_.Root().c_str(), 1);
-  const auto background = test::LoadSkinPicture(L"MP3");
+  const auto& background = Background();
   ASSERT_TRUE(background.has_value());
   std::this_thread::sleep_for(500ms);
   const Shot shot = Settle();
