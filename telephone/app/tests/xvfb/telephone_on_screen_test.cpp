@@ -72,9 +72,14 @@ class TelephoneOnScreen : public ::testing::Test {
   }
 
   std::vector<std::string> Environment() const {
-    return {"DISPLAY=" + server_.display(), "VEMO_DISPLAY=x11", "VEMO_LOG=1", "VEMO_COM4=" + simulator_.ModulePath(),
-            "VEMO_COM6=" + simulator_.ModemPath()};
+    std::vector<std::string> environment = {"DISPLAY=" + server_.display(), "VEMO_DISPLAY=x11", "VEMO_LOG=1",
+                                            "VEMO_COM4=" + simulator_.ModulePath(),
+                                            "VEMO_COM6=" + simulator_.ModemPath()};
+    if (!keyboard_) environment.push_back("VEMO_SIP_PROGRAM=/nonexistent");
+    return environment;
   }
+  // Off for the screens typed on the phone's own keypad: the on-screen keyboard would cover the soft keys.
+  bool keyboard_ = true;
   // A stylus tap; the view takes taps at least 101 ms apart.
   bool Tap(int x, int y) {
     const bool sent = screen_->Click(x, y);
@@ -240,6 +245,7 @@ TEST_F(TelephoneOnScreen, ScreenGroupsByClicksAndCalls) {
 // A message announced by the phone, its list, the message itself, its options, a reply written on the
 // keypad and sent: first while the phone does not answer, then again once it does.
 TEST_F(TelephoneOnScreen, MessageScreensFromTheNoticeToASentReply) {
+  keyboard_ = false;
   simulator_.AddStoredPdu(1, vemo::btsim::EncodeDeliverPdu("5550999", U"See you at noon", "26121608150000"));
   std::optional<ChildProcess> phone;
   StartShown(phone);
