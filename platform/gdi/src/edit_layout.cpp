@@ -54,7 +54,9 @@ struct LineRef {
 }  // namespace
 
 struct EditLayout::Impl {
-  const ResolvedFont* font = nullptr;
+  // Kept alive so that a font cache emptied meanwhile neither leaves it dangling nor lets another
+  // font take its place and pass for it.
+  std::shared_ptr<const ResolvedFont> font;
   int wrap_width = 0;
   bool single_line = false;
   int length = 0;
@@ -92,7 +94,7 @@ EditLayout::EditLayout(HDC hdc, std::wstring_view text, int wrap_width, bool sin
   LOGFONTW fallback{};
   const LOGFONTW& logfont = dc ? dc->state.font->logFont : fallback;
   Impl& impl = *impl_;
-  impl.font = &engine.resolve(logfont);
+  impl.font = engine.resolveKept(logfont);
   impl.wrap_width = single_line ? 0 : std::max(0, wrap_width);
   impl.single_line = single_line;
   impl.length = static_cast<int>(text.size());

@@ -151,10 +151,10 @@ const TextEngine::Face& TextEngine::face(const std::string& families, int weight
   return *faces_.emplace(key, std::move(face)).first->second;
 }
 
-const ResolvedFont& TextEngine::resolve(const LOGFONTW& lf) {
+std::shared_ptr<const ResolvedFont> TextEngine::resolveKept(const LOGFONTW& lf) {
   std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);
   auto it = fonts_.find(key);
-  if (it != fonts_.end()) return *it->second;
+  if (it != fonts_.end()) return it->second;
   if (fonts_.size() >= kMaxCachedFonts) fonts_.clear();  // a program churning fonts: start over
 
   std::wstring_view faceName(lf.lfFaceName, std::wcslen(lf.lfFaceName));
@@ -212,7 +212,7 @@ const ResolvedFont& TextEngine::resolve(const LOGFONTW& lf) {
   font->antialias = lf.lfQuality != NONANTIALIASED_QUALITY;
   font->underline = lf.lfUnderline != 0;
   font->strikeOut = lf.lfStrikeOut != 0;
-  return *fonts_.emplace(std::move(key), std::move(font)).first->second;
+  return fonts_.emplace(std::move(key), std::move(font)).first->second;
 }
 
 PangoLayout* TextEngine::layout(const ResolvedFont& font, bool rtl) {

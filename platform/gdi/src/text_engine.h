@@ -39,7 +39,10 @@ class TextEngine {
   TextEngine(const TextEngine&) = delete;
   TextEngine& operator=(const TextEngine&) = delete;
 
-  const ResolvedFont& resolve(const LOGFONTW& font);
+  // Valid until the next call on this thread: a program churning fonts empties the cache.
+  const ResolvedFont& resolve(const LOGFONTW& font) { return *resolveKept(font); }
+  // The same, for keeping beyond that.
+  std::shared_ptr<const ResolvedFont> resolveKept(const LOGFONTW& font);
   // A layout reset for one use with the font: no width, no wrapping, no ellipsis, no attributes,
   // left-to-right unless rtl.
   PangoLayout* layout(const ResolvedFont& font, bool rtl = false);
@@ -55,7 +58,7 @@ class TextEngine {
   PangoContext* contexts_[2] = {};  // [0] crisp, [1] anti-aliased
   PangoLayout* layouts_[2] = {};
   PangoContext* keptContexts_[2][2] = {};  // [anti-aliased][right to left]
-  std::map<std::string, std::unique_ptr<ResolvedFont>> fonts_;
+  std::map<std::string, std::shared_ptr<const ResolvedFont>> fonts_;
   std::map<std::string, std::unique_ptr<Face>> faces_;
 };
 

@@ -6,6 +6,7 @@
 
 #include <gdi/edit_layout.h>
 
+#include <memory>
 #include <string>
 
 #include "canvas.h"
@@ -88,6 +89,28 @@ TEST(EditLayoutReuse, NothingIsTakenOverFromAnotherFontOrWidth) {
   const EditLayout lines(c.dc, text, 0, false);
   const EditLayout single(c.dc, text, 0, true, &lines);
   EXPECT_EQ(single.LineCount(), 1) << "a single line is never made of paragraphs taken over";
+}
+
+TEST(EditLayoutReuse, ALayoutOutlivesTheFontCacheBeingEmptied) {
+  Canvas c(10, 10);
+  const std::wstring text = L"first line\r\nsecond line";
+  std::unique_ptr<EditLayout> before;
+  int height = 0;
+  {
+    ScopedFont font(c.dc, -20, L"DejaVu Sans");
+    before = std::make_unique<EditLayout>(c.dc, text, 0, false);
+    height = before->LineHeight();
+  }
+  // More fonts than the engine keeps: it starts over, and a new font may be made where the old
+  // one was.
+  for (int size = 6; size < 400; ++size) {
+    ScopedFont churn(c.dc, -size, L"DejaVu Sans");
+    TEXTMETRIC metrics{};
+    GetTextMetrics(c.dc, &metrics);
+  }
+  EXPECT_EQ(before->LineHeight(), height);
+  ScopedFont other(c.dc, -12, L"DejaVu Sans");
+  ExpectSameAnswers(EditLayout(c.dc, text, 0, false, before.get()), EditLayout(c.dc, text, 0, false));
 }
 
 TEST(EditLayoutReuse, ParagraphsRunAsTheyDoWithinTheWholeText) {
