@@ -43,7 +43,8 @@ std::shared_ptr<const gdi::EditLayout> LayoutFor(const EditState& state, HDC hdc
   LayoutCache& cache = state.cache;
   if (!cache.layout || cache.font != state.font || cache.wrap_width != wrap_width || cache.single_line != single_line ||
       cache.text != state.current.text) {
-    cache.layout = std::make_shared<const gdi::EditLayout>(hdc, state.current.text, wrap_width, single_line);
+    cache.layout =
+        std::make_shared<const gdi::EditLayout>(hdc, state.current.text, wrap_width, single_line, cache.layout.get());
     cache.text = state.current.text;
     cache.font = state.font;
     cache.wrap_width = wrap_width;

@@ -19,8 +19,9 @@ struct EditText {
   int caret = 0;
 };
 
-// The last layout made, kept while nothing it depends on changes: laying out a long text again
-// for every key and every paint would make typing into it sluggish.
+// The last layout made, kept while nothing it depends on changes, and handed to the next one
+// so that it lays out only the paragraphs that changed: laying out a long text again for every
+// key, append and paint would make typing into it sluggish.
 struct LayoutCache {
   std::shared_ptr<const gdi::EditLayout> layout;
   std::wstring text;

@@ -104,6 +104,62 @@ TEST_F(EditTest, TypingPastTheBottomOrTheRightEdgeFollowsTheCaret) {
   });
 }
 
+// The edit lays out again only the paragraphs a change touched; what it answers afterwards must
+// not depend on the text's history.
+TEST_F(EditTest, AChangedTextAnswersAsTheSameTextSetAfresh) {
+  struct Change {
+    const char* name;
+    int start;  // -1: the end
+    int end;
+    const wchar_t* insert;
+  };
+  const Change changes[] = {
+      {"lines appended", -1, -1, L"mcu ready\r\nradio on 87.5\r\nvolume 12\r\n"},
+      {"a long line appended", -1, -1, L"one two three four five six seven eight nine ten eleven twelve\r\n"},
+      {"typed into the first line", 3, 3, L" and a few more words that wrap"},
+      {"a break splits the second paragraph", 50, 50, L"\r\n"},
+      {"a break deleted joins two", 4, 4, L""},
+      {"the oldest characters dropped", 0, 30, L""},
+      {"a Hebrew line and a neutral one", -1, -1, L"שלום עולם\r\n12:30\r\n"},
+  };
+  InChild([&changes] {
+    constexpr DWORD kStyle = ES_MULTILINE | WS_VSCROLL;
+    const EditWindow w = MakeEdit(kStyle, L"boot 1\r\n", kThreeLines);
+    // What the edit answers: its lines, where the end scrolls to, what taps on the three lines in
+    // view hit and where the keys take the caret from there.
+    const auto answers = [](HWND edit) {
+      std::vector<int> seen{LineCount(edit)};
+      const int length = GetWindowTextLength(edit);
+      Select(edit, length, length);
+      seen.push_back(FirstVisible(edit));
+      for (const int x : {10, 120, 290}) {
+        for (int line = 0; line < 3; ++line) {
+          const LPARAM at = MAKELPARAM(x, 6 + 28 * line);
+          SendMessage(edit, WM_LBUTTONDOWN, MK_LBUTTON, at);
+          SendMessage(edit, WM_LBUTTONUP, 0, at);
+          seen.push_back(SelOf(edit).first);
+        }
+      }
+      for (const UINT vk : {VK_UP, VK_END, VK_UP, VK_LEFT, VK_HOME, VK_DOWN, VK_RIGHT}) {
+        SendMessage(edit, WM_KEYDOWN, vk, 0);
+        seen.push_back(SelOf(edit).first);
+        seen.push_back(FirstVisible(edit));
+      }
+      return seen;
+    };
+    for (const Change& c : changes) {
+      SCOPED_TRACE(c.name);
+      const int length = GetWindowTextLength(w.edit);
+      Select(w.edit, c.start < 0 ? length : c.start, c.start < 0 ? length : c.end);
+      ReplaceSel(w.edit, c.insert);
+      const EditWindow fresh = MakeEdit(kStyle, TextOf(w.edit).c_str(), kThreeLines);
+      EXPECT_GE(LineCount(w.edit), 3);
+      EXPECT_EQ(answers(w.edit), answers(fresh.edit));
+      DestroyWindow(fresh.parent);
+    }
+  });
+}
+
 TEST_F(EditTest, TheScrollBarTurnsPagesAndItsThumbDrags) {
   InChild([] {
     std::wstring text;

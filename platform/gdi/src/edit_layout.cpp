@@ -1,6 +1,7 @@
-// The editing layout keeps its own pango layout (the engine's shared one is reset by every other
-// text call) on the engine's context for this thread, with each paragraph free to pick its own
-// direction.
+// The editing layout lays out each paragraph on its own pango layout, so that a change re-lays
+// out only the paragraphs whose text it touched: the others are taken over from the layout made
+// before the change. The layouts sit on contexts that nothing else changes (the engine's shared
+// ones are reset by every other text call, which would make pango lay them out again).
 #include <gdi/edit_layout.h>
 
 #include <algorithm>
@@ -9,148 +10,212 @@
 #include <vector>
 
 #include "dc.h"
+#include "edit_paragraph.h"
 #include "text_engine.h"
 
 namespace vemo::gdi {
 
 namespace {
 
-struct Line {
-  PangoLayoutLine* line;
-  int start;  // characters
-  int end;
-  int box_x;  // pango units: the left of the line's logical box in layout coordinates
-  int own_x;  // pango units: the same left in the line's own coordinates
-  int width;  // pango units
-  bool rtl;
+bool IsBreak(wchar_t c) { return c == L'\r' || c == L'\n' || c == 0x2029; }
+
+// The length of the line break at text[at], zero when there is none.
+std::size_t BreakLength(std::wstring_view text, std::size_t at) {
+  if (at >= text.size() || !IsBreak(text[at])) return 0;
+  return text[at] == L'\r' && at + 1 < text.size() && text[at + 1] == L'\n' ? 2 : 1;
+}
+
+// The paragraphs' texts; a single line is one paragraph whatever it holds.
+std::vector<std::wstring_view> SplitParagraphs(std::wstring_view text, bool single_line) {
+  if (single_line) return {text};
+  std::vector<std::wstring_view> paragraphs;
+  for (std::size_t start = 0;;) {
+    std::size_t end = start;
+    while (end < text.size() && !IsBreak(text[end])) ++end;
+    paragraphs.push_back(text.substr(start, end - start));
+    const std::size_t brk = BreakLength(text, end);
+    if (brk == 0) return paragraphs;
+    start = end + brk;
+  }
+}
+
+// A paragraph where it stands in the whole text.
+struct Placed {
+  std::shared_ptr<const Paragraph> paragraph;
+  int start;       // its first character in the text
+  int first_line;  // its first line among all the lines
+};
+
+struct LineRef {
+  int paragraph;
+  int line;
 };
 
 }  // namespace
 
 struct EditLayout::Impl {
-  const ResolvedFont* font = nullptr;
-  PangoLayout* layout = nullptr;
-  std::vector<int> byte_of;  // byte offset of each character, and of the end
-  std::vector<Line> lines;
-
-  ~Impl() {
-    if (layout) g_object_unref(layout);
-  }
+  // Kept alive so that a font cache emptied meanwhile neither leaves it dangling nor lets another
+  // font take its place and pass for it.
+  std::shared_ptr<const ResolvedFont> font;
+  int wrap_width = 0;
+  bool single_line = false;
+  int length = 0;
+  std::vector<Placed> paragraphs;
+  std::vector<LineRef> lines;
 
   int Pixels(double units) const { return static_cast<int>(std::lround(units * font->scaleX / PANGO_SCALE)); }
   int Units(int pixels) const { return static_cast<int>(std::lround(pixels / font->scaleX * PANGO_SCALE)); }
-  int Length() const { return static_cast<int>(byte_of.size()) - 1; }
-  int Clamp(int index) const { return std::clamp(index, 0, Length()); }
-  int CharOf(int byte) const {
-    const auto it = std::lower_bound(byte_of.begin(), byte_of.end(), byte);
-    return static_cast<int>(it - byte_of.begin());
+  int Clamp(int index) const { return std::clamp(index, 0, length); }
+  // The paragraph that index falls in; a line break belongs to the paragraph it ends.
+  int ParagraphOf(int index) const {
+    const auto after = std::upper_bound(paragraphs.begin(), paragraphs.end(), Clamp(index),
+                                        [](int i, const Placed& p) { return i < p.start; });
+    return static_cast<int>(after - paragraphs.begin()) - 1;
+  }
+  const Placed& At(int paragraph) const { return paragraphs[static_cast<std::size_t>(paragraph)]; }
+  // The paragraph's own index for a text index, a line break counting as the paragraph's end.
+  int Local(const Placed& p, int index) const { return std::min(Clamp(index) - p.start, p.paragraph->Length()); }
+  const LineRef& LineAt(int line) const {
+    return lines[static_cast<std::size_t>(std::clamp(line, 0, static_cast<int>(lines.size()) - 1))];
+  }
+  const ParagraphLine& OwnLine(const LineRef& ref) const {
+    return At(ref.paragraph).paragraph->lines[static_cast<std::size_t>(ref.line)];
   }
   int LineOf(int index) const {
-    int line = 0, x = 0;
-    pango_layout_index_to_line_x(layout, byte_of[static_cast<std::size_t>(Clamp(index))], FALSE, &line, &x);
-    return std::clamp(line, 0, static_cast<int>(lines.size()) - 1);
+    const Placed& p = At(ParagraphOf(index));
+    return p.first_line + p.paragraph->LineOf(Local(p, index));
   }
 };
 
-EditLayout::EditLayout(HDC hdc, std::wstring_view text, int wrap_width, bool single_line)
+EditLayout::EditLayout(HDC hdc, std::wstring_view text, int wrap_width, bool single_line, const EditLayout* before)
     : impl_(std::make_unique<Impl>()) {
   TextEngine& engine = TextEngine::forThisThread();
   const DeviceContext* dc = findDc(hdc);
   LOGFONTW fallback{};
   const LOGFONTW& logfont = dc ? dc->state.font->logFont : fallback;
-  impl_->font = &engine.resolve(logfont);
-  impl_->layout = pango_layout_new(pango_layout_get_context(engine.layout(*impl_->font)));
-  PangoLayout* layout = impl_->layout;
-  pango_layout_set_auto_dir(layout, TRUE);
-  pango_layout_set_font_description(layout, impl_->font->description);
-  pango_layout_set_single_paragraph_mode(layout, single_line);
-  if (wrap_width > 0 && !single_line) {
-    pango_layout_set_width(layout, std::max(1, impl_->Units(wrap_width)));
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+  Impl& impl = *impl_;
+  impl.font = engine.resolveKept(logfont);
+  impl.wrap_width = single_line ? 0 : std::max(0, wrap_width);
+  impl.single_line = single_line;
+  impl.length = static_cast<int>(text.size());
+
+  // What the layout before this one laid out in the same font and width.
+  ParagraphStore ready;
+  if (before && before->impl_->font == impl.font && before->impl_->wrap_width == impl.wrap_width &&
+      before->impl_->single_line == single_line) {
+    for (const Placed& p : before->impl_->paragraphs) ready.Add(p.paragraph);
   }
 
-  std::string utf8;
-  impl_->byte_of.reserve(text.size() + 1);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    impl_->byte_of.push_back(static_cast<int>(utf8.size()));
-    utf8 += toUtf8(text.substr(i, 1));
+  const std::vector<std::wstring_view> texts = SplitParagraphs(text, single_line);
+  // A paragraph without a strong character runs in the direction of the one before it, and those
+  // at the start in the direction of the text's first strong character.
+  PangoDirection inherited = PANGO_DIRECTION_LTR;
+  for (std::wstring_view own : texts) {
+    const PangoDirection direction = BaseDirection(own);
+    if (direction != PANGO_DIRECTION_NEUTRAL) {
+      inherited = direction;
+      break;
+    }
   }
-  impl_->byte_of.push_back(static_cast<int>(utf8.size()));
-  pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
-
-  PangoLayoutIter* iter = pango_layout_get_iter(layout);
-  do {
-    PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
-    PangoRectangle in_layout, own;
-    pango_layout_iter_get_line_extents(iter, nullptr, &in_layout);
-    pango_layout_line_get_extents(line, nullptr, &own);
-    impl_->lines.push_back(Line{line, impl_->CharOf(line->start_index), impl_->CharOf(line->start_index + line->length),
-                                in_layout.x, own.x, in_layout.width, line->resolved_dir == PANGO_DIRECTION_RTL});
-  } while (pango_layout_iter_next_line(iter));
-  pango_layout_iter_free(iter);
+  int start = 0;
+  for (std::wstring_view own : texts) {
+    const bool after_break = start > 0 && !single_line;
+    std::shared_ptr<const Paragraph> paragraph = ready.Find(own, inherited, after_break);
+    if (!paragraph) {
+      paragraph = std::make_shared<const Paragraph>(
+          own, ParagraphSetting{inherited, after_break, impl.wrap_width, single_line}, engine, *impl.font);
+    }
+    inherited = paragraph->Resolved();
+    const int first_line = static_cast<int>(impl.lines.size());
+    const int index = static_cast<int>(impl.paragraphs.size());
+    for (int line = 0; line < static_cast<int>(paragraph->lines.size()); ++line) impl.lines.push_back({index, line});
+    impl.paragraphs.push_back(Placed{std::move(paragraph), start, first_line});
+    start += static_cast<int>(own.size() + BreakLength(text, static_cast<std::size_t>(start) + own.size()));
+  }
 }
 
 EditLayout::~EditLayout() = default;
 
-int EditLayout::TextLength() const { return impl_->Length(); }
+int EditLayout::TextLength() const { return impl_->length; }
 int EditLayout::LineCount() const { return static_cast<int>(impl_->lines.size()); }
 int EditLayout::LineHeight() const { return impl_->font->metrics.tmHeight; }
 
-namespace {
-const Line& LineAt(const std::vector<Line>& lines, int line) {
-  return lines[static_cast<std::size_t>(std::clamp(line, 0, static_cast<int>(lines.size()) - 1))];
+int EditLayout::LineStart(int line) const {
+  const LineRef& ref = impl_->LineAt(line);
+  return impl_->At(ref.paragraph).start + impl_->OwnLine(ref).start;
 }
-}  // namespace
 
-int EditLayout::LineStart(int line) const { return LineAt(impl_->lines, line).start; }
-int EditLayout::LineEnd(int line) const { return LineAt(impl_->lines, line).end; }
-int EditLayout::LineWidth(int line) const { return impl_->Pixels(LineAt(impl_->lines, line).width); }
-bool EditLayout::LineIsRightToLeft(int line) const { return LineAt(impl_->lines, line).rtl; }
+int EditLayout::LineEnd(int line) const {
+  const LineRef& ref = impl_->LineAt(line);
+  return impl_->At(ref.paragraph).start + impl_->OwnLine(ref).end;
+}
+
+int EditLayout::LineWidth(int line) const { return impl_->Pixels(impl_->OwnLine(impl_->LineAt(line)).width); }
+bool EditLayout::LineIsRightToLeft(int line) const { return impl_->OwnLine(impl_->LineAt(line)).rtl; }
 int EditLayout::LineOf(int index) const { return impl_->LineOf(index); }
 
 int EditLayout::CaretX(int index) const {
+  const Placed& p = impl_->At(impl_->ParagraphOf(index));
+  const Paragraph& paragraph = *p.paragraph;
+  const int local = impl_->Local(p, index);
   PangoRectangle strong;
-  pango_layout_get_cursor_pos(impl_->layout, impl_->byte_of[static_cast<std::size_t>(impl_->Clamp(index))], &strong,
-                              nullptr);
-  return impl_->Pixels(strong.x - LineAt(impl_->lines, impl_->LineOf(index)).box_x);
+  pango_layout_get_cursor_pos(paragraph.layout, paragraph.byte_of[static_cast<std::size_t>(local)], &strong, nullptr);
+  return impl_->Pixels(strong.x - paragraph.lines[static_cast<std::size_t>(paragraph.LineOf(local))].box_x);
 }
 
 int EditLayout::IndexAt(int line, int x) const {
-  const Line& l = LineAt(impl_->lines, line);
+  const LineRef& ref = impl_->LineAt(line);
+  const Placed& p = impl_->At(ref.paragraph);
+  const ParagraphLine& l = impl_->OwnLine(ref);
   int byte = 0, trailing = 0;
   pango_layout_line_x_to_index(l.line, impl_->Units(x) + l.own_x, &byte, &trailing);
-  const int index = std::clamp(impl_->CharOf(byte) + trailing, l.start, std::max(l.start, l.end));
-  return SnapToCaretIndex(index);
+  const int local = std::clamp(p.paragraph->CharOf(byte) + trailing, l.start, std::max(l.start, l.end));
+  return SnapToCaretIndex(p.start + local);
 }
 
 int EditLayout::SnapToCaretIndex(int index) const {
-  int count = 0;
-  const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(impl_->layout, &count);
   index = impl_->Clamp(index);
-  while (index > 0 && index < count && !attrs[index].is_cursor_position) --index;
-  return index;
+  const Placed& p = impl_->At(impl_->ParagraphOf(index));
+  // Inside a line break: the caret stands before it.
+  int local = impl_->Local(p, index);
+  while (local > 0 && !p.paragraph->IsCaretIndex(local)) --local;
+  return p.start + local;
 }
 
 int EditLayout::NextCaretIndex(int index, bool forward) const {
-  int count = 0;
-  const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(impl_->layout, &count);
-  const int length = impl_->Length();
-  index = impl_->Clamp(index);
+  const Impl& impl = *impl_;
+  index = impl.Clamp(index);
+  const int paragraph = impl.ParagraphOf(index);
+  const Placed& p = impl.At(paragraph);
+  const int length = p.paragraph->Length();
+  int local = index - p.start;
   if (forward) {
-    do ++index;
-    while (index < length && index < count && !attrs[index].is_cursor_position);
-  } else {
-    do --index;
-    while (index > 0 && index < count && !attrs[index].is_cursor_position);
+    // From the end of a paragraph a step crosses its whole line break.
+    if (local >= length) {
+      return paragraph + 1 < static_cast<int>(impl.paragraphs.size()) ? impl.At(paragraph + 1).start : impl.length;
+    }
+    do ++local;
+    while (local < length && !p.paragraph->IsCaretIndex(local));
+    return p.start + local;
   }
-  return impl_->Clamp(index);
+  if (local == 0) {
+    if (paragraph == 0) return 0;
+    const Placed& previous = impl.At(paragraph - 1);
+    return previous.start + previous.paragraph->Length();
+  }
+  if (local > length) return p.start + length;
+  do --local;
+  while (local > 0 && !p.paragraph->IsCaretIndex(local));
+  return p.start + local;
 }
 
 void EditLayout::DrawLine(HDC hdc, int line, int x, int y, int sel_start, int sel_end, COLORREF sel_text,
                           COLORREF sel_back) const {
   DeviceContext* dc = findDc(hdc);
   if (!dc || !dc->drawable()) return;
-  const Line& l = LineAt(impl_->lines, line);
+  const LineRef& ref = impl_->LineAt(line);
+  const Placed& p = impl_->At(ref.paragraph);
+  const ParagraphLine& l = impl_->OwnLine(ref);
   const ResolvedFont& font = *impl_->font;
   CairoScope scope(*dc);
   cairo_t* cr = scope.get();
@@ -166,13 +231,14 @@ void EditLayout::DrawLine(HDC hdc, int line, int x, int y, int sel_start, int se
   };
   show(dc->state.textColour);
 
-  const int from = std::max(sel_start, l.start);
-  const int to = std::min(sel_end, l.end);
+  const int from = std::max(sel_start - p.start, l.start);
+  const int to = std::min(sel_end - p.start, l.end);
   if (from >= to) return;
+  const std::vector<int>& byte_of = p.paragraph->byte_of;
   int* ranges = nullptr;
   int count = 0;
-  pango_layout_line_get_x_ranges(l.line, impl_->byte_of[static_cast<std::size_t>(from)],
-                                 impl_->byte_of[static_cast<std::size_t>(to)], &ranges, &count);
+  pango_layout_line_get_x_ranges(l.line, byte_of[static_cast<std::size_t>(from)], byte_of[static_cast<std::size_t>(to)],
+                                 &ranges, &count);
   const int height = font.metrics.tmHeight;
   cairo_save(cr);
   for (int i = 0; i < count; ++i) {

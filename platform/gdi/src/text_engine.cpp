@@ -24,6 +24,17 @@ bool hasCjk(std::wstring_view text) {
   return std::any_of(text.begin(), text.end(), [](wchar_t c) { return c >= 0x2E80; });
 }
 
+PangoContext* makeContext(PangoFontMap* fontMap, bool antialias) {
+  PangoContext* context = pango_font_map_create_context(fontMap);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+  cairo_font_options_set_hint_style(options, antialias ? CAIRO_HINT_STYLE_SLIGHT : CAIRO_HINT_STYLE_FULL);
+  pango_cairo_context_set_font_options(context, options);
+  cairo_font_options_destroy(options);
+  return context;
+}
+
 }  // namespace
 
 std::string toUtf8(std::wstring_view text) {
@@ -96,13 +107,7 @@ TextEngine& TextEngine::forThisThread() {
 TextEngine::TextEngine() {
   fontMap_ = pango_cairo_font_map_new();
   for (int i = 0; i < 2; ++i) {
-    contexts_[i] = pango_font_map_create_context(fontMap_);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, i == 0 ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-    cairo_font_options_set_hint_style(options, i == 0 ? CAIRO_HINT_STYLE_FULL : CAIRO_HINT_STYLE_SLIGHT);
-    pango_cairo_context_set_font_options(contexts_[i], options);
-    cairo_font_options_destroy(options);
+    contexts_[i] = makeContext(fontMap_, i == 1);
     layouts_[i] = pango_layout_new(contexts_[i]);
   }
 }
@@ -112,6 +117,9 @@ TextEngine::~TextEngine() {
   for (int i = 0; i < 2; ++i) {
     if (layouts_[i]) g_object_unref(layouts_[i]);
     if (contexts_[i]) g_object_unref(contexts_[i]);
+    for (PangoContext* kept : keptContexts_[i]) {
+      if (kept) g_object_unref(kept);
+    }
   }
   if (fontMap_) g_object_unref(fontMap_);
 }
@@ -143,10 +151,10 @@ const TextEngine::Face& TextEngine::face(const std::string& families, int weight
   return *faces_.emplace(key, std::move(face)).first->second;
 }
 
-const ResolvedFont& TextEngine::resolve(const LOGFONTW& lf) {
+std::shared_ptr<const ResolvedFont> TextEngine::resolveKept(const LOGFONTW& lf) {
   std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);
   auto it = fonts_.find(key);
-  if (it != fonts_.end()) return *it->second;
+  if (it != fonts_.end()) return it->second;
   if (fonts_.size() >= kMaxCachedFonts) fonts_.clear();  // a program churning fonts: start over
 
   std::wstring_view faceName(lf.lfFaceName, std::wcslen(lf.lfFaceName));
@@ -204,7 +212,7 @@ const ResolvedFont& TextEngine::resolve(const LOGFONTW& lf) {
   font->antialias = lf.lfQuality != NONANTIALIASED_QUALITY;
   font->underline = lf.lfUnderline != 0;
   font->strikeOut = lf.lfStrikeOut != 0;
-  return *fonts_.emplace(std::move(key), std::move(font)).first->second;
+  return fonts_.emplace(std::move(key), std::move(font)).first->second;
 }
 
 PangoLayout* TextEngine::layout(const ResolvedFont& font, bool rtl) {
@@ -227,6 +235,15 @@ PangoLayout* TextEngine::layout(const ResolvedFont& font, bool rtl) {
   pango_layout_set_tabs(layout, nullptr);
   pango_layout_set_attributes(layout, nullptr);
   return layout;
+}
+
+PangoContext* TextEngine::keptContext(const ResolvedFont& font, bool rtl) {
+  PangoContext*& context = keptContexts_[font.antialias ? 1 : 0][rtl ? 1 : 0];
+  if (!context) {
+    context = makeContext(fontMap_, font.antialias);
+    pango_context_set_base_dir(context, rtl ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR);
+  }
+  return context;
 }
 
 }  // namespace vemo::gdi

@@ -39,10 +39,16 @@ class TextEngine {
   TextEngine(const TextEngine&) = delete;
   TextEngine& operator=(const TextEngine&) = delete;
 
-  const ResolvedFont& resolve(const LOGFONTW& font);
+  // Valid until the next call on this thread: a program churning fonts empties the cache.
+  const ResolvedFont& resolve(const LOGFONTW& font) { return *resolveKept(font); }
+  // The same, for keeping beyond that.
+  std::shared_ptr<const ResolvedFont> resolveKept(const LOGFONTW& font);
   // A layout reset for one use with the font: no width, no wrapping, no ellipsis, no attributes,
   // left-to-right unless rtl.
   PangoLayout* layout(const ResolvedFont& font, bool rtl = false);
+  // A context for layouts that are kept: nothing ever changes it, so what was laid out on it stays
+  // valid. Its base direction is what a paragraph without strong characters takes.
+  PangoContext* keptContext(const ResolvedFont& font, bool rtl);
 
  private:
   struct Face;
@@ -51,7 +57,8 @@ class TextEngine {
   PangoFontMap* fontMap_ = nullptr;
   PangoContext* contexts_[2] = {};  // [0] crisp, [1] anti-aliased
   PangoLayout* layouts_[2] = {};
-  std::map<std::string, std::unique_ptr<ResolvedFont>> fonts_;
+  PangoContext* keptContexts_[2][2] = {};  // [anti-aliased][right to left]
+  std::map<std::string, std::shared_ptr<const ResolvedFont>> fonts_;
   std::map<std::string, std::unique_ptr<Face>> faces_;
 };
 

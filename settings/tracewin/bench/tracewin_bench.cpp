@@ -1,5 +1,6 @@
-// The console's log: 200 characters appended to a full log (the trim included), beside replacing
-// the whole text as a simpler console would.
+// The console's log: 200 characters appended to a full log (the trim included), the same line
+// over and over and a different one each time, beside replacing the whole text as a simpler
+// console would.
 #include <benchmark/benchmark.h>
 #include <support/window_session.h>
 
@@ -31,6 +32,18 @@ void BM_AppendToFullLog(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AppendToFullLog)->Unit(benchmark::kMicrosecond);
+
+// As a real trace: every line differs from the ones before it, so none is laid out already.
+void BM_AppendDistinctLinesToFullLog(benchmark::State& state) {
+  Console console;
+  console.dlg.AppendText(std::wstring(16'300, L'o'));
+  unsigned long count = 0;
+  for (auto _ : state) {
+    const std::wstring number = std::to_wstring(++count);
+    console.dlg.AppendText(number + kLine.substr(number.size()));
+  }
+}
+BENCHMARK(BM_AppendDistinctLinesToFullLog)->Unit(benchmark::kMicrosecond);
 
 void BM_ReplaceWholeText(benchmark::State& state) {
   Console console;

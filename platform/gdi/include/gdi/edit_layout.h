@@ -21,8 +21,10 @@ class EditLayout {
  public:
   // Laid out in the font selected into hdc. wrap_width > 0 breaks lines at words to fit that many
   // pixels; otherwise lines break only at line breaks ("\r\n", "\n", "\r"), or never when
-  // single_line (a line break then shows as a character).
-  EditLayout(HDC hdc, std::wstring_view text, int wrap_width, bool single_line);
+  // single_line (a line break then shows as a character). Paragraphs that before laid out in the
+  // same font and width are taken over from it instead of being laid out again, which keeps a
+  // change to a long text as cheap as the paragraphs it touched.
+  EditLayout(HDC hdc, std::wstring_view text, int wrap_width, bool single_line, const EditLayout* before = nullptr);
   ~EditLayout();
   EditLayout(const EditLayout&) = delete;
   EditLayout& operator=(const EditLayout&) = delete;
