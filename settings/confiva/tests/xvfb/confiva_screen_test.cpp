@@ -80,7 +80,8 @@ class ConfivaOnScreen : public ::testing::Test {
     return {"DISPLAY=" + server_->display(), "VEMO_DISPLAY=x11", "VEMO_SIP_PROGRAM=/nonexistent"};
   }
 
-  void Start(const char* program, int id) {
+  // A program that starts hidden (the trace console waits for its show code) is not waited on to paint.
+  void Start(const char* program, int id, bool startsHidden = false) {
     programId_ = id;
     program_ = std::make_unique<ChildProcess>(program, Environment());
     ASSERT_TRUE(program_->Started());
@@ -92,7 +93,12 @@ class ConfivaOnScreen : public ::testing::Test {
       if (!window_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_NE(window_, 0u) << "the window never reached the screen";
-    // Mapped is not yet painted: wait for the first complete frame.
+    if (!startsHidden) ASSERT_NO_FATAL_FAILURE(WaitFirstFrame());
+  }
+
+  // Mapped is not yet painted: waits for the first complete frame.
+  void WaitFirstFrame() {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     do {
       ASSERT_TRUE(Settle()) << "the screen never settled";
     } while (shot_.At(400, 240) == 0 && std::chrono::steady_clock::now() < deadline);
@@ -287,9 +293,9 @@ TEST_F(ConfivaOnScreen, ValueModeStepsAndManagersValuesMoveTheBars) {
 }
 
 TEST_F(ConfivaOnScreen, TracewinFullAndStrip) {
-  ASSERT_NO_FATAL_FAILURE(Start(TRACEWIN_PROGRAM, APP_ID_TRACE_VIEWER));
+  ASSERT_NO_FATAL_FAILURE(Start(TRACEWIN_PROGRAM, APP_ID_TRACE_VIEWER, /*startsHidden=*/true));
   CVemoCore::SendAppMsg(APP_ID_TRACE_VIEWER, 0, CORE_CMD_SHOW);
-  ASSERT_TRUE(Settle());
+  ASSERT_NO_FATAL_FAILURE(WaitFirstFrame());
   Save("tracewin_full.png");
   EXPECT_EQ(shot_.At(300, 300), static_cast<COLORREF>(0x94393A));
   ASSERT_TRUE(Tap(84 + 25, 433 + 10));  // Min
