@@ -1,7 +1,6 @@
 // Cinevo as a real process in a private session and root, with videos GStreamer makes: the
 // hand-over of lists, the media keys and, on a private X server, the video in its view, full
 // screen and the bar. The test stands for Manager.
-#include <base/archive.h>
 #include <core/core_cmd.h>
 #include <core/vemocore.h>
 #include <support/child_process.h>
@@ -23,6 +22,7 @@
 
 #include "layout.h"
 #include "media_maker.h"
+#include "video_hand_over.h"
 
 namespace vemo::cinevo {
 namespace {
@@ -43,17 +43,8 @@ class CinevoProcess : public test::SessionTest {
     EXPECT_TRUE(test::CopyMedia(test::MediaKind::VideoOnly, host, seconds)) << "GStreamer could not make a video";
     return L"\\Films\\" + std::wstring(name.begin(), name.end());
   }
-  void HandOver(const std::vector<std::wstring>& paths) {
-    ArchiveWriter writer;
-    writer.WriteString(L"Vemo Play List Version 1.3");
-    for (const auto& path : paths) writer.WriteString(path);
-    writer.WriteString(L"_end_of_playlist_");
-    for (int i = 0; i < 3; ++i) writer.WriteLong(0);
-    const auto& bytes = writer.Bytes();
-    session_.WriteFile("NAND Flash/Video/Video.list",
-                       std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  }
-  fs::path ListFile() const { return session_.HostPath("NAND Flash/Video/Video.list"); }
+  void HandOver(const std::vector<std::wstring>& paths) { testing::HandOver(session_, paths); }
+  fs::path ListFile() const { return testing::HandOverFile(session_); }
 
   std::unique_ptr<test::ChildProcess> Start(std::vector<std::string> extra, const std::string& log = "cinevo.out") {
     extra.push_back("VEMO_AUDIO_SINK=fakesink sync=true");
