@@ -1,7 +1,6 @@
 // The video player's screen on the headless display and a fake message clock, with a player that
 // records what it is asked: the bar, full screen, seeking, the list's end, the overlay escape and
 // the hand-over of a new list.
-#include <base/archive.h>
 #include <core/core_cmd.h>
 #include <core/vemocore.h>
 #include <gdi/escape.h>
@@ -19,6 +18,7 @@
 
 #include "cinevo_dlg.h"
 #include "layout.h"
+#include "video_hand_over.h"
 
 namespace vemo::cinevo {
 namespace {
@@ -102,17 +102,8 @@ std::vector<std::uint32_t> OverlayValues() {
 
 class CinevoScreen : public test::WindowSessionTest {
  protected:
-  void HandOver(const std::vector<std::wstring>& paths) {
-    ArchiveWriter writer;
-    writer.WriteString(L"Vemo Play List Version 1.3");
-    for (const auto& path : paths) writer.WriteString(path);
-    writer.WriteString(L"_end_of_playlist_");
-    for (int i = 0; i < 3; ++i) writer.WriteLong(0);
-    const auto& bytes = writer.Bytes();
-    session_.WriteFile("NAND Flash/Video/Video.list",
-                       std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  }
-  fs::path ListFile() const { return session_.HostPath("NAND Flash/Video/Video.list"); }
+  void HandOver(const std::vector<std::wstring>& paths) { testing::HandOver(session_, paths); }
+  fs::path ListFile() const { return testing::HandOverFile(session_); }
 
   template <typename Body>
   void WithScreen(Body body) {

@@ -1,11 +1,13 @@
 // Cinevo as a real process in a private session and root, with videos GStreamer makes: the
 // hand-over of lists, the media keys and, on a private X server, the video in its view, full
 // screen and the bar. The test stands for Manager.
-#include <base/archive.h>
 #include <core/core_cmd.h>
 #include <core/vemocore.h>
 #include <support/child_process.h>
 #include <support/scoped_session.h>
+#include <support/screen_wait.h>
+#include <support/shot_measures.h>
+#include <support/skin_home.h>
 #include <support/x_screen.h>
 #include <support/xvfb.h>
 #include <win/window.h>
@@ -20,6 +22,7 @@
 
 #include "layout.h"
 #include "media_maker.h"
+#include "video_hand_over.h"
 
 namespace vemo::cinevo {
 namespace {
@@ -27,23 +30,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (done()) return true;
-    std::this_thread::sleep_for(20ms);
-  }
-  return done();
-}
+using test::Near;
+using test::WaitFor;
 
 class CinevoProcess : public test::SessionTest {
  protected:
-  void SetUp() override {
-    const fs::path vemo = session_.HostPath("Vemo");
-    fs::create_directories(vemo);
-    fs::copy(fs::path(SKIN_OUT_DIR) / "Skins", vemo / "Skins", fs::copy_options::recursive);
-    fs::copy(fs::path(SKIN_OUT_DIR) / "Strings", vemo / "Strings", fs::copy_options::recursive);
-  }
+  void SetUp() override { test::InstallBuiltSkin(SKIN_OUT_DIR, session_.HostPath("Vemo")); }
 
   std::wstring Video(const std::string& name, double seconds) {
     const fs::path host = session_.HostPath("Films/" + name);
@@ -51,17 +43,8 @@ class CinevoProcess : public test::SessionTest {
     EXPECT_TRUE(test::CopyMedia(test::MediaKind::VideoOnly, host, seconds)) << "GStreamer could not make a video";
     return L"\\Films\\" + std::wstring(name.begin(), name.end());
   }
-  void HandOver(const std::vector<std::wstring>& paths) {
-    ArchiveWriter writer;
-    writer.WriteString(L"Vemo Play List Version 1.3");
-    for (const auto& path : paths) writer.WriteString(path);
-    writer.WriteString(L"_end_of_playlist_");
-    for (int i = 0; i < 3; ++i) writer.WriteLong(0);
-    const auto& bytes = writer.Bytes();
-    session_.WriteFile("NAND Flash/Video/Video.list",
-                       std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  }
-  fs::path ListFile() const { return session_.HostPath("NAND Flash/Video/Video.list"); }
+  void HandOver(const std::vector<std::wstring>& paths) { testing::HandOver(session_, paths); }
+  fs::path ListFile() const { return testing::HandOverFile(session_); }
 
   std::unique_ptr<test::ChildProcess> Start(std::vector<std::string> extra, const std::string& log = "cinevo.out") {
     extra.push_back("VEMO_AUDIO_SINK=fakesink sync=true");
@@ -83,7 +66,7 @@ const std::vector<std::string> kHeadless{"VEMO_DISPLAY=headless", "VEMO_VIDEO_SI
 TEST_F(CinevoProcess, ListsAreReadAndDeletedAndANewOneReplacesThePlayingOne) {
   HandOver({Video("short.mp4", 1.0)});
   auto player = Start(kHeadless);
-  ASSERT_TRUE(WaitUntil([] { return Status() == kStatusPlaying; }, 30s)) << Log();
+  ASSERT_TRUE(WaitFor([] { return Status() == kStatusPlaying; }, 30s)) << Log();
   EXPECT_FALSE(fs::exists(ListFile()));
   // A list of one plays round; the program stays busy.
   std::this_thread::sleep_for(1500ms);
@@ -96,15 +79,15 @@ TEST_F(CinevoProcess, ListsAreReadAndDeletedAndANewOneReplacesThePlayingOne) {
   // Code 27 while playing takes the new list a moment later and deletes its file.
   HandOver({Video("long.mp4", 20.0)});
   Send(CORE_CMD_MP4);
-  EXPECT_TRUE(WaitUntil([this] { return !fs::exists(ListFile()) && Log().find("long.mp4") != std::string::npos; }, 30s))
+  EXPECT_TRUE(WaitFor([this] { return !fs::exists(ListFile()) && Log().find("long.mp4") != std::string::npos; }, 30s))
       << Log();
-  EXPECT_TRUE(WaitUntil([] { return Status() == kStatusPlaying; }, 30s)) << Log();
+  EXPECT_TRUE(WaitFor([] { return Status() == kStatusPlaying; }, 30s)) << Log();
 
   // Pause and play through the media keys.
   Send(CORE_CMD_PAUSE);
-  EXPECT_TRUE(WaitUntil([] { return Status() == kStatusIdle; }, 10s));
+  EXPECT_TRUE(WaitFor([] { return Status() == kStatusIdle; }, 10s));
   Send(CORE_CMD_PLAY);
-  EXPECT_TRUE(WaitUntil([] { return Status() == kStatusPlaying; }, 10s));
+  EXPECT_TRUE(WaitFor([] { return Status() == kStatusPlaying; }, 10s));
 
   Send(CORE_CMD_EXIT);
   EXPECT_EQ(player->WaitExit(30s), std::optional<int>(0)) << Log();
@@ -143,19 +126,13 @@ class CinevoOnX : public CinevoProcess {
   std::unique_ptr<test::ChildProcess> player_;
 };
 
-bool Near(COLORREF a, COLORREF b, int tolerance) {
-  const auto d = [](int x, int y) { return x > y ? x - y : y - x; };
-  return d(GetRValue(a), GetRValue(b)) <= tolerance && d(GetGValue(a), GetGValue(b)) <= tolerance &&
-         d(GetBValue(a), GetBValue(b)) <= tolerance;
-}
-
 // The test video's colour.
 constexpr COLORREF kVideoColour = RGB(0x20, 0x60, 0xC0);
 
 TEST_F(CinevoOnX, TheVideoShowsFittedInTheViewAndATapMakesItFullScreen) {
   HandOver({Video("colour.mp4", 30.0)});
   player_ = Start({"DISPLAY=" + server_->display(), "VEMO_DISPLAY=x11"});
-  ASSERT_TRUE(WaitUntil([] { return Window() != nullptr && Status() == kStatusPlaying; }, 30s)) << Log();
+  ASSERT_TRUE(WaitFor([] { return Window() != nullptr && Status() == kStatusPlaying; }, 30s)) << Log();
 
   // 640 x 480 in the 800 x 394 view: 525 wide, centred, black at the sides.
   test::Shot shot = SettleUntil("fitted", [](const test::Shot& s) {

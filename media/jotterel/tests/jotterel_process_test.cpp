@@ -4,6 +4,7 @@
 #include <core/vemocore.h>
 #include <support/child_process.h>
 #include <support/scoped_session.h>
+#include <support/screen_wait.h>
 #include <win/window.h>
 
 #include <gtest/gtest.h>
@@ -22,14 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (done()) return true;
-    std::this_thread::sleep_for(20ms);
-  }
-  return done();
-}
+using test::WaitFor;
 
 class JotterelProcess : public test::SessionTest {
  protected:
@@ -49,10 +43,10 @@ TEST_F(JotterelProcess, ReadsTheHandOverRunsOnceAndClearsItsStatusAtTheEnd) {
   session_.WriteFile("Pics/a.png", testing::SolidPicture(64, 48, testing::kRed));
   testing::HandOver(session_, L"\\Pics\\a.png");
   auto viewer = Start("first.out");
-  ASSERT_TRUE(WaitUntil([] { return Window() != nullptr; }, 30s));
+  ASSERT_TRUE(WaitFor([] { return Window() != nullptr; }, 30s));
   EXPECT_EQ(CVemoCore::GetAppStatus(APP_ID_PICTURE_VIEWER), APP_STATUS_RUNNING);
-  EXPECT_TRUE(WaitUntil([&] { return !fs::exists(HandOverFile()); }, 5s)) << "the hand-over file is deleted";
-  EXPECT_TRUE(WaitUntil([] { return ::IsWindowVisible(Window()); }, 10s));
+  EXPECT_TRUE(WaitFor([&] { return !fs::exists(HandOverFile()); }, 5s)) << "the hand-over file is deleted";
+  EXPECT_TRUE(WaitFor([] { return ::IsWindowVisible(Window()); }, 10s));
 
   // A second start only brings the first to the front and ends at once.
   auto second = Start("second.out");
@@ -70,11 +64,11 @@ TEST_F(JotterelProcess, ReadsTheHandOverRunsOnceAndClearsItsStatusAtTheEnd) {
 
 TEST_F(JotterelProcess, ALaterHandOverIsReadOnCodeReady) {
   auto viewer = Start("viewer.out");
-  ASSERT_TRUE(WaitUntil([] { return Window() != nullptr; }, 30s));
+  ASSERT_TRUE(WaitFor([] { return Window() != nullptr; }, 30s));
   session_.WriteFile("Pics/a.png", testing::SolidPicture(64, 48, testing::kRed));
   testing::HandOver(session_, L"\\Pics\\a.png");
   CVemoCore::SendAppMsg(APP_ID_PICTURE_VIEWER, 0, CORE_CMD_PHOTO_READY);
-  EXPECT_TRUE(WaitUntil([&] { return !fs::exists(HandOverFile()); }, 10s));
+  EXPECT_TRUE(WaitFor([&] { return !fs::exists(HandOverFile()); }, 10s));
   CVemoCore::SendAppMsg(APP_ID_PICTURE_VIEWER, 0, CORE_CMD_EXIT);
   EXPECT_EQ(viewer->WaitExit(30s), std::optional<int>(0)) << Log("viewer.out");
 }

@@ -4,6 +4,8 @@
 #include <core/vemocore.h>
 #include <support/child_process.h>
 #include <support/scoped_session.h>
+#include <support/screen_wait.h>
+#include <support/skin_home.h>
 #include <support/x_screen.h>
 #include <support/xvfb.h>
 #include <win/window.h>
@@ -12,7 +14,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "viewer_fixture.h"
 
@@ -32,10 +33,7 @@ class JotterelOnX : public ::testing::Test {
   void SetUp() override {
     server_ = std::make_unique<test::Xvfb>();
     ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
-    const fs::path home = session_.HostPath("Vemo");
-    fs::create_directories(home);
-    fs::copy(fs::path(SKIN_OUT_DIR) / "Skins", home / "Skins", fs::copy_options::recursive);
-    fs::copy(fs::path(SKIN_OUT_DIR) / "Strings", home / "Strings", fs::copy_options::recursive);
+    test::InstallBuiltSkin(SKIN_OUT_DIR, session_.HostPath("Vemo"));
     screen_ = std::make_unique<test::XScreen>(server_->display());
     ASSERT_TRUE(screen_->Open());
   }
@@ -49,28 +47,18 @@ class JotterelOnX : public ::testing::Test {
     viewer_ = std::make_unique<test::ChildProcess>(
         JOTTEREL_PROGRAM, std::vector<std::string>{"DISPLAY=" + server_->display(), "VEMO_DISPLAY=x11"},
         std::vector<std::string>{}, (session_.Base() / "jotterel.out").string());
-    const auto end = std::chrono::steady_clock::now() + 60s;
-    while (!window_ && std::chrono::steady_clock::now() < end) {
-      ASSERT_TRUE(viewer_->Running()) << "Jotterel ended before showing its screen";
-      const HWND hwnd = CVemoCore::GetAppMainWnd(APP_ID_PICTURE_VIEWER);
-      if (hwnd && ::IsWindowVisible(hwnd)) window_ = screen_->WindowOf(hwnd);
-      if (!window_) std::this_thread::sleep_for(50ms);
-    }
-    ASSERT_NE(window_, 0u);
+    window_ = test::WaitForWindow(*screen_, *viewer_, [] {
+                const HWND hwnd = CVemoCore::GetAppMainWnd(APP_ID_PICTURE_VIEWER);
+                return hwnd && ::IsWindowVisible(hwnd) ? hwnd : nullptr;
+              }).window;
+    ASSERT_NE(window_, 0u) << (viewer_->Running() ? "" : "Jotterel ended before showing its screen");
   }
 
   // The whole screen once it shows what `done` wants and two shots in a row agree.
   Shot SettleUntil(const std::function<bool(const Shot&)>& done) {
-    const auto end = std::chrono::steady_clock::now() + 30s;
-    std::optional<Shot> last;
-    while (std::chrono::steady_clock::now() < end) {
-      std::this_thread::sleep_for(100ms);
-      std::optional<Shot> now = screen_->Capture(screen_->Root());
-      if (now && last && *now == *last && done(*now)) return *now;
-      last = std::move(now);
-    }
-    ADD_FAILURE() << "the screen never showed what was expected";
-    return last.value_or(Shot{});
+    test::SettledShot settled = test::SettleUntil(*screen_, done, {.limit = 30s, .pause = 100ms});
+    if (!settled.settled) ADD_FAILURE() << "the screen never showed what was expected";
+    return std::move(settled.shot);
   }
   void Keep(const Shot& shot, const std::string& name) {
     EXPECT_TRUE(shot.SavePng(fs::path(ARTIFACT_DIR) / ("jotterel_" + name + ".png")));

@@ -3,6 +3,7 @@
 #include <core/core_cmd.h>
 #include <core/vemocore.h>
 #include <mfc/wnd.h>
+#include <support/skin_home.h>
 #include <support/window_session.h>
 #include <sys/clock.h>
 #include <win/headless.h>
@@ -60,10 +61,7 @@ void Command(HWND viewer, unsigned long code) {
 class ViewerTest : public test::WindowSessionTest {
  protected:
   void SetUp() override {
-    const fs::path vemo = session_.HostPath("Vemo");
-    fs::create_directories(vemo);
-    fs::copy(fs::path(SKIN_OUT_DIR) / "Skins", vemo / "Skins", fs::copy_options::recursive);
-    fs::copy(fs::path(SKIN_OUT_DIR) / "Strings", vemo / "Strings", fs::copy_options::recursive);
+    test::InstallBuiltSkin(SKIN_OUT_DIR, session_.HostPath("Vemo"));
     // a.png (red, 4:3) and b.png (green, 5:1) in one folder, with a picture that does not decode.
     session_.WriteFile("Pics/a.png", testing::SolidPicture(1600, 1200, kRed));
     session_.WriteFile("Pics/b.png", testing::SolidPicture(1000, 200, kGreen));

@@ -5,6 +5,7 @@
 #include <media_engine/play_list_file.h>
 #include <support/child_process.h>
 #include <support/scoped_session.h>
+#include <support/skin_home.h>
 
 #include <benchmark/benchmark.h>
 
@@ -38,10 +39,7 @@ void BM_StartWithLongList(benchmark::State& state) {
   const auto bytes = EncodePlayList(paths, 5000, 0, 0);
   const fs::path list = session.HostPath("NAND Flash/Audio/Last.list");
   fs::create_directories(list.parent_path());
-  const fs::path vemo = session.HostPath("Vemo");
-  fs::create_directories(vemo);
-  fs::copy(fs::path(SKIN_OUT_DIR) / "Skins", vemo / "Skins", fs::copy_options::recursive);
-  fs::copy(fs::path(SKIN_OUT_DIR) / "Strings", vemo / "Strings", fs::copy_options::recursive);
+  vemo::test::InstallBuiltSkin(SKIN_OUT_DIR, session.HostPath("Vemo"));
 
   // The time until the window is registered (process start and screen set-up), for comparison.
   double windowMs = 0;

@@ -8,6 +8,7 @@
 #include <media_engine/play_list_file.h>
 #include <support/child_process.h>
 #include <support/scoped_session.h>
+#include <support/screen_wait.h>
 #include <win/window.h>
 
 #include <gtest/gtest.h>
@@ -33,14 +34,7 @@ namespace vemo::sonelda::testing {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-inline bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (done()) return true;
-    std::this_thread::sleep_for(20ms);
-  }
-  return done();
-}
+using test::WaitFor;
 
 class SoneldaProcess : public test::SessionTest {
  protected:
@@ -95,7 +89,7 @@ class SoneldaProcess : public test::SessionTest {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "code " << code << " was not posted";
   }
   static bool StatusBecomes(unsigned long status, std::chrono::milliseconds limit = 20s) {
-    return WaitUntil([status] { return Status() == status; }, limit);
+    return WaitFor([status] { return Status() == status; }, limit);
   }
   // The media record the player publishes for Manager, read from this process.
   static std::string MediaText() {

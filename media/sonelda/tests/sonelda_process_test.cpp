@@ -9,7 +9,7 @@ TEST_F(SoneldaProcess, ResumesTheLastListAndWritesItBackAtClose) {
   const std::vector<std::wstring> tracks{Track("Music/a.mp3"), Track("Music/b.mp3"), Track("Music/c.mp3")};
   WriteList(LastList(), tracks, 1, 4, PLAY_MODE_REPEAT_ONE);
   auto player = Start();
-  ASSERT_TRUE(WaitUntil([] { return Window() != nullptr; }, 30s)) << Log();
+  ASSERT_TRUE(WaitFor([] { return Window() != nullptr; }, 30s)) << Log();
   ASSERT_TRUE(StatusBecomes(kStatusPlaying)) << Log();
   EXPECT_EQ(MediaText(), "Trk 2");
 
@@ -95,7 +95,7 @@ TEST_F(SoneldaProcess, TracksOfARemovedDiskLeaveTwoSecondsAfterTheNotice) {
 
 TEST_F(SoneldaProcess, NothingToPlayLeavesItIdleAndWritesNoList) {
   auto player = Start();
-  ASSERT_TRUE(WaitUntil([] { return Window() != nullptr; }, 30s)) << Log();
+  ASSERT_TRUE(WaitFor([] { return Window() != nullptr; }, 30s)) << Log();
   std::this_thread::sleep_for(1s);
   EXPECT_EQ(Status(), kStatusIdle);
   EXPECT_EQ(MediaText().rfind("Trk", 0), std::string::npos);

@@ -3,18 +3,15 @@
 #pragma once
 
 #include <support/scoped_session.h>
+#include <support/skin_home.h>
 
 #include <filesystem>
 
 namespace vemo::sonelda::testing {
 
 inline void InstallPlayerRoot(const test::ScopedSession& session) {
-  namespace fs = std::filesystem;
-  const fs::path vemo = session.HostPath("Vemo");
-  fs::create_directories(vemo);
-  fs::copy(fs::path(SKIN_OUT_DIR) / "Skins", vemo / "Skins", fs::copy_options::recursive);
-  fs::copy(fs::path(SKIN_OUT_DIR) / "Strings", vemo / "Strings", fs::copy_options::recursive);
-  fs::create_directories(session.HostPath("NAND Flash/Audio"));
+  test::InstallBuiltSkin(SKIN_OUT_DIR, session.HostPath("Vemo"));
+  std::filesystem::create_directories(session.HostPath("NAND Flash/Audio"));
 }
 
 }  // namespace vemo::sonelda::testing

@@ -1,5 +1,6 @@
 // Sonelda on a private X server, driven by real taps: the list, the mode icons and the texts. The
 // screenshots are kept in the build's artifacts folder.
+#include <support/screen_wait.h>
 #include <support/skin_picture.h>
 #include <support/x_screen.h>
 #include <support/xvfb.h>
@@ -29,30 +30,16 @@ class SoneldaOnX : public SoneldaProcess {
 
   void StartOnX() {
     player_ = Start("sonelda.out", {"DISPLAY=" + server_->display(), "VEMO_DISPLAY=x11"});
-    const auto end = std::chrono::steady_clock::now() + 60s;
-    while (!window_ && std::chrono::steady_clock::now() < end) {
-      ASSERT_TRUE(player_->Running()) << Log();
-      // Asked of the X server, not of the window layer: that would bind this process to the first
-      // test's session.
-      const HWND hwnd = Window();
-      const std::uint64_t shown = hwnd ? screen_->WindowOf(hwnd) : 0;
-      if (shown && screen_->Viewable(shown)) window_ = shown;
-      if (!window_) std::this_thread::sleep_for(50ms);
-    }
-    ASSERT_NE(window_, 0u);
+    // Whether it shows is asked of the X server, not of the window layer: that would bind this
+    // process to the first test's session.
+    window_ = test::WaitForWindow(*screen_, *player_, [this] {
+                const HWND hwnd = Window();
+                return hwnd && screen_->Viewable(screen_->WindowOf(hwnd)) ? hwnd : nullptr;
+              }).window;
+    ASSERT_NE(window_, 0u) << Log();
   }
 
-  Shot Settle() {
-    const auto end = std::chrono::steady_clock::now() + 30s;
-    std::optional<Shot> last;
-    while (std::chrono::steady_clock::now() < end) {
-      std::this_thread::sleep_for(200ms);
-      std::optional<Shot> now = screen_->Capture(screen_->Root());
-      if (now && last && *now == *last) return *now;
-      last = std::move(now);
-    }
-    return last.value_or(Shot{});
-  }
+  Shot Settle() { return test::Settle(*screen_, {.limit = 30s, .pause = 200ms}).shot; }
   void Keep(const Shot& shot, const std::string& name) {
     EXPECT_TRUE(shot.SavePng(fs::path(ARTIFACT_DIR) / ("sonelda_" + name + ".png")));
   }
@@ -108,7 +95,7 @@ TEST_F(SoneldaOnX, ListRowsTapsAndTheRepeatIcon) {
   // A tap on the fourth row plays its track.
   const RECT row3 = CPlayListPanel::RowRect(3);
   ASSERT_TRUE(screen_->Tap(window_, row3.left + 40, (row3.top + row3.bottom) / 2));
-  EXPECT_TRUE(WaitUntil([] { return MediaText() == "Trk 4"; }, 10s)) << MediaText();
+  EXPECT_TRUE(WaitFor([] { return MediaText() == "Trk 4"; }, 10s)) << MediaText();
   Keep(Settle(), "row_tapped");
 
   Send(CORE_CMD_EXIT);

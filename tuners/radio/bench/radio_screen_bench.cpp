@@ -18,6 +18,7 @@
 #include <radio/radio_tuner.h>
 #include <support/child_process.h>
 #include <support/scoped_session.h>
+#include <support/skin_home.h>
 #include <support/x_screen.h>
 #include <support/xvfb.h>
 #include <win/window.h>
@@ -113,9 +114,7 @@ struct Unit {
     tuner = std::make_unique<vemo::mcusim::TunerSimulator>(mcu, vemo::mcusim::TunerSimulator::DefaultStations());
     tuner->OnCommand("F09000");
     const fs::path home = session.HostPath("Vemo");
-    fs::create_directories(home);
-    fs::copy(fs::path(SKIN_OUT_DIR) / "Skins", home / "Skins", fs::copy_options::recursive);
-    fs::copy(fs::path(SKIN_OUT_DIR) / "Strings", home / "Strings", fs::copy_options::recursive);
+    vemo::test::InstallBuiltSkin(SKIN_OUT_DIR, home);
     fs::create_symlink(RADIO_PROGRAM, home / "Radio");
     WritePresets();
     screen = std::make_unique<vemo::test::XScreen>(server.display());

@@ -13,6 +13,7 @@
 #include <satsim/sat_simulator.h>
 #include <support/child_process.h>
 #include <support/scoped_session.h>
+#include <support/skin_home.h>
 #include <support/x_screen.h>
 #include <support/xvfb.h>
 #include <win/window.h>
@@ -46,11 +47,8 @@ struct Rig {
   bool Start() {
     server = std::make_unique<vemo::test::Xvfb>();
     if (server->display().empty() || !sim.IsReady()) return false;
-    const fs::path home = session.HostPath("Vemo");
-    fs::create_directories(home);
     fs::create_directories(session.HostPath("NAND FLASH/Profile"));
-    fs::copy(fs::path(SKIN_OUT_DIR) / "Skins", home / "Skins", fs::copy_options::recursive);
-    fs::copy(fs::path(SKIN_OUT_DIR) / "Strings", home / "Strings", fs::copy_options::recursive);
+    vemo::test::InstallBuiltSkin(SKIN_OUT_DIR, session.HostPath("Vemo"));
     screen = std::make_unique<vemo::test::XScreen>(server->display());
     stelmar = std::make_unique<vemo::test::ChildProcess>(
         STELMAR_PROGRAM,

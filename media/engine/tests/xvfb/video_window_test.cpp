@@ -5,6 +5,7 @@
 #include "media_maker.h"
 
 #include <base/strings.h>
+#include <support/shot_measures.h>
 #include <support/window_session.h>
 #include <support/x_screen.h>
 #include <support/xvfb.h>
@@ -31,12 +32,9 @@ void Pump(int milliseconds) {
   }
 }
 
-bool Near(COLORREF colour, int r, int g, int b) {
-  const int tolerance = 28;
-  return std::abs(static_cast<int>(colour & 0xFF) - r) <= tolerance &&
-         std::abs(static_cast<int>((colour >> 8) & 0xFF) - g) <= tolerance &&
-         std::abs(static_cast<int>((colour >> 16) & 0xFF) - b) <= tolerance;
-}
+// The solid picture the test video shows, and how far the encoder may move it.
+constexpr COLORREF kPicture = RGB(0x20, 0x60, 0xC0);
+bool NearPicture(COLORREF colour) { return vemo::test::Near(colour, kPicture, 28); }
 
 class VideoWindowTest : public vemo::test::WindowSessionTest {};
 
@@ -71,11 +69,11 @@ TEST_F(VideoWindowTest, ThePictureIsFittedIntoTheView) {
     ASSERT_TRUE(shot.has_value());
     shot->SavePng(std::filesystem::path(ARTIFACT_DIR) / "media_engine_video_fit.png");
     // The solid picture (red 0x20, green 0x60, blue 0xC0) fills 525 x 394 from x = 137.
-    EXPECT_TRUE(Near(shot->At(400, 197), 0x20, 0x60, 0xC0)) << std::hex << shot->At(400, 197);
-    EXPECT_TRUE(Near(shot->At(150, 20), 0x20, 0x60, 0xC0)) << std::hex << shot->At(150, 20);
-    EXPECT_TRUE(Near(shot->At(650, 370), 0x20, 0x60, 0xC0)) << std::hex << shot->At(650, 370);
-    EXPECT_FALSE(Near(shot->At(60, 197), 0x20, 0x60, 0xC0)) << "a bar at the left";
-    EXPECT_FALSE(Near(shot->At(760, 197), 0x20, 0x60, 0xC0)) << "a bar at the right";
+    EXPECT_TRUE(NearPicture(shot->At(400, 197))) << std::hex << shot->At(400, 197);
+    EXPECT_TRUE(NearPicture(shot->At(150, 20))) << std::hex << shot->At(150, 20);
+    EXPECT_TRUE(NearPicture(shot->At(650, 370))) << std::hex << shot->At(650, 370);
+    EXPECT_FALSE(NearPicture(shot->At(60, 197))) << "a bar at the left";
+    EXPECT_FALSE(NearPicture(shot->At(760, 197))) << "a bar at the right";
     player.Stop();
     DestroyWindow(view);
     DestroyWindow(notify);

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <support/child_process.h>
 #include <support/scoped_session.h>
+#include <support/screen_wait.h>
+#include <support/shot_measures.h>
+#include <support/skin_home.h>
 #include <support/x_screen.h>
 #include <support/xvfb.h>
 #include <sys/types.h>
@@ -55,10 +58,7 @@ class TelephoneOnScreen : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(server_.display().empty()) << "Xvfb did not start";
     const fs::path home = session_.HostPath("Vemo");
-    fs::create_directories(home);
-    for (const char* part : {"Skins", "Strings"}) {
-      fs::copy(fs::path(SKIN_OUT_DIR) / part, home / part, fs::copy_options::recursive);
-    }
+    vemo::test::InstallBuiltSkin(SKIN_OUT_DIR, home);
     fs::copy(fs::path(PHONE_ASSETS_DIR), home / "Telephone", fs::copy_options::recursive);
     ASSERT_TRUE(simulator_.IsReady());
     vemo::btsim::SimPhone handset;
@@ -99,20 +99,12 @@ class TelephoneOnScreen : public ::testing::Test {
   }
   // How many pixels of a rectangle of the view have exactly this colour.
   static int Count(const Shot& shot, RECT area, COLORREF colour) {
-    int n = 0;
-    for (int y = area.top; y < area.bottom; ++y) {
-      for (int x = area.left; x < area.right; ++x) n += shot.At(kViewX + x, kViewY + y) == colour ? 1 : 0;
-    }
-    return n;
+    return vemo::test::CountNear(
+        shot, RECT{kViewX + area.left, kViewY + area.top, kViewX + area.right, kViewY + area.bottom}, colour, 0);
   }
   fs::path Log() const { return session_.Base() / "telephone.log"; }
   bool WaitLog(const std::string& text, std::chrono::milliseconds limit = 30s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-      if (ReadAll(Log()).find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(20ms);
-    }
-    return false;
+    return vemo::test::WaitFor([&] { return ReadAll(Log()).find(text) != std::string::npos; }, limit);
   }
   // The phone window as the server shows it, once it has settled.
   std::optional<Shot> Capture() {
@@ -135,13 +127,8 @@ class TelephoneOnScreen : public ::testing::Test {
 };
 
 TEST_F(TelephoneOnScreen, IdleMenuAndColoursByClicks) {
-  ChildProcess phone(TELEPHONE_PROGRAM, Environment(), {}, Log().string());
-  ASSERT_TRUE(phone.Started());
-  ASSERT_TRUE(WaitLog("STATE_INITIALIZING -> STATE_MAIN")) << ReadAll(Log());
-
-  // A second start shows the running phone and ends.
-  ChildProcess second(TELEPHONE_PROGRAM, Environment(), {}, (session_.Base() / "second.log").string());
-  EXPECT_EQ(second.WaitExit(20s), 0);
+  std::optional<ChildProcess> phone;
+  ASSERT_NO_FATAL_FAILURE(StartShown(phone));
 
   auto idle = Capture();
   ASSERT_TRUE(idle);
@@ -173,25 +160,15 @@ TEST_F(TelephoneOnScreen, IdleMenuAndColoursByClicks) {
   Keep(*colours, "telephone_colours.png");
   for (int row = 1; row < 5; ++row) {
     // Each row's text is drawn in its own scheme's text colour.
-    int own = 0;
-    for (int y = 52 + 52 * row; y < 104 + 52 * row; ++y) {
-      for (int x = 100; x < 300; ++x) own += colours->At(kViewX + x, kViewY + y) == kSchemeText[row] ? 1 : 0;
-    }
-    EXPECT_GT(own, 20) << "row " << row;
+    EXPECT_GT(Count(*colours, {100, 52 + 52 * row, 300, 104 + 52 * row}, kSchemeText[row]), 20) << "row " << row;
   }
 }
 
 // Screen groups by clicks and by the module: call log, Bluetooth, phone book with its text entry, an
 // incoming call ringing and answered. Each screen is kept as a picture; the soft keys are checked.
 TEST_F(TelephoneOnScreen, ScreenGroupsByClicksAndCalls) {
-  ChildProcess phone(TELEPHONE_PROGRAM, Environment(), {}, Log().string());
-  ASSERT_TRUE(phone.Started());
-  ASSERT_TRUE(WaitLog("STATE_INITIALIZING -> STATE_MAIN")) << ReadAll(Log());
-  ChildProcess second(TELEPHONE_PROGRAM, Environment(), {}, (session_.Base() / "second.log").string());
-  EXPECT_EQ(second.WaitExit(20s), 0);
-  constexpr POINT kCallKey{20 + 48, 403 + 35};
-  constexpr POINT kHangUpKey{330 + 48, 403 + 35};
-  constexpr POINT kLeftSoftKey{kViewX + 95, kViewY + 344};
+  std::optional<ChildProcess> phone;
+  ASSERT_NO_FATAL_FAILURE(StartShown(phone));
   const auto keep = [&](const char* name, bool softKey) {
     auto shot = Capture();
     ASSERT_TRUE(shot) << name;
@@ -304,8 +281,7 @@ TEST_F(TelephoneOnScreen, MessageScreensFromTheNoticeToASentReply) {
   ASSERT_TRUE(TapTo(kLeftSoftKey, "State_SMS_EDIT -> State_SMS_EDIT_OPTIONS"));
   ASSERT_TRUE(Tap(kLeftSoftKey));
   ASSERT_TRUE(Tap(kLeftSoftKey));
-  const auto end = std::chrono::steady_clock::now() + 10s;
-  while (simulator_.SentPdus().empty() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
+  vemo::test::WaitFor([&] { return !simulator_.SentPdus().empty(); }, 10s, 50ms);
   std::string lines;
   for (const auto& line : simulator_.AtLines()) lines += line + "\n";
   ASSERT_EQ(simulator_.SentPdus().size(), 1u) << lines;

@@ -8,6 +8,9 @@
 #include <skins/vemo_skins.h>
 #include <support/child_process.h>
 #include <support/scoped_session.h>
+#include <support/screen_wait.h>
+#include <support/shot_measures.h>
+#include <support/skin_home.h>
 #include <support/x_screen.h>
 #include <support/xvfb.h>
 #include <tuners/table_monitor.h>
@@ -30,10 +33,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using vemo::test::ChildProcess;
+using vemo::test::CountNear;
 using vemo::test::Shot;
 using vemo::test::XScreen;
-
-constexpr auto kPatience = 60s;
 
 class QuietHost : public IRadioHost {
  public:
@@ -43,19 +45,6 @@ class QuietHost : public IRadioHost {
   void SaveIntParam(const wchar_t*, int) override {}
   void Wait(DWORD) override {}
 };
-
-bool Near(COLORREF a, COLORREF b, int tolerance = 40) {
-  return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
-         std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
-}
-
-int CountNear(const Shot& shot, const RECT& rect, COLORREF colour, int tolerance = 40) {
-  int count = 0;
-  for (int y = rect.top; y < rect.bottom; ++y) {
-    for (int x = rect.left; x < rect.right; ++x) count += Near(shot.At(x, y), colour, tolerance) ? 1 : 0;
-  }
-  return count;
-}
 
 POINT Centre(const std::array<POINT, 6>& polygon) {
   LONG x = 0, y = 0;
@@ -71,10 +60,7 @@ class RadioOnScreen : public ::testing::Test {
   void SetUp() override {
     server_ = std::make_unique<vemo::test::Xvfb>();
     ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
-    const fs::path home = session_.HostPath("Vemo");
-    fs::create_directories(home);
-    fs::copy(fs::path(SKIN_OUT_DIR) / "Skins", home / "Skins", fs::copy_options::recursive);
-    fs::copy(fs::path(SKIN_OUT_DIR) / "Strings", home / "Strings", fs::copy_options::recursive);
+    vemo::test::InstallBuiltSkin(SKIN_OUT_DIR, session_.HostPath("Vemo"));
     CVemoSkins::Init();
     screen_ = std::make_unique<XScreen>(server_->display());
     ASSERT_TRUE(screen_->Open());
@@ -112,44 +98,22 @@ class RadioOnScreen : public ::testing::Test {
     radio_ = std::make_unique<ChildProcess>(
         RADIO_PROGRAM, std::vector<std::string>{"DISPLAY=" + server_->display(), "VEMO_DISPLAY=x11"});
     ASSERT_TRUE(radio_->Started());
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    std::uint64_t x = 0;
-    while (!x && std::chrono::steady_clock::now() < deadline) {
-      ASSERT_TRUE(radio_->Running()) << "Radio ended before showing its window";
-      window_ = CVemoCore::GetAppMainWnd(APP_ID_RADIO);
-      if (window_ && IsWindowVisible(window_)) x = screen_->WindowOf(window_);
-      if (!x) std::this_thread::sleep_for(50ms);
-    }
-    ASSERT_NE(x, 0u) << "Radio never reached the screen";
+    const std::uint64_t x = vemo::test::WaitForWindow(*screen_, *radio_, [this] {
+                              window_ = CVemoCore::GetAppMainWnd(APP_ID_RADIO);
+                              return window_ && IsWindowVisible(window_) ? window_ : nullptr;
+                            }).window;
+    ASSERT_NE(x, 0u) << (radio_->Running() ? "Radio never reached the screen"
+                                           : "Radio ended before showing its window");
     // The presets are read 100 ms after the start.
     std::this_thread::sleep_for(400ms);
     ASSERT_TRUE(Settle());
   }
 
-  bool Settle() {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    std::optional<Shot> last;
-    while (std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(150ms);
-      std::optional<Shot> now = screen_->Capture(screen_->Root());
-      if (now && last && *now == *last) {
-        shot_ = std::move(*now);
-        return true;
-      }
-      last = std::move(now);
-    }
-    return false;
-  }
-
-  bool SettleAfterChange() {
-    const Shot before = shot_;
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (std::chrono::steady_clock::now() < deadline) {
-      const std::optional<Shot> now = screen_->Capture(screen_->Root());
-      if (now && !(*now == before)) return Settle();
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
+  bool Settle() { return TakeSettled(vemo::test::Settle(*screen_)); }
+  bool SettleAfterChange() { return TakeSettled(vemo::test::SettleAfterChange(*screen_, shot_)); }
+  bool TakeSettled(vemo::test::SettledShot settled) {
+    if (settled.settled) shot_ = std::move(settled.shot);
+    return settled.settled;
   }
 
   void Save(const char* name) { EXPECT_TRUE(shot_.SavePng(fs::path(ARTIFACT_DIR) / name)); }

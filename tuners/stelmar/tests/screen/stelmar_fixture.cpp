@@ -7,9 +7,12 @@
 #include <core/coretypes.h>
 #include <core/vemocore.h>
 #include <mfc/dialog.h>
+#include <support/screen_wait.h>
+#include <support/shot_measures.h>
+#include <support/skin_home.h>
+#include <support/visible_dialog.h>
 #include <win/window.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -19,7 +22,7 @@ namespace fs = std::filesystem;
 namespace vemo::stelmar::screen {
 namespace {
 
-constexpr auto kPatience = std::chrono::seconds(60);
+constexpr auto kPatience = test::kScreenPatience;
 
 }  // namespace
 
@@ -27,21 +30,15 @@ void StelmarOnScreen::SetUp() {
   ASSERT_TRUE(sim_.IsReady());
   server_ = std::make_unique<test::Xvfb>();
   ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
-  const fs::path home = session_.HostPath("Vemo");
-  fs::create_directories(home);
   fs::create_directories(session_.HostPath("NAND FLASH/Profile"));
-  fs::copy(fs::path(SKIN_OUT_DIR) / "Skins", home / "Skins", fs::copy_options::recursive);
-  fs::copy(fs::path(SKIN_OUT_DIR) / "Strings", home / "Strings", fs::copy_options::recursive);
+  test::InstallBuiltSkin(SKIN_OUT_DIR, session_.HostPath("Vemo"));
   screen_ = std::make_unique<test::XScreen>(server_->display());
   ASSERT_TRUE(screen_->Open());
   managerLog_ = session_.Base() / "app0.log";
   manager_ = std::make_unique<test::ChildProcess>(STUBAPP_PROGRAM, std::vector<std::string>{},
                                                   std::vector<std::string>{"--id", "0", "--log", managerLog_.string()});
   ASSERT_TRUE(manager_->Started());
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (!CVemoCore::GetAppMainWnd(APP_ID_MANAGER) && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(20ms);
-  }
+  test::WaitFor([] { return CVemoCore::GetAppMainWnd(APP_ID_MANAGER) != nullptr; }, 10s);
   ASSERT_NE(CVemoCore::GetAppMainWnd(APP_ID_MANAGER), nullptr);
 }
 
@@ -56,14 +53,14 @@ void StelmarOnScreen::Start() {
       STELMAR_PROGRAM,
       std::vector<std::string>{"DISPLAY=" + server_->display(), "VEMO_DISPLAY=x11", "VEMO_COM5=" + sim_.DevicePath()});
   ASSERT_TRUE(stelmar_->Started());
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (!dialog_ && std::chrono::steady_clock::now() < deadline) {
-    ASSERT_TRUE(stelmar_->Running()) << "Stelmar ended before showing its screen";
-    HWND found = FindWindow(CDialog::kClassName, L"Stelmar");
-    if (found && IsWindowVisible(found)) dialog_ = found;
-    if (!dialog_) std::this_thread::sleep_for(20ms);
-  }
-  ASSERT_NE(dialog_, nullptr);
+  // The screen is up once the window layer shows it; the settled shot below waits for the server.
+  test::WaitFor(
+      [this] {
+        dialog_ = test::VisibleDialog(L"Stelmar");
+        return dialog_ || !stelmar_->Running();
+      },
+      kPatience);
+  ASSERT_NE(dialog_, nullptr) << (stelmar_->Running() ? "" : "Stelmar ended before showing its screen");
   // Open: service type, start-up, start-up; then the stored channel with its text requests.
   ASSERT_GE(WaitForCode(0x2B, 0, 10s), 0) << "the receiver never heard from Stelmar";
   ASSERT_TRUE(Settle());
@@ -97,33 +94,13 @@ void StelmarOnScreen::Hold(POINT p, std::chrono::milliseconds held) {
 }
 
 bool StelmarOnScreen::Settle() {
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  std::optional<Shot> last;
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(150ms);
-    std::optional<Shot> now = screen_->Capture(screen_->Root());
-    if (now && last && *now == *last) {
-      shot_ = std::move(*now);
-      return true;
-    }
-    last = std::move(now);
-  }
-  return false;
+  test::SettledShot settled = test::Settle(*screen_);
+  if (settled.settled) shot_ = std::move(settled.shot);
+  return settled.settled;
 }
 
 int StelmarOnScreen::CountNear(RECT box, COLORREF colour, int tolerance) const {
-  int count = 0;
-  for (int y = box.top; y < box.bottom; ++y) {
-    for (int x = box.left; x < box.right; ++x) {
-      const COLORREF c = shot_.At(x, y);
-      if (std::abs(GetRValue(c) - GetRValue(colour)) <= tolerance &&
-          std::abs(GetGValue(c) - GetGValue(colour)) <= tolerance &&
-          std::abs(GetBValue(c) - GetBValue(colour)) <= tolerance) {
-        ++count;
-      }
-    }
-  }
-  return count;
+  return test::CountNear(shot_, box, colour, tolerance);
 }
 
 int StelmarOnScreen::TallDarkColumns(RECT box) const {
