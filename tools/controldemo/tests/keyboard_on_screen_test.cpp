@@ -17,6 +17,7 @@
 
 #include <mfc/dialog.h>
 #include <sip/layout.h>
+#include <sip/painter.h>
 #include <sip_protocol.h>
 #include <skins/vemo_skins.h>
 #include <util/sip.h>
@@ -74,6 +75,21 @@ std::string Printable(const std::wstring& text) {
 
 bool EndsWith(const std::wstring& text, const std::wstring& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Whether the screen shows a key of the keyboard placed there painted: mostly its face colour, with
+// the ink of its caption on it. A keyboard mapped but never painted shows the window's black instead.
+bool KeyPainted(const Shot& screen, const RECT& placed, const sip::SipKey& key) {
+  RECT face = key.rect;
+  InflateRect(&face, -4, -4);
+  int plain = 0;
+  int ink = 0;
+  for (int y = face.top; y < face.bottom; ++y) {
+    for (int x = face.left; x < face.right; ++x) {
+      (screen.At(placed.left + x, placed.top + y) == sip::kKeyColour ? plain : ink) += 1;
+    }
+  }
+  return plain > ink && ink > 0;
 }
 
 std::ptrdiff_t StackIndex(const std::vector<std::uint64_t>& stacking, std::uint64_t window) {
@@ -181,6 +197,24 @@ TEST_F(KeyboardOverDemo, TypesIntoTheTappedEditFromAboveTheDemo) {
   EXPECT_TRUE(Eventually([&] { return !screen_->Viewable(keyboardX_); })) << "the hidden keyboard is still mapped";
   EXPECT_EQ(SipGetState(), 0);
   EXPECT_EQ(GetForegroundWindow(), dialog_);
+}
+
+// The keyboard's pixels reach the screen soon after it is raised, and stay there: every key shows
+// its face and caption where the keyboard lies.
+TEST_F(KeyboardOverDemo, PaintsEveryKeyOnTheScreen) {
+  ASSERT_NO_FATAL_FAILURE(ShowKeyboard());
+  const std::vector<sip::SipKey> keys = sip::KeysOf(sip::SipLayout::kEnglish);
+  ASSERT_FALSE(keys.empty());
+  const auto allPainted = [&](const Shot& screen) {
+    return std::all_of(keys.begin(), keys.end(),
+                       [&](const sip::SipKey& key) { return KeyPainted(screen, placed_, key); });
+  };
+  EXPECT_TRUE(Eventually([&] {
+    const std::optional<Shot> screen = screen_->Capture(screen_->Root());
+    return screen && allPainted(*screen);
+  })) << "the keyboard's keys never showed on the screen";
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(allPainted(shot_)) << "the keyboard's keys went from the settled screen";
 }
 
 // A window the demo opens while the keyboard is up is a new X window, which X puts on top of all;
