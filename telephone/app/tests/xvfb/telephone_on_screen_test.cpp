@@ -202,9 +202,14 @@ TEST_F(TelephoneOnScreen, ScreenGroupsByClicksAndCalls) {
   ASSERT_TRUE(Tap(kLeftSoftKey.x, kLeftSoftKey.y));
   ASSERT_TRUE(WaitLog("State_CONTACTER -> State_EDIT_TEXT"));
   ASSERT_TRUE(Tap(556 + 58, 110 + 43));  // key 2: 'a'
-  // The name entry brings up the on-screen keyboard over the lower half; it is left by Escape.
-  std::this_thread::sleep_for(1s);
-  keep("telephone_text_entry.png", false);
+  // The name entry brings up the on-screen keyboard over the lower half; it is left by Escape. The
+  // keyboard is another program's window, so the picture is the whole screen: the phone window's own
+  // pixels under it read black.
+  const auto entry = vemo::test::SettleUntil(*screen_, [](const Shot& shot) {
+    return vemo::test::CountNear(shot, RECT{0, 260, 800, 480}, RGB(0, 0, 0), 0) < 800;
+  });
+  ASSERT_TRUE(entry.settled) << "the keyboard was never painted";
+  Keep(entry.shot, "telephone_text_entry.png");
   ASSERT_TRUE(screen_->Key(window_, "Escape"));
   ASSERT_TRUE(WaitLog("State_EDIT_TEXT -> STATE_MAIN"));
 
