@@ -224,13 +224,18 @@ void BM_GetTrackInfo2000Cp936(benchmark::State& state) { GetTrackInfo2000(state,
 BENCHMARK(BM_GetTrackInfo2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetTrackInfo2000Cp936)->Unit(benchmark::kMillisecond);
 
+// The same files as host paths, for the readers that take those.
+std::vector<std::string> TagFileHostPaths() {
+  std::vector<std::string> paths;
+  for (const auto& path : TagFiles()) paths.push_back(vemo::WideToUtf8(path));
+  return paths;
+}
+
 // The floor of this machine's file calls: a plain stdio reader that opens each file and reads its
 // last 128 bytes, parsing nothing. Tag reading is judged beside it, as its cost is mostly the
 // kernel's.
 void BM_PlainStdioTail2000(benchmark::State& state) {
-  const auto& files = TagFiles();
-  std::vector<std::string> paths;
-  for (const auto& path : files) paths.push_back(vemo::WideToUtf8(path));
+  const std::vector<std::string> paths = TagFileHostPaths();
   for (auto _ : state) {
     int read = 0;
     for (const auto& path : paths) {
@@ -248,9 +253,7 @@ BENCHMARK(BM_PlainStdioTail2000)->Unit(benchmark::kMillisecond);
 
 #ifdef HAVE_TAGLIB
 void BM_TagLib2000(benchmark::State& state) {
-  const auto& files = TagFiles();
-  std::vector<std::string> paths;
-  for (const auto& path : files) paths.push_back(vemo::WideToUtf8(path));
+  const std::vector<std::string> paths = TagFileHostPaths();
   for (auto _ : state) {
     int read = 0;
     for (const auto& path : paths) {
