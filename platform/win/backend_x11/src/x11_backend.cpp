@@ -428,6 +428,7 @@ class X11Backend final : public Backend {
     colormap_ = XCreateColormap(display_, root_, visual_.visual, AllocNone);
     gc_ = XCreateGC(display_, root_, 0, nullptr);
     XSetIOErrorExitHandler(display_, &X11Backend::DisplayLost, this);
+    IgnoreBrokenPipes();
     handleAtom_ = XInternAtom(display_, "VEMO_HWND", False);
     foreign_ = std::make_unique<x11::ForeignWindows>(display_, handleAtom_);
     // An all-transparent cursor: the touch screen shows no pointer once it is hidden.
@@ -448,6 +449,18 @@ class X11Backend final : public Backend {
   void Lose() {
     if (lost_.exchange(true)) return;
     ::kill(::getpid(), SIGTERM);
+  }
+  // A paint written to a display whose server has just gone would otherwise end the program by
+  // SIGPIPE's default action before any read finds the connection closed; ignored, the write fails
+  // and takes the loss path like any other. A program that chose its own disposition keeps it.
+  // Programs started from here get the default back (see the process launcher).
+  static void IgnoreBrokenPipes() {
+    struct sigaction current {};
+    if (::sigaction(SIGPIPE, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, nullptr);
   }
   // Called by Xlib, inside whichever call found the connection broken, in place of ending the program.
   static void DisplayLost(Display*, void* self) { static_cast<X11Backend*>(self)->Lose(); }

@@ -83,6 +83,7 @@ struct LossCase {
   Loss how;
   bool watchesSigterm;  // blocks SIGTERM and reads it through a signalfd, as Manager does
   bool busy;            // the window thread is held in a handler far longer than the test waits
+  bool paints = false;  // the window thread repaints without pause and reads no events
 };
 
 void PrintTo(const LossCase& c, std::ostream* out) { *out << c.name; }
@@ -142,10 +143,16 @@ HWND OpenWindow(const wchar_t* title) {
   const auto end = std::chrono::steady_clock::now() + 10s;
   bool asked = false;
   while (!asked && std::chrono::steady_clock::now() < end) {
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    if (c.paints) {
+      // Writes to the display the server has left: they must fail, not end the program by SIGPIPE.
+      InvalidateRect(window, nullptr, TRUE);
+      UpdateWindow(window);
+    } else {
+      MSG msg;
+      while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    }
     pollfd p{signals, POLLIN, 0};
-    asked = ::poll(&p, 1, 20) == 1;  // a negative fd only waits
+    asked = ::poll(&p, 1, c.paints ? 0 : 20) == 1;  // a negative fd only waits
   }
   if (!asked) ::_exit(2);
   // Without the display the program still works with its windows, as it does on its way out.
@@ -230,14 +237,15 @@ TEST_P(DisplayLossTest, ProgramIsAskedToEndAndLivesOnWithoutTheDisplay) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, DisplayLossTest,
-                         ::testing::Values(LossCase{"ServerKilled", Loss::kServerKilled, true, false},
-                                           LossCase{"ClientKilled", Loss::kClientKilled, true, false},
-                                           LossCase{"ServerKilledNobodyWatches", Loss::kServerKilled, false, false},
-                                           LossCase{"ServerKilledWhileBusy", Loss::kServerKilled, true, true},
-                                           LossCase{"ClientKilledWhileBusy", Loss::kClientKilled, true, true},
-                                           LossCase{"ServerKilledWhileBusyNobodyWatches", Loss::kServerKilled, false,
-                                                    true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DisplayLossTest,
+    ::testing::Values(LossCase{"ServerKilled", Loss::kServerKilled, true, false},
+                      LossCase{"ClientKilled", Loss::kClientKilled, true, false},
+                      LossCase{"ServerKilledNobodyWatches", Loss::kServerKilled, false, false},
+                      LossCase{"ServerKilledWhileBusy", Loss::kServerKilled, true, true},
+                      LossCase{"ClientKilledWhileBusy", Loss::kClientKilled, true, true},
+                      LossCase{"ServerKilledWhileBusyNobodyWatches", Loss::kServerKilled, false, true},
+                      LossCase{"ServerKilledWhilePainting", Loss::kServerKilled, true, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
