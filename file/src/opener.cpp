@@ -1,5 +1,7 @@
 #include "opener.h"
 
+#include <base/child_signals.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -55,11 +57,7 @@ bool StartOpener(const std::filesystem::path& hostFile) {
     const pid_t grandchild = ::fork();
     if (grandchild == 0) {
       ::setsid();
-      // The display layer ignores SIGPIPE in its own process; the opener starts with the default.
-      struct sigaction fallback {};
-      fallback.sa_handler = SIG_DFL;
-      sigemptyset(&fallback.sa_mask);
-      ::sigaction(SIGPIPE, &fallback, nullptr);
+      vemo::RestoreDefaultSigpipe();
       ::execv(argv[0], argv);
       const int error = errno;
       [[maybe_unused]] const ssize_t written = ::write(report[1], &error, sizeof error);

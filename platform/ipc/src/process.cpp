@@ -1,6 +1,7 @@
 // Child processes on pidfds: waitable, terminable without pid reuse races, always reaped.
 #include <ipc/process.h>
 
+#include <base/child_signals.h>
 #include <base/error.h>
 #include <base/strings.h>
 #include <base/unique_fd.h>
@@ -271,11 +272,7 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    // The display layer ignores SIGPIPE in its own process; the program starts with the default.
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    sigaction(SIGPIPE, &fallback, nullptr);
+    vemo::RestoreDefaultSigpipe();
     int error = 0;
     if (!directory.empty() && chdir(directory.c_str()) != 0) {
       error = errno;
