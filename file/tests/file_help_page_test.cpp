@@ -7,9 +7,7 @@
 #include <win/headless.h>
 #include <win/win.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -41,12 +39,13 @@ HBITMAP MakeIcon() {
 
 class HelpPageTest : public vemo::file::testing::FileSessionTest {
  protected:
-  void SetUp() override {
-    setenv("VEMO_DISPLAY", "headless", 1);
-    FileSessionTest::SetUp();
+  // Runs the page in a child of its own while `look` runs on another thread of it with the page's
+  // window; `look` closes it. The icon is made in the child too.
+  static void WithPage(const std::function<HBITMAP()>& icon, const std::wstring& text,
+                       const std::function<void(HWND)>& look) {
+    InChild([&] { ShowPage(icon ? icon() : nullptr, text, look); });
   }
-  // Runs the page here while `look` runs on its own thread with the page's window; `look` closes it.
-  static void WithPage(HBITMAP icon, const std::wstring& text, const std::function<void(HWND)>& look) {
+  static void ShowPage(HBITMAP icon, const std::wstring& text, const std::function<void(HWND)>& look) {
     std::thread driver([&] {
       HWND page = nullptr;
       for (int i = 0; i < 500 && (page == nullptr || GetDlgItem(page, IDC_FILEHELP_TEXT) == nullptr); ++i) {
@@ -82,7 +81,7 @@ TEST_F(HelpPageTest, IconIsDrawnWithMagentaSeeThrough) {
   };
   // The icon's top left corner lies at (30, 10): its frame shows the page, its middle is red.
   const Probe withIcon[] = {{50, 30, kRed}, {41, 21, kRed}, {31, 11, kBackgroundRgb}, {65, 45, kBackgroundRgb}};
-  WithPage(MakeIcon(), L"Text", [&](HWND page) {
+  WithPage(MakeIcon, L"Text", [&](HWND page) {
     for (const Probe& p : withIcon) EXPECT_EQ(PixelWhen(page, p.x, p.y, p.colour), p.colour) << p.x << "," << p.y;
   });
   // Without an icon the same place shows only the page.
@@ -92,32 +91,29 @@ TEST_F(HelpPageTest, IconIsDrawnWithMagentaSeeThrough) {
 TEST_F(HelpPageTest, LongTextScrollsInsideItsBox) {
   std::wstring text;
   for (int line = 1; line <= 60; ++line) text += L"Line " + std::to_wstring(line) + L"\r\n";
-  std::atomic<LRESULT> before{-1}, afterDown{-1}, afterPage{-1};
-  std::wstring typed;
   WithPage(nullptr, text, [&](HWND page) {
     HWND box = GetDlgItem(page, IDC_FILEHELP_TEXT);
-    before = SendMessage(box, EM_GETFIRSTVISIBLELINE, 0, 0);
+    const LRESULT before = SendMessage(box, EM_GETFIRSTVISIBLELINE, 0, 0);
     // Twenty lines down with the caret: the view follows it.
     SendMessage(box, WM_SETFOCUS, 0, 0);
     for (int i = 0; i < 20; ++i) SendMessage(box, WM_KEYDOWN, VK_DOWN, 0);
-    afterPage = SendMessage(box, EM_GETFIRSTVISIBLELINE, 0, 0);
+    const LRESULT afterPage = SendMessage(box, EM_GETFIRSTVISIBLELINE, 0, 0);
     // A tap low on the scroll bar at the box's right edge moves the view on.
     RECT client{};
     GetClientRect(box, &client);
     const LPARAM at = MAKELPARAM(client.right - 6, client.bottom - 40);
     SendMessage(box, WM_LBUTTONDOWN, MK_LBUTTON, at);
     SendMessage(box, WM_LBUTTONUP, 0, at);
-    afterDown = SendMessage(box, EM_GETFIRSTVISIBLELINE, 0, 0);
+    const LRESULT afterDown = SendMessage(box, EM_GETFIRSTVISIBLELINE, 0, 0);
     // The page is read-only: typing leaves the text as it was.
     SendMessage(box, WM_CHAR, L'x', 1);
     wchar_t start[16] = {};
     GetWindowText(box, start, 16);
-    typed = start;
+    EXPECT_EQ(before, 0);
+    EXPECT_GT(afterPage, 0);
+    EXPECT_GT(afterDown, afterPage);
+    EXPECT_EQ(std::wstring(start).substr(0, 6), L"Line 1");
   });
-  EXPECT_EQ(before, 0);
-  EXPECT_GT(afterPage, 0);
-  EXPECT_GT(afterDown, afterPage);
-  EXPECT_EQ(typed.substr(0, 6), L"Line 1");
 }
 
 }  // namespace

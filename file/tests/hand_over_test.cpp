@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "file_fixture.h"
@@ -40,22 +41,22 @@ void AppendUtf16(std::vector<std::byte>& out, std::wstring_view text) {
 
 class HandOverTest : public vemo::file::testing::FileSessionTest {
  protected:
-  void SetUp() override {
-    FileSessionTest::SetUp();
-    setenv("VEMO_DISPLAY", "headless", 1);
-    WNDCLASS wc{};
-    wc.lpfnWndProc = Quiet;
-    wc.lpszClassName = L"FileTestManager";
-    RegisterClass(&wc);
-    manager_ = CreateWindowEx(0, L"FileTestManager", L"FileTestManager", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                              nullptr, nullptr);
-    ASSERT_NE(manager_, nullptr);
-    CVemoCore::SetAppStatus(APP_ID_MANAGER, APP_STATUS_RUNNING);
-    CVemoCore::SetAppMainWnd(APP_ID_MANAGER, manager_);
-  }
-  void TearDown() override {
-    CVemoCore::SetAppStatus(APP_ID_MANAGER, APP_STATUS_NONE);
-    DestroyWindow(manager_);
+  // Runs `body` in a child of its own with a window registered as Manager's.
+  void InManager(const std::function<void()>& body) {
+    InChild([&] {
+      WNDCLASS wc{};
+      wc.lpfnWndProc = Quiet;
+      wc.lpszClassName = L"FileTestManager";
+      RegisterClass(&wc);
+      manager_ = CreateWindowEx(0, L"FileTestManager", L"FileTestManager", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                nullptr, nullptr);
+      ASSERT_NE(manager_, nullptr);
+      CVemoCore::SetAppStatus(APP_ID_MANAGER, APP_STATUS_RUNNING);
+      CVemoCore::SetAppMainWnd(APP_ID_MANAGER, manager_);
+      body();
+      CVemoCore::SetAppStatus(APP_ID_MANAGER, APP_STATUS_NONE);
+      DestroyWindow(manager_);
+    });
   }
   // The codes Manager got so far.
   std::vector<WPARAM> Codes() {
@@ -109,82 +110,94 @@ TEST(PlayListBytes, Golden) {
 }
 
 TEST_F(HandOverTest, FolderExpandsToItsAudioFilesAndOneCode) {
-  for (const char* name : {"a.mp3", "b.wma", "c.wav", "skip.avi", "list.lst", "Sub/d.mp3", "Sub/e.mp3"})
-    session_.WriteFile(std::string("USB Disk/Album/") + name, "x");
-  const FILE_ITEM folder = Item(L"\\USB Disk\\Album", FILETYPE_FOLDER);
-  const FILE_ITEM* selected[] = {&folder};
-  EXPECT_EQ(WritePlayList(FILETYPE_AUDIO, selected), 5);
-  EXPECT_EQ(Codes(), std::vector<WPARAM>{22});
-  const auto bytes = ReadHost(session_.HostPath("NAND Flash/Audio/Last.list"));
-  vemo::ArchiveReader reader(bytes);
-  std::wstring text;
-  std::vector<std::wstring> paths;
-  ASSERT_TRUE(reader.ReadString(text));
-  while (reader.ReadString(text) && text != L"_end_of_playlist_") paths.push_back(text);
-  EXPECT_EQ(paths, (std::vector<std::wstring>{L"\\USB Disk\\Album\\a.mp3", L"\\USB Disk\\Album\\b.wma",
-                                              L"\\USB Disk\\Album\\c.wav", L"\\USB Disk\\Album\\Sub\\d.mp3",
-                                              L"\\USB Disk\\Album\\Sub\\e.mp3"}));
-  EXPECT_EQ(reader.Remaining(), 12u);
+  InManager([&] {
+    for (const char* name : {"a.mp3", "b.wma", "c.wav", "skip.avi", "list.lst", "Sub/d.mp3", "Sub/e.mp3"})
+      session_.WriteFile(std::string("USB Disk/Album/") + name, "x");
+    const FILE_ITEM folder = Item(L"\\USB Disk\\Album", FILETYPE_FOLDER);
+    const FILE_ITEM* selected[] = {&folder};
+    EXPECT_EQ(WritePlayList(FILETYPE_AUDIO, selected), 5);
+    EXPECT_EQ(Codes(), std::vector<WPARAM>{22});
+    const auto bytes = ReadHost(session_.HostPath("NAND Flash/Audio/Last.list"));
+    vemo::ArchiveReader reader(bytes);
+    std::wstring text;
+    std::vector<std::wstring> paths;
+    ASSERT_TRUE(reader.ReadString(text));
+    while (reader.ReadString(text) && text != L"_end_of_playlist_") paths.push_back(text);
+    EXPECT_EQ(paths, (std::vector<std::wstring>{L"\\USB Disk\\Album\\a.mp3", L"\\USB Disk\\Album\\b.wma",
+                                                L"\\USB Disk\\Album\\c.wav", L"\\USB Disk\\Album\\Sub\\d.mp3",
+                                                L"\\USB Disk\\Album\\Sub\\e.mp3"}));
+    EXPECT_EQ(reader.Remaining(), 12u);
+  });
 }
 
 TEST_F(HandOverTest, EmptyFolderOnTheVideoPageWritesTheFileAndSendsNothing) {
-  fs::create_directories(session_.HostPath("USB Disk/Empty"));
-  const FILE_ITEM folder = Item(L"\\USB Disk\\Empty", FILETYPE_FOLDER);
-  const FILE_ITEM* selected[] = {&folder};
-  EXPECT_EQ(WritePlayList(FILETYPE_VIDEO, selected), 0);
-  EXPECT_TRUE(Codes().empty());
-  EXPECT_EQ(ReadHost(session_.HostPath("NAND Flash/Video/Video.list")), EncodePlayList({}));
+  InManager([&] {
+    fs::create_directories(session_.HostPath("USB Disk/Empty"));
+    const FILE_ITEM folder = Item(L"\\USB Disk\\Empty", FILETYPE_FOLDER);
+    const FILE_ITEM* selected[] = {&folder};
+    EXPECT_EQ(WritePlayList(FILETYPE_VIDEO, selected), 0);
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(ReadHost(session_.HostPath("NAND Flash/Video/Video.list")), EncodePlayList({}));
+  });
 }
 
 TEST_F(HandOverTest, NothingSelectedOrAnotherPageDoesNothing) {
-  const FILE_ITEM file = Item(L"\\x.mp3", FILETYPE_AUDIO);
-  const FILE_ITEM* selected[] = {&file};
-  EXPECT_EQ(WritePlayList(FILETYPE_AUDIO, {}), 0);
-  EXPECT_EQ(WritePlayList(FILETYPE_PICTURE, selected), 0);
-  EXPECT_TRUE(Codes().empty());
-  EXPECT_FALSE(fs::exists(session_.HostPath("NAND Flash/Audio/Last.list")));
+  InManager([&] {
+    const FILE_ITEM file = Item(L"\\x.mp3", FILETYPE_AUDIO);
+    const FILE_ITEM* selected[] = {&file};
+    EXPECT_EQ(WritePlayList(FILETYPE_AUDIO, {}), 0);
+    EXPECT_EQ(WritePlayList(FILETYPE_PICTURE, selected), 0);
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_FALSE(fs::exists(session_.HostPath("NAND Flash/Audio/Last.list")));
+  });
 }
 
 TEST_F(HandOverTest, RawNameGoesIntoThePlayList) {
-  session_.WriteFile("USB Disk/Raw/caf\xE9.mp3", "x");
-  const FILE_ITEM folder = Item(L"\\USB Disk\\Raw", FILETYPE_FOLDER);
-  const FILE_ITEM* selected[] = {&folder};
-  EXPECT_EQ(WritePlayList(FILETYPE_AUDIO, selected), 1);
-  EXPECT_EQ(ReadHost(session_.HostPath("NAND Flash/Audio/Last.list")),
-            EncodePlayList({L"\\USB Disk\\Raw\\caf\uFFFD.mp3"}));
+  InManager([&] {
+    session_.WriteFile("USB Disk/Raw/caf\xE9.mp3", "x");
+    const FILE_ITEM folder = Item(L"\\USB Disk\\Raw", FILETYPE_FOLDER);
+    const FILE_ITEM* selected[] = {&folder};
+    EXPECT_EQ(WritePlayList(FILETYPE_AUDIO, selected), 1);
+    EXPECT_EQ(ReadHost(session_.HostPath("NAND Flash/Audio/Last.list")),
+              EncodePlayList({L"\\USB Disk\\Raw\\caf\uFFFD.mp3"}));
+  });
 }
 
 TEST_F(HandOverTest, PicturesAndTextsGoThroughTheirPathFiles) {
-  struct Case {
-    int type;
-    const char* file;
-    WPARAM code;
-  };
-  for (const Case& c : {Case{FILETYPE_PICTURE, "Photo.path", 86}, Case{FILETYPE_TEXT, "Note.path", 28}}) {
-    EXPECT_EQ(LaunchFile(L"\\USB Disk\\thing", c.type), 1);
-    EXPECT_EQ(Codes(), std::vector<WPARAM>{c.code});
-    EXPECT_EQ(ReadHost(session_.HostPath(std::string("NAND FLASH/Profile/") + c.file)),
-              EncodePathFile(L"\\USB Disk\\thing"));
-  }
+  InManager([&] {
+    struct Case {
+      int type;
+      const char* file;
+      WPARAM code;
+    };
+    for (const Case& c : {Case{FILETYPE_PICTURE, "Photo.path", 86}, Case{FILETYPE_TEXT, "Note.path", 28}}) {
+      EXPECT_EQ(LaunchFile(L"\\USB Disk\\thing", c.type), 1);
+      EXPECT_EQ(Codes(), std::vector<WPARAM>{c.code});
+      EXPECT_EQ(ReadHost(session_.HostPath(std::string("NAND FLASH/Profile/") + c.file)),
+                EncodePathFile(L"\\USB Disk\\thing"));
+    }
+  });
 }
 
 TEST_F(HandOverTest, OtherFilesGoToTheOpenerWithTheirHostPath) {
-  const fs::path script = session_.Base() / "opener.sh";
-  const fs::path log = session_.Base() / "opened.txt";
-  {
-    std::ofstream out(script);
-    out << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << log.string() << "'\n";
-  }
-  fs::permissions(script, fs::perms::owner_all);
-  setenv("VEMO_OPEN_PROGRAM", script.c_str(), 1);
-  session_.WriteFile("USB Disk/it's \"odd\"; $(x).pdf", "x");
-  EXPECT_EQ(LaunchFile(L"\\USB Disk\\it's \"odd\"; $(x).pdf", FILETYPE_PDF), 1);
-  for (int i = 0; i < 200 && !fs::exists(log); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  std::ifstream in(log);
-  std::string got((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(got, "1|" + session_.HostPath("USB Disk/it's \"odd\"; $(x).pdf").string());
-  unsetenv("VEMO_OPEN_PROGRAM");
+  InManager([&] {
+    const fs::path script = session_.Base() / "opener.sh";
+    const fs::path log = session_.Base() / "opened.txt";
+    {
+      std::ofstream out(script);
+      out << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << log.string() << "'\n";
+    }
+    fs::permissions(script, fs::perms::owner_all);
+    setenv("VEMO_OPEN_PROGRAM", script.c_str(), 1);
+    session_.WriteFile("USB Disk/it's \"odd\"; $(x).pdf", "x");
+    EXPECT_EQ(LaunchFile(L"\\USB Disk\\it's \"odd\"; $(x).pdf", FILETYPE_PDF), 1);
+    for (int i = 0; i < 200 && !fs::exists(log); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::ifstream in(log);
+    std::string got((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(got, "1|" + session_.HostPath("USB Disk/it's \"odd\"; $(x).pdf").string());
+    unsetenv("VEMO_OPEN_PROGRAM");
+  });
 }
 
 }  // namespace
