@@ -7,7 +7,19 @@
 
 namespace vemo::test {
 
+namespace {
+
+constexpr int kStartTries = 5;
+
+}  // namespace
+
 Xvfb::Xvfb(std::vector<std::string> extra) {
+  // Servers that start side by side can reach for the same free number; the one that loses ends
+  // without a number, and another try takes the next free one.
+  for (int attempt = 0; attempt < kStartTries && display_.empty(); ++attempt) Start(extra);
+}
+
+void Xvfb::Start(const std::vector<std::string>& extra) {
   std::vector<std::string> args{"Xvfb",       "-displayfd", "3",   "-screen",   "0",
                                 "800x480x24", "-nolisten",  "tcp", "-nolisten", "unix"};
   args.insert(args.end(), extra.begin(), extra.end());
@@ -27,7 +39,12 @@ Xvfb::Xvfb(std::vector<std::string> extra) {
   char c;
   while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
   close(fds[0]);
-  if (!number.empty()) display_ = ":" + number;
+  if (!number.empty()) {
+    display_ = ":" + number;
+  } else if (pid_ > 0) {
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
 }
 
 Xvfb::~Xvfb() {

@@ -22,6 +22,8 @@ class Xvfb {
   const std::string& display() const { return display_; }
 
  private:
+  void Start(const std::vector<std::string>& extra);
+
   pid_t pid_ = -1;
   std::string display_;
 };
