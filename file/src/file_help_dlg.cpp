@@ -13,6 +13,33 @@ constexpr RECT kTitleRect = vemo::file::layout::kHelpTitle;
 constexpr RECT kTextRect = vemo::file::layout::kHelpText;
 constexpr POINT kIconAt = vemo::file::layout::kHelpIconAt;
 constexpr COLORREF kIconKey = 0xFF00FF;
+constexpr int kTitleHeight = 50;
+constexpr int kSmallestTitleHeight = 12;
+
+HFONT MakeFont(int height) {
+  return ::CreateFont(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY,
+                      FF_SWISS, L"Arial");
+}
+
+// The title keeps its font's size while it fits its box on one line; a longer title (or a longer
+// translation of it) gets the largest size that does, instead of wrapping out of the box.
+int TitleHeightFor(const CString& title) {
+  const int width = kTitleRect.right - kTitleRect.left;
+  const int height = kTitleRect.bottom - kTitleRect.top;
+  HDC screen = ::GetDC(nullptr);
+  int size = kTitleHeight;
+  for (; size > kSmallestTitleHeight; --size) {
+    HFONT font = MakeFont(size);
+    HGDIOBJ previous = ::SelectObject(screen, font);
+    SIZE extent{};
+    ::GetTextExtentPoint32(screen, title, title.GetLength(), &extent);
+    ::SelectObject(screen, previous);
+    ::DeleteObject(font);
+    if (extent.cx <= width && extent.cy <= height) break;
+  }
+  ::ReleaseDC(nullptr, screen);
+  return size;
+}
 
 }  // namespace
 
@@ -53,10 +80,8 @@ BOOL CFileHelpDlg::OnInitDialog() {
     m_IconSurface.LoadBitmapW(m_hIcon);
     m_hIcon = nullptr;
   }
-  m_TextFont.CreateFont(36, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY,
-                        FF_SWISS, L"Arial");
-  m_TitleFont.CreateFont(50, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY,
-                         FF_SWISS, L"Arial");
+  m_TextFont.Attach(MakeFont(36));
+  m_TitleFont.Attach(MakeFont(TitleHeightFor(m_strTitle)));
   const COLORREF text = CVemoSkins::GetReserveColor(m_crBk);
   m_btnClose.Create(L"X", WS_CHILD | WS_VISIBLE | WS_TABSTOP, kCloseRect, this, IDCANCEL);
   m_btnClose.SetCBStyle(CBSTYLE_ROUNDBORDER | CBSTYLE_TRANSPARENT);
