@@ -5,6 +5,9 @@
 #include <ipc/sync.h>
 
 #include <gtest/gtest.h>
+#include <support/child_reaping.h>
+
+#include <signal.h>
 
 #include <chrono>
 #include <filesystem>
@@ -167,6 +170,35 @@ TEST_F(ProcessTest, EndAppOfAHangingVideoPlayerGivesUpAfterASecond) {
     const auto again = std::chrono::steady_clock::now();
     CVemoCore::EndApp(APP_ID_RADIO);
     EXPECT_LT(std::chrono::steady_clock::now() - again, 500ms);
+  });
+}
+
+// Manager keeps the handles of the programs it started until it starts the next one; an ended
+// program must not wait there as a zombie meanwhile, whether it closed on code 2 or was killed.
+TEST_F(ProcessTest, AnEndedProgramIsNoZombieWhileItsHandleGivesItsExitCode) {
+  InManager([&] {
+    const auto start = [&](int id) {
+      const std::string log = LogPath(id).string();
+      const std::wstring arguments = L"app " + std::to_wstring(id) + L" --log " + std::wstring(log.begin(), log.end());
+      EXPECT_EQ(CVemoCore::RunApp(id, TestAppPath().c_str(), 0, arguments.c_str()), 1);
+      EXPECT_TRUE(WaitUntil([id] { return CVemoCore::GetAppMainWnd(id) != nullptr; }));
+      return static_cast<pid_t>(CVemoCore::GetAppProcessID(id));
+    };
+    const pid_t closed = start(APP_ID_VIDEO_PLAYER);
+    CVemoCore::EndApp(APP_ID_VIDEO_PLAYER);
+    EXPECT_TRUE(WaitUntil([] { return CVemoCore::GetAppStatus(APP_ID_VIDEO_PLAYER) == APP_STATUS_NONE; }));
+    EXPECT_TRUE(vemo::test::ReapedWithin(closed, 20s));
+
+    const pid_t killed = start(APP_ID_SETTINGS);
+    ASSERT_EQ(kill(killed, SIGKILL), 0);  // ends without clearing its entry
+    EXPECT_TRUE(vemo::test::ReapedWithin(killed, 20s));
+    HANDLE process = CVemoCore::GetAppProcessHandle(APP_ID_SETTINGS);
+    ASSERT_NE(process, nullptr);
+    EXPECT_EQ(WaitForSingleObject(process, 0), WAIT_OBJECT_0);
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeProcess(process, &code));
+    EXPECT_EQ(code, 128u + SIGKILL);
+    EXPECT_TRUE(WaitUntil([] { return CVemoCore::IsAppRunning(APP_ID_SETTINGS) == 0; }));
   });
 }
 

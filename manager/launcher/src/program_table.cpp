@@ -1,40 +1,21 @@
 #include "manager/launcher/program_table.h"
 
+#include <core/app_programs.h>
+
 #include <base/strings.h>
 #include <base/vpath.h>
 
-#include <array>
 #include <charconv>
 #include <fstream>
-#include <iterator>
 
 namespace vemo::manager {
 namespace {
 
-struct NamedProgram {
-  int id;
-  const wchar_t* path;
-};
-
-// The system's own programs, in the home folder (Cinevo in its sub-folder).
-constexpr std::array kOwnPrograms{
-    NamedProgram{0, L"Manager.exe"},    NamedProgram{1, L"Sonelda.exe"},  NamedProgram{3, L"Tracewin.exe"},
-    NamedProgram{6, L"Radio.exe"},      NamedProgram{8, L"Flipora.exe"},  NamedProgram{9, L"Hanbora.exe"},
-    NamedProgram{12, L"Telephone.exe"}, NamedProgram{13, L"Confiva.exe"}, NamedProgram{17, L"Player\\Cinevo.exe"},
-    NamedProgram{23, L"Jotterel.exe"},  NamedProgram{27, L"Dockel.exe"},  NamedProgram{29, L"Discaro.exe"},
-    NamedProgram{35, L"Stelmar.exe"},
-};
-
-// File names that stand for an id without being in the built-in table: the other player dock and
-// the outside programs as the installed Programs.txt names them.
-constexpr std::array kOtherNames{
-    NamedProgram{27, L"Vantis"},     NamedProgram{5, L"VideoInput"}, NamedProgram{7, L"Game7"},
-    NamedProgram{10, L"Game10"},     NamedProgram{11, L"Game11"},    NamedProgram{16, L"MemoPad"},
-    NamedProgram{21, L"BookReader"}, NamedProgram{24, L"Osd"},       NamedProgram{30, L"Cassette"},
-    NamedProgram{34, L"Slot34"},     NamedProgram{18, L"CardMap"},   NamedProgram{22, L"MapViewer"},
-    NamedProgram{31, L"Emulator"},   NamedProgram{32, L"Game32"},    NamedProgram{19, L"PictureTool"},
-    NamedProgram{25, L"Compass"},    NamedProgram{33, L"StoreTool"}, NamedProgram{4, L"Navigator"},
-};
+// The system's own programs live in the home folder, Cinevo in a sub-folder of its own.
+std::wstring OwnProgramPath(const APP_PROGRAM& program) {
+  const std::wstring file = std::wstring(program.name) + L".exe";
+  return program.id == APP_ID_VIDEO_PLAYER ? L"Player\\" + file : file;
+}
 
 std::string_view Trim(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -51,17 +32,10 @@ std::optional<int> ParseInt(std::string_view text) {
   return value;
 }
 
-std::wstring_view BaseName(std::wstring_view path) {
-  const auto slash = path.find_last_of(L"\\/");
-  if (slash != std::wstring_view::npos) path.remove_prefix(slash + 1);
-  if (path.size() > 4 && EqualsNoCase(path.substr(path.size() - 4), L".exe")) path.remove_suffix(4);
-  return path;
-}
-
 }  // namespace
 
 CProgramTable::CProgramTable() : entries_(kCount) {
-  for (const auto& own : kOwnPrograms) entries_[own.id] = {own.path, 0};
+  for (const APP_PROGRAM& own : APP_OWN_PROGRAMS) entries_[own.id] = {OwnProgramPath(own), 0};
 }
 
 int CProgramTable::Apply(std::string_view text) {
@@ -117,18 +91,6 @@ std::wstring CProgramTable::PathOf(int id, std::wstring_view homePath) const {
   std::wstring path(homePath);
   if (!path.empty() && path.back() != L'\\') path += L'\\';
   return path + entry->path;
-}
-
-int CProgramTable::IdOfProgramName(std::wstring_view fileName) {
-  const std::wstring_view name = BaseName(fileName);
-  if (name.empty()) return -1;
-  for (const auto& own : kOwnPrograms) {
-    if (EqualsNoCase(BaseName(own.path), name)) return own.id;
-  }
-  for (const auto& other : kOtherNames) {
-    if (EqualsNoCase(other.path, name)) return other.id;
-  }
-  return -1;
 }
 
 }  // namespace vemo::manager

@@ -1,5 +1,7 @@
 #include "manager/launcher/program_table.h"
 
+#include <core/app_programs.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -59,7 +61,7 @@ TEST(ProgramTableTest, InstalledFileNamesEveryOutsideProgram) {
     EXPECT_EQ(table.Entry(row.id)->watch, row.watch) << row.id;
     // A stub copy named like the installed file stands in for the program.
     const std::wstring path = table.PathOf(row.id, L"\\Vemo");
-    EXPECT_EQ(CProgramTable::IdOfProgramName(path), row.id) << row.id;
+    EXPECT_EQ(vemo::core::AppIdOfProgramName(path), row.id) << row.id;
   }
 }
 
@@ -75,7 +77,7 @@ TEST(ProgramTableTest, FileNamesGiveIds) {
                     {L"Dockel", 27},
                     {L"vemo-stubapp", -1},
                     {L"", -1}};
-  for (const auto& row : rows) EXPECT_EQ(CProgramTable::IdOfProgramName(row.name), row.id) << row.id;
+  for (const auto& row : rows) EXPECT_EQ(vemo::core::AppIdOfProgramName(row.name), row.id) << row.id;
 }
 
 }  // namespace

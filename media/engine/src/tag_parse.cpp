@@ -71,10 +71,25 @@ UINT LanguageCodePage(int language) {
 
 UINT GetLanguageCodePage() { return LanguageCodePage(CVemoSkins::GetLanguage()); }
 
+namespace {
+
+constexpr UINT kWesternPage = 1252;
+
+bool DecodeTagText(UINT codePage, std::string_view bytes, std::wstring& wide) {
+  if (codePage == CP_ACP || codePage == CP_OEMCP) codePage = GetACP();
+  // Tag writers store 8-bit text in Latin-1 or Windows-1252 far more often than in UTF-8: under a
+  // UTF-8 page, text that is not UTF-8 is read as Windows-1252 instead of showing marks.
+  if (codePage == CP_UTF8 && !vemo::IsValidUtf8(bytes)) codePage = kWesternPage;
+  return vemo::DecodeCodePage(codePage, bytes, wide);
+}
+
+}  // namespace
+
 void ConvertTagText(UINT codePage, const char* text, wchar_t* out, int outChars) {
   if (text == nullptr || out == nullptr || outChars < 1) return;
+  const std::string_view bytes(text);
   std::wstring wide;
-  if (!vemo::DecodeCodePage(codePage, std::string_view(text), wide)) vemo::DecodeCodePage(CP_ACP, text, wide);
+  if (!DecodeTagText(codePage, bytes, wide)) DecodeTagText(CP_ACP, bytes, wide);
   vemo::CopyText(wide, out, static_cast<std::size_t>(outChars));
 }
 

@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -203,6 +204,52 @@ TEST_F(TagReaderTest, CodePageFollowsTheLanguage) {
   TRACK_INFO russian;
   ASSERT_EQ(GetTrackInfo(Wide(path).c_str(), russian), 1);
   EXPECT_EQ(std::wstring(russian.title), L"\u0426\u0420\u041E\u0414");  // the same bytes as 1251
+}
+
+// 8-bit titles as tag writers store them, read whole through the reader in the language's page or,
+// without one, the system's page (65001 unless VEMO_ACP says otherwise).
+TEST_F(TagReaderTest, EightBitTitlesReadWholeInTheirPage) {
+  const struct {
+    const char* name;
+    int language;
+    const char* systemPage;  // VEMO_ACP; null: the default, UTF-8
+    std::string title;
+    std::wstring expected;
+  } cases[] = {
+      {"hebrew.mp3", VEMO_LANG_HEBREW, nullptr, "\xF9\xEC\xE5\xED", L"\u05E9\u05DC\u05D5\u05DD"},
+      {"vietnamese.mp3", VEMO_LANG_VIETNAMESE, "1258", "Vi\xEA\xF2t", L"Vi\u1EC7t"},
+      {"latin1.mp3", VEMO_LANG_ENGLISH, nullptr, "Caf\xE9", L"Caf\u00E9"},
+      {"windows1252.mp3", VEMO_LANG_ENGLISH, nullptr,
+       "\x80 5 \x96 Fa\xE7"
+       "ade",
+       L"\u20AC 5 \u2013 Fa\u00E7ade"},
+      {"utf8.mp3", VEMO_LANG_ENGLISH, nullptr, "Caf\xC3\xA9 \xE4\xB8\xAD", L"Caf\u00E9 \u4E2D"},
+      {"cyrillic_system.mp3", VEMO_LANG_ENGLISH, "1251", "\xCF\xF0\xE8", L"\u041F\u0440\u0438"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.systemPage) setenv("VEMO_ACP", c.systemPage, 1);
+    CVemoSkins::SetLanguage(static_cast<VEMO_LANG>(c.language));
+    const auto path = Write(c.name, Join(Audio(300), Id3v1Block(c.title, "x")));
+    TRACK_INFO info;
+    ASSERT_EQ(GetTrackInfo(Wide(path).c_str(), info), 1);
+    EXPECT_EQ(std::wstring(info.title), c.expected);
+    unsetenv("VEMO_ACP");
+  }
+}
+
+// A file from a tag writer that stores ID3 version 1 text in Latin-1, on a unit left on its
+// default UTF-8 page: the titles show their accented letters, not "Caf" and a mark.
+TEST_F(TagReaderTest, Latin1TagOfATagWriterReadsWholeUnderTheUtf8Page) {
+  const auto mp3 = session_.Root() / "Cafe.mp3";
+  ASSERT_TRUE(vemo::test::CopyMedia(vemo::test::MediaKind::Latin1Mp3, mp3, 0.5));
+  unsetenv("VEMO_ACP");
+  ASSERT_EQ(GetACP(), CP_UTF8);
+  ASSERT_EQ(CVemoSkins::GetLanguage(), VEMO_LANG_ENGLISH);
+  TRACK_INFO info;
+  ASSERT_EQ(GetTrackInfo(Wide(mp3).c_str(), info), 1);
+  EXPECT_EQ(std::wstring(info.title), L"Caf\u00E9");
+  EXPECT_EQ(std::wstring(info.artist), L"Zo\u00EB");
 }
 
 TEST(AudioFileTypeTest, ByExtension) {

@@ -70,6 +70,23 @@ iconv_t DecoderFor(UINT codePage) {
   return converter->get();
 }
 
+void AppendUtf32(const char* begin, const char* end, std::wstring& out) {
+  for (const char* p = begin; p + 4 <= end; p += 4) {
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    out.push_back(static_cast<wchar_t>(u[0] | (u[1] << 8) | (u[2] << 16) | (static_cast<char32_t>(u[3]) << 24)));
+  }
+}
+
+// Hands out what the converter still holds. The decoders of pages with combining marks (1255,
+// 1258) keep the last letter back until they know no mark follows to join it.
+void FlushDecoder(iconv_t cd, std::wstring& out) {
+  char buffer[64];
+  char* outPtr = buffer;
+  std::size_t outLeft = sizeof buffer;
+  iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+  AppendUtf32(buffer, outPtr, out);
+}
+
 }  // namespace
 
 bool DecodeCodePage(UINT codePage, std::string_view bytes, std::wstring& out) {
@@ -90,21 +107,19 @@ bool DecodeCodePage(UINT codePage, std::string_view bytes, std::wstring& out) {
     std::size_t outLeft = sizeof buffer;
     const std::size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
     const int error = result == static_cast<std::size_t>(-1) ? errno : 0;
-    for (const char* p = buffer; p + 4 <= outPtr; p += 4) {
-      const auto* u = reinterpret_cast<const unsigned char*>(p);
-      out.push_back(static_cast<wchar_t>(u[0] | (u[1] << 8) | (u[2] << 16) | (static_cast<char32_t>(u[3]) << 24)));
-    }
-    if (error == EILSEQ) {
+    AppendUtf32(buffer, outPtr, out);
+    if (error == EILSEQ || error == EINVAL) {
+      // A letter held back comes before the mark that stands for the bad bytes.
+      FlushDecoder(cd, out);
       out.push_back(static_cast<wchar_t>(kReplacementChar));
+      if (error == EINVAL) return true;  // cut sequence at the end
       ++in;
       --inLeft;
-    } else if (error == EINVAL) {  // cut sequence at the end
-      out.push_back(static_cast<wchar_t>(kReplacementChar));
-      break;
     } else if (error != 0 && error != E2BIG) {
       break;
     }
   }
+  FlushDecoder(cd, out);
   return true;
 }
 

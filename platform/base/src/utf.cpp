@@ -93,6 +93,15 @@ std::wstring Utf8ToWide(std::string_view utf8) {
   return out;
 }
 
+bool IsValidUtf8(std::string_view bytes) {
+  constexpr std::string_view kEncodedReplacement = "\xEF\xBF\xBD";
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t start = i;
+    if (DecodeUtf8(bytes, i) == kReplacementChar && bytes.substr(start, i - start) != kEncodedReplacement) return false;
+  }
+  return true;
+}
+
 std::string WideToUtf8(std::wstring_view text) {
   // Paths and names are mostly ASCII: that run is copied without the per-character append.
   std::size_t ascii = 0;

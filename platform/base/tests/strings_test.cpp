@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -127,6 +131,107 @@ TEST(AnsiCodePage, TextsConvertedOneAfterAnotherDoNotAffectEachOther) {
     std::wstring out;
     EXPECT_EQ(vemo::DecodeCodePage(step.page, step.bytes, out), !step.text.empty()) << step.page;
     EXPECT_EQ(out, step.text) << step.page;
+  }
+}
+
+std::string Hex(const std::string& bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : bytes) {
+    out += kDigits[static_cast<unsigned char>(c) >> 4];
+    out += kDigits[static_cast<unsigned char>(c) & 0xF];
+  }
+  return out;
+}
+
+// The whole text through a converter of its own, flushed at the end; nullopt when the converter
+// refuses the text.
+std::optional<std::wstring> WholeStringResult(UINT page, const std::string& bytes) {
+  const iconv_t cd = iconv_open("UTF-32LE", ("CP" + std::to_string(page)).c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string converted(bytes.size() * 8 + 16, '\0');
+  char* in = const_cast<char*>(bytes.data());
+  std::size_t inLeft = bytes.size();
+  char* out = converted.data();
+  std::size_t outLeft = converted.size();
+  const bool whole = iconv(cd, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1) &&
+                     iconv(cd, nullptr, nullptr, &out, &outLeft) != static_cast<std::size_t>(-1);
+  iconv_close(cd);
+  if (!whole) return std::nullopt;
+  std::wstring text;
+  for (const char* p = converted.data(); p + 4 <= out; p += 4) {
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    text.push_back(static_cast<wchar_t>(u[0] | (u[1] << 8) | (u[2] << 16) | (static_cast<char32_t>(u[3]) << 24)));
+  }
+  return text;
+}
+
+// The tag pages of the languages and the ANSI pages a unit may be set to. Every text of one or two
+// bytes above ASCII, after a letter, decodes as the converter decodes the whole string: the last
+// letter is never held back (1255 and 1258 keep a letter until they know whether a mark joins it).
+TEST(AnsiCodePage, EveryPageDecodesAsTheWholeStringConverts) {
+  const UINT pages[] = {874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258};
+  std::vector<std::string> texts;
+  for (int first = 0x80; first <= 0xFF; ++first) {
+    texts.push_back(std::string("a") + static_cast<char>(first));
+    for (int second = 0x41; second <= 0xFF; ++second) {
+      texts.push_back(std::string("a") + static_cast<char>(first) + static_cast<char>(second));
+    }
+  }
+  for (const UINT page : pages) {
+    int compared = 0;
+    int mismatches = 0;
+    for (const std::string& text : texts) {
+      const auto expected = WholeStringResult(page, text);
+      if (!expected) continue;
+      ++compared;
+      std::wstring decoded;
+      ASSERT_TRUE(vemo::DecodeCodePage(page, text, decoded)) << page;
+      if (decoded != *expected && ++mismatches <= 3) {
+        ADD_FAILURE() << "page " << page << ": bytes " << Hex(text) << " gave " << vemo::WideToUtf8(decoded) << ", not "
+                      << vemo::WideToUtf8(*expected);
+      }
+    }
+    EXPECT_GT(compared, 1000) << page;
+    EXPECT_EQ(mismatches, 0) << page;
+  }
+}
+
+TEST(AnsiCodePage, TextsEndingInALetterThatCanCombineKeepIt) {
+  const struct {
+    UINT page;
+    std::string bytes;
+    std::wstring text;
+  } cases[] = {
+      {1255, "\xF9\xEC\xE5\xED", L"\u05E9\u05DC\u05D5\u05DD"},  // shalom
+      {1255, "\xE5", L"\u05D5"},
+      {1255, "\xF9\xD1", L"\uFB2A"},  // a letter joined with its mark
+      {1255, "\xE0\xC8", L"\uFB2F"},
+      {1255, "\xF9\xFF", L"\u05E9\uFFFD"},  // held letter before a bad byte
+      {1258, "Vi\xEA\xF2t", L"Vi\u1EC7t"},  // composed with its dot below
+      {1258, "Vi\xEA", L"Vi\u00EA"},
+  };
+  for (const auto& c : cases) {
+    std::wstring out;
+    ASSERT_TRUE(vemo::DecodeCodePage(c.page, c.bytes, out)) << c.page;
+    EXPECT_EQ(out, c.text) << c.page << " " << vemo::WideToUtf8(c.text);
+    // Counted like the device's own conversion, without a terminator to push the letter out.
+    wchar_t buffer[16] = {};
+    const int written = MultiByteToWideChar(c.page, 0, c.bytes.data(), static_cast<int>(c.bytes.size()), buffer, 16);
+    EXPECT_EQ(std::wstring(buffer, static_cast<std::size_t>(written)), c.text) << c.page;
+  }
+  AcpScope scope("1255");
+  EXPECT_EQ(vemo::AnsiToWide("\xF9\xEC\xE5\xED"), L"\u05E9\u05DC\u05D5\u05DD");
+}
+
+TEST(IsValidUtf8, RefusesEveryMalformedSequenceButNotAnEncodedReplacement) {
+  EXPECT_TRUE(vemo::IsValidUtf8(""));
+  EXPECT_TRUE(vemo::IsValidUtf8("Caf\xC3\xA9 \xE4\xB8\xAD\xF0\x9F\x98\x80"));
+  EXPECT_TRUE(vemo::IsValidUtf8("\xEF\xBF\xBD"));
+  for (const Utf8Case& c :
+       {Utf8Case{"latin-1", "Caf\xE9", L""}, Utf8Case{"cut", "ab\xE4\xB8", L""}, Utf8Case{"overlong", "\xC0\xAF", L""},
+        Utf8Case{"surrogate", "\xED\xA0\x80", L""}, Utf8Case{"stray continuation", "a\x80", L""}}) {
+    EXPECT_FALSE(vemo::IsValidUtf8(c.input)) << c.name;
   }
 }
 

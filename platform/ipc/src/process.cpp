@@ -1,4 +1,4 @@
-// Child processes on pidfds: waitable, terminable without pid reuse races, always reaped.
+// Child processes on pidfds: waitable, terminable without pid reuse races, reaped as they end.
 #include <ipc/process.h>
 
 #include <base/child_signals.h>
@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/eventfd.h>
 #include <sys/stat.h>
@@ -19,9 +20,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #ifndef P_PIDFD
 #define P_PIDFD 3
@@ -39,86 +42,16 @@ int PidfdSendSignal(int pidfd, int signal) {
   return static_cast<int>(syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0));
 }
 
-// Reaps children whose handles were all closed while they still ran. Runs a thread only while
-// there is such a child; the thread is joined when the library goes.
-class Reaper {
- public:
-  static Reaper* Instance() {
-    static Reaper reaper;
-    return gone_.load() ? nullptr : &reaper;
-  }
-
-  ~Reaper() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    Wake();
-    if (thread_.joinable()) thread_.join();
-    gone_ = true;
-  }
-
-  void Adopt(UniqueFd pidfd) {
-    std::lock_guard lock(mutex_);
-    orphans_.push_back(std::move(pidfd));
-    if (!thread_.joinable()) {
-      thread_ = std::thread([this] { Run(); });
-    }
-    Wake();
-  }
-
- private:
-  Reaper() : wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
-
-  void Wake() {
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const auto written = ::write(wake_.Get(), &one, sizeof one);
-  }
-
-  void Run() {
-    std::vector<pollfd> fds;
-    for (;;) {
-      fds.clear();
-      fds.push_back({wake_.Get(), POLLIN, 0});
-      {
-        std::lock_guard lock(mutex_);
-        if (stopping_) return;
-        for (const auto& orphan : orphans_) fds.push_back({orphan.Get(), POLLIN, 0});
-      }
-      if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return;
-      std::uint64_t drained = 0;
-      [[maybe_unused]] const auto read = ::read(wake_.Get(), &drained, sizeof drained);
-      std::lock_guard lock(mutex_);
-      std::erase_if(orphans_, [](const UniqueFd& pidfd) {
-        siginfo_t info{};
-        return waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(pidfd.Get()), &info, WEXITED | WNOHANG) != 0 ||
-               info.si_pid != 0;
-      });
-    }
-  }
-
-  static inline std::atomic<bool> gone_{false};
-  std::mutex mutex_;
-  bool stopping_ = false;
-  UniqueFd wake_;
-  std::vector<UniqueFd> orphans_;
-  std::thread thread_;
-};
-
-// One process, shared by its process and thread handles.
+// One process, shared by its process and thread handles and, while it runs, by the child watch.
 class ChildState {
  public:
   ChildState(UniqueFd pidfd, pid_t pid, bool ourChild) : pidfd_(std::move(pidfd)), pid_(pid), ourChild_(ourChild) {}
 
-  ~ChildState() {
-    if (!ourChild_ || Ended()) return;
-    if (Reaper* reaper = Reaper::Instance()) reaper->Adopt(std::move(pidfd_));
-  }
-
   int PollFd() const { return pidfd_.Get(); }
   pid_t Pid() const { return pid_; }
 
-  // Reaps the child if it has ended; true once it has.
+  // Reaps the child if it has ended; true once it has. The descriptor stays readable after the
+  // reap, so waits on the handle still see the end.
   bool Ended() {
     std::lock_guard lock(mutex_);
     return EndedLocked();
@@ -151,7 +84,7 @@ class ChildState {
     }
     siginfo_t info{};
     if (waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(pidfd_.Get()), &info, WEXITED | WNOHANG) != 0) {
-      // Reaped through another handle opened by pid: ended, status unknown.
+      // Reaped by code that waits for it by pid: ended, status unknown.
       ended_ = errno == ECHILD;
       exitCode_ = 0;
       return ended_;
@@ -176,6 +109,132 @@ class ChildState {
   DWORD exitCode_ = STILL_ACTIVE;
   std::optional<UINT> terminateCode_;
 };
+
+// Reaps every child of this process the moment it ends, whether or not a handle to it is open:
+// an ended program never stays behind as a zombie until someone asks for its code. The status is
+// kept in the child's state, so open handles still give the exit code. The thread runs only while
+// some child runs and is joined when the library goes.
+class ChildWatch {
+ public:
+  static ChildWatch* Instance() {
+    static ChildWatch watch;
+    if (gone_.load()) return nullptr;
+    watch.ForgetParentAfterFork();
+    return &watch;
+  }
+
+  ~ChildWatch() {
+    ForgetParentAfterFork();
+    std::unique_ptr<std::thread> thread;
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+      thread = std::move(thread_);
+    }
+    Wake();
+    if (thread && thread->joinable()) thread->join();
+    gone_ = true;
+    live_ = nullptr;
+  }
+
+  void Watch(std::shared_ptr<ChildState> child) {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    children_.push_back(std::move(child));
+    if (!running_) {
+      // A thread that found nothing to watch has left its loop; collect it before the next.
+      if (thread_ && thread_->joinable()) thread_->join();
+      running_ = true;
+      thread_ = std::make_unique<std::thread>([this] { Run(); });
+    }
+    Wake();
+  }
+
+  // The state of a running child of this process, so that every handle to it shares one status.
+  std::shared_ptr<ChildState> Find(pid_t pid) {
+    std::lock_guard lock(mutex_);
+    for (const auto& child : children_) {
+      if (child->Pid() == pid) return child;
+    }
+    return nullptr;
+  }
+
+ private:
+  ChildWatch() : owner_(getpid()), wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+    live_ = this;
+    // A process forked without exec (tests do) must find the lock free; the watch thread never
+    // holds it for long.
+    pthread_atfork([] { Lock(); }, [] { Unlock(); }, [] { Unlock(); });
+  }
+
+  static void Lock() {
+    if (ChildWatch* watch = live_) watch->mutex_.lock();
+  }
+  static void Unlock() {
+    if (ChildWatch* watch = live_) watch->mutex_.unlock();
+  }
+
+  // In a forked copy of the process, the thread, the children and the wake-up descriptor are the
+  // parent's: the copy starts afresh, leaving the thread object alone (there is no such thread here).
+  void ForgetParentAfterFork() {
+    std::lock_guard lock(mutex_);
+    if (owner_ == getpid()) return;
+    owner_ = getpid();
+    parentsThread_ = thread_.release();
+    children_.clear();
+    running_ = false;
+    wake_ = UniqueFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+  }
+
+  void Wake() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(wake_.Get(), &one, sizeof one);
+  }
+
+  void Run() {
+    std::vector<pollfd> fds;
+    for (;;) {
+      fds.clear();
+      {
+        std::lock_guard lock(mutex_);
+        if (stopping_ || children_.empty()) {
+          running_ = false;
+          return;
+        }
+        fds.push_back({wake_.Get(), POLLIN, 0});
+        for (const auto& child : children_) fds.push_back({child->PollFd(), POLLIN, 0});
+      }
+      if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
+        std::lock_guard lock(mutex_);
+        running_ = false;
+        return;
+      }
+      std::uint64_t drained = 0;
+      [[maybe_unused]] const auto read = ::read(fds.front().fd, &drained, sizeof drained);
+      std::lock_guard lock(mutex_);
+      std::erase_if(children_, [](const std::shared_ptr<ChildState>& child) { return child->Ended(); });
+    }
+  }
+
+  static inline std::atomic<bool> gone_{false};
+  static inline std::atomic<ChildWatch*> live_{nullptr};
+  std::mutex mutex_;
+  pid_t owner_;
+  bool stopping_ = false;
+  bool running_ = false;
+  UniqueFd wake_;
+  std::vector<std::shared_ptr<ChildState>> children_;
+  std::unique_ptr<std::thread> thread_;
+  std::thread* parentsThread_ = nullptr;  // the parent's, in a forked copy: never joined, never freed
+};
+
+std::shared_ptr<ChildState> NewChildState(UniqueFd pidfd, pid_t pid, bool ourChild) {
+  auto state = std::make_shared<ChildState>(std::move(pidfd), pid, ourChild);
+  if (ourChild) {
+    if (ChildWatch* watch = ChildWatch::Instance()) watch->Watch(state);
+  }
+  return state;
+}
 
 class ProcessObject final : public KernelObject {
  public:
@@ -304,7 +363,7 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
     waitpid(pid, nullptr, 0);
     return vemo::FailWithErrno(FALSE, error);
   }
-  auto state = std::make_shared<vemo::ChildState>(std::move(pidfd), pid, true);
+  auto state = vemo::NewChildState(std::move(pidfd), pid, true);
   HANDLE process = vemo::RegisterHandle(std::make_shared<vemo::ProcessObject>(state));
   HANDLE thread = vemo::RegisterHandle(std::make_shared<vemo::ProcessObject>(state));
   if (processInformation) {
@@ -348,9 +407,13 @@ HANDLE OpenProcess(DWORD, BOOL, DWORD processId) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
+  // A child started here shares the state its other handles have, and with it its exit code.
+  if (vemo::ChildWatch* watch = vemo::ChildWatch::Instance()) {
+    if (auto known = watch->Find(pid)) return vemo::RegisterHandle(std::make_shared<vemo::ProcessObject>(known));
+  }
   siginfo_t info{};
   const bool ourChild =
       waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(pidfd.Get()), &info, WEXITED | WNOHANG | WNOWAIT) == 0;
   return vemo::RegisterHandle(
-      std::make_shared<vemo::ProcessObject>(std::make_shared<vemo::ChildState>(std::move(pidfd), pid, ourChild)));
+      std::make_shared<vemo::ProcessObject>(vemo::NewChildState(std::move(pidfd), pid, ourChild)));
 }

@@ -3,6 +3,7 @@
 
 #include <base/strings.h>
 
+#include <support/child_reaping.h>
 #include <support/scoped_session.h>
 
 #include <dirent.h>
@@ -22,6 +23,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using vemo::test::ReapedWithin;
 
 std::string ReadHost(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -143,6 +145,13 @@ TEST_F(ProcessTest, OpenProcessByIdWaitsForTheSameProcess) {
   EXPECT_EQ(WaitForSingleObject(opened, 0), WAIT_TIMEOUT);
   ASSERT_TRUE(TerminateProcess(info.hProcess, 5));
   EXPECT_EQ(WaitForSingleObject(opened, 20'000), WAIT_OBJECT_0);
+  // A handle by id to a child started here shares the start's state: one reap, one code.
+  EXPECT_TRUE(ReapedWithin(static_cast<pid_t>(info.dwProcessId), std::chrono::seconds(20)));
+  for (HANDLE handle : {opened, info.hProcess}) {
+    DWORD code = 0;
+    ASSERT_TRUE(GetExitCodeProcess(handle, &code));
+    EXPECT_EQ(code, 5u);
+  }
   CloseHandle(opened);
   CloseHandle(info.hProcess);
   CloseHandle(info.hThread);
@@ -156,13 +165,36 @@ TEST_F(ProcessTest, ChildrenAreReapedEvenWhenTheirHandlesWereClosedEarly) {
   const auto pid = static_cast<pid_t>(info.dwProcessId);
   CloseHandle(info.hProcess);
   CloseHandle(info.hThread);
-  // Its handles are gone while it runs. A zombie keeps its /proc entry, so the entry vanishes
-  // only once the child has been reaped.
-  const fs::path entry = "/proc/" + std::to_string(pid);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  bool gone = false;
-  while (!(gone = !fs::exists(entry)) && std::chrono::steady_clock::now() < deadline) usleep(20'000);
-  EXPECT_TRUE(gone);
+  EXPECT_TRUE(ReapedWithin(pid, std::chrono::seconds(20)));
+}
+
+// Nobody waits on the handles or asks for the code, as with a program Manager started and keeps the
+// handles of: the ended child is no zombie, and the open handles still give its code.
+TEST_F(ProcessTest, AnEndedChildIsReapedWhileItsOpenHandlesKeepItsExitCode) {
+  std::wstring exits = L"-c \"exit 7\"";
+  std::wstring sleeps = L"30";
+  PROCESS_INFORMATION ended, killed;
+  ASSERT_TRUE(CreateProcessW(L"/bin/sh", exits.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &ended));
+  ASSERT_TRUE(
+      CreateProcessW(L"/bin/sleep", sleeps.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &killed));
+  ASSERT_TRUE(TerminateProcess(killed.hProcess, 42));
+  const struct {
+    PROCESS_INFORMATION info;
+    DWORD code;
+  } cases[] = {{ended, 7}, {killed, 42}};
+  for (const auto& c : cases) {
+    EXPECT_TRUE(ReapedWithin(static_cast<pid_t>(c.info.dwProcessId), std::chrono::seconds(20))) << c.code;
+    for (HANDLE handle : {c.info.hProcess, c.info.hThread}) {
+      EXPECT_EQ(WaitForSingleObject(handle, 0), WAIT_OBJECT_0) << c.code;
+      DWORD code = 0;
+      ASSERT_TRUE(GetExitCodeProcess(handle, &code));
+      EXPECT_EQ(code, c.code);
+    }
+    EXPECT_EQ(GetProcessId(c.info.hProcess), c.info.dwProcessId);
+    EXPECT_FALSE(TerminateProcess(c.info.hProcess, 1));
+    CloseHandle(c.info.hProcess);
+    CloseHandle(c.info.hThread);
+  }
 }
 
 TEST_F(ProcessTest, TheChildInheritsNoDescriptors) {

@@ -17,21 +17,14 @@
 #include <string>
 #include <string_view>
 
+#include <skins/skin_store.h>
 #include <skins/string_table.h>
 
 namespace vemo::skins {
 
-// What the library needs from the rest of the system.
-class SkinHost {
+// What the library needs from the rest of the system: the store of its selection, and the clock.
+class SkinHost : public SkinStore {
  public:
-  virtual ~SkinHost() = default;
-  // The virtual home folder ("\Vemo") that holds Skins\ and Strings\.
-  virtual std::wstring HomePath() = 0;
-  // As Core's GetIntParam: a missing name is created with the default.
-  virtual int GetIntParam(const wchar_t* name, int defaultValue) = 0;
-  virtual void SetIntParam(const wchar_t* name, int value) = 0;
-  // Tells every running program that the skin or language changed.
-  virtual void BroadcastSkinChanged() = 0;
   // Makes local time follow the zone; false when the zone database lacks it.
   virtual bool ApplyTimeZone(const std::string& ianaId) = 0;
 };

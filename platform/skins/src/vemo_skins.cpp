@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "colour_words.h"
-#include "core_host.h"
+#include "process_host.h"
 #include "skin_image.h"
 #include "skin_library.h"
 #include "time_zones.h"
@@ -19,7 +19,7 @@ using vemo::skins::SkinLibrary;
 
 // The library's state is per process by nature: which skin and texts this process has loaded.
 SkinLibrary& Library() {
-  static vemo::skins::CoreHost host;
+  static vemo::skins::ProcessHost host;
   static SkinLibrary library(host);
   return library;
 }

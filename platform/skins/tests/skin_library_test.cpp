@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "fake_store.h"
 #include "skin_library.h"
 #include "time_zones.h"
 
@@ -15,23 +16,15 @@ using namespace vemo::skins;
 
 namespace {
 
-// Core's parameter store and broadcast, as the library sees them.
-class FakeHost : public SkinHost {
+// The store and the clock, as the library sees them.
+class FakeHost : public vemo::skins::test::FakeStoreOf<SkinHost> {
  public:
-  std::wstring HomePath() override { return L"\\Vemo"; }
-  int GetIntParam(const wchar_t* name, int defaultValue) override {
-    return params.try_emplace(name, defaultValue).first->second;
-  }
-  void SetIntParam(const wchar_t* name, int value) override { params[name] = value; }
-  void BroadcastSkinChanged() override { ++broadcasts; }
   bool ApplyTimeZone(const std::string& ianaId) override {
     if (ianaId == refusedZone) return false;
     applied.push_back(ianaId);
     return true;
   }
 
-  std::map<std::wstring, int> params;
-  int broadcasts = 0;
   std::vector<std::string> applied;
   std::string refusedZone;
 };

@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include <core/vemocore.h>
 #include <gdi/gdi.h>
 #include <gtest/gtest.h>
 #include <skins/vemo_skins.h>

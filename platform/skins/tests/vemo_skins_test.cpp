@@ -1,31 +1,25 @@
-// The skin library as programs use it: Core's parameter store and command message underneath,
-// the generated default skin installed in a private session.
+// The skin library as programs use it, over a store that records what it keeps and tells, with the
+// generated default skin installed in a private session.
+#include <skins/skin_store.h>
 #include <skins/vemo_skins.h>
 
-#include <core/vemocore.h>
 #include <gdi/gdi.h>
 #include <gdi/surface.h>
 #include <gtest/gtest.h>
 #include <support/scoped_session.h>
-#include <win/queue.h>
-#include <win/window.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
+#include <utility>
 
 #include <imaging/imaging.h>
 
 #include "encoders.h"
+#include "fake_store.h"
 #include "inventory.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-LRESULT TestWndProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  return DefWindowProc(hwnd, msg, wparam, lparam);
-}
 
 class SkinsTest : public vemo::test::SessionTest {
  protected:
@@ -34,39 +28,12 @@ class SkinsTest : public vemo::test::SessionTest {
     fs::create_directories(home);
     fs::copy(fs::path(SKIN_OUT_DIR) / "Skins", home / "Skins", fs::copy_options::recursive);
     fs::copy(fs::path(SKIN_OUT_DIR) / "Strings", home / "Strings", fs::copy_options::recursive);
-    // This process stands in for a running program that hears code 4.
-    WNDCLASS wc{};
-    wc.lpfnWndProc = TestWndProc;
-    wc.lpszClassName = L"SkinsTestProgram";
-    RegisterClass(&wc);
-    window_ = CreateWindowEx(0, L"SkinsTestProgram", L"SkinsTestProgram", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                             nullptr, nullptr);
-    ASSERT_NE(window_, nullptr);
-    CVemoCore::SetAppStatus(APP_ID_RADIO, APP_STATUS_RUNNING);
-    CVemoCore::SetAppMainWnd(APP_ID_RADIO, window_);
+    vemo::skins::UseSkinStore(&store_);
   }
 
-  void TearDown() override {
-    CVemoCore::SetAppStatus(APP_ID_RADIO, APP_STATUS_NONE);
-    if (window_) DestroyWindow(window_);
-  }
+  void TearDown() override { vemo::skins::UseSkinStore(nullptr); }
 
-  // The codes posted to the window within a short while.
-  std::vector<WPARAM> ReceivedCodes() {
-    std::vector<WPARAM> codes;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (std::chrono::steady_clock::now() < deadline) {
-      MSG msg;
-      while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_CORE_COMMAND && msg.hwnd == window_) codes.push_back(msg.wParam);
-      }
-      if (!codes.empty()) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return codes;
-  }
-
-  HWND window_ = nullptr;
+  vemo::skins::test::FakeStore store_;
 };
 
 SIZE BitmapSize(HBITMAP bitmap) {
@@ -132,8 +99,8 @@ TEST_F(SkinsTest, SetLanguageStoresItTellsEveryProgramAndSwitchesTexts) {
   EXPECT_EQ(CVemoSkins::GetLanguage(), VEMO_LANG_ENGLISH);
   EXPECT_STREQ(GetString(104), L"OK");
   CVemoSkins::SetLanguage(VEMO_LANG_CHINESE);
-  EXPECT_EQ(CVemoCore::GetIntParam(L"language", -1), 1);
-  EXPECT_EQ(ReceivedCodes(), std::vector<WPARAM>{4});
+  EXPECT_EQ(store_.params[L"language"], 1);
+  EXPECT_EQ(std::exchange(store_.broadcasts, 0), 1);
   EXPECT_STREQ(GetString(104), L"确定");
   EXPECT_STREQ(CVemoSkins::GetString(25), L"星期日");
   EXPECT_STREQ(GetFormatString(221, "dd"), L"通话中 %02d:%02d");
@@ -145,11 +112,11 @@ TEST_F(SkinsTest, SetLanguageStoresItTellsEveryProgramAndSwitchesTexts) {
 
 TEST_F(SkinsTest, SetSkinStoresTheOneBasedNumber) {
   CVemoSkins::SetSkin(0);
-  EXPECT_EQ(CVemoCore::GetIntParam(L"selected_skin", -1), 1);
-  EXPECT_EQ(ReceivedCodes(), std::vector<WPARAM>{4});
+  EXPECT_EQ(store_.params[L"selected_skin"], 1);
+  EXPECT_EQ(std::exchange(store_.broadcasts, 0), 1);
   CVemoSkins::SetSkin(3);  // no such skin
-  EXPECT_EQ(CVemoCore::GetIntParam(L"selected_skin", -1), 1);
-  EXPECT_TRUE(ReceivedCodes().empty());
+  EXPECT_EQ(store_.params[L"selected_skin"], 1);
+  EXPECT_EQ(std::exchange(store_.broadcasts, 0), 0);
 }
 
 TEST_F(SkinsTest, TimeZonesHaveLabelsInBothLanguages) {
@@ -162,7 +129,7 @@ TEST_F(SkinsTest, TimeZonesHaveLabelsInBothLanguages) {
   EXPECT_EQ(CVemoSkins::GetTimeZoneStringID(72), 0);
   CVemoSkins::SetTimeZone(24);
   EXPECT_EQ(CVemoSkins::GetTimeZoneIndex(), 24);
-  EXPECT_EQ(CVemoCore::GetIntParam(L"time_zone", -1), 24);
+  EXPECT_EQ(store_.params[L"time_zone"], 24);
 }
 
 TEST_F(SkinsTest, VerticalGradientRunsFromTopToBottomColour) {
@@ -202,7 +169,7 @@ TEST_F(SkinsTest, BmpImagesOfAnotherSkinLoadAfterSetSkin) {
   cairo_surface_destroy(green);
   EXPECT_EQ(CVemoSkins::LoadBitmapW(L"EXTRA", 0), nullptr);
   CVemoSkins::SetSkin(1);
-  EXPECT_EQ(CVemoCore::GetIntParam(L"selected_skin", -1), 2);
+  EXPECT_EQ(store_.params[L"selected_skin"], 2);
   HBITMAP extra = CVemoSkins::LoadBitmapW(L"EXTRA", 0);
   ASSERT_NE(extra, nullptr);
   EXPECT_EQ(BitmapSize(extra).cx, 30);

@@ -1,8 +1,7 @@
 #include "stub_options.h"
 
 #include <base/strings.h>
-
-#include "manager/launcher/program_table.h"
+#include <core/app_programs.h>
 
 #include <charconv>
 
@@ -39,7 +38,7 @@ std::optional<StubOptions> ParseStubOptions(const std::vector<std::string>& args
     }
   }
   if (!idGiven && !args.empty()) {
-    options.id = manager::CProgramTable::IdOfProgramName(Utf8ToWide(args[0]));
+    options.id = core::AppIdOfProgramName(Utf8ToWide(args[0]));
   }
   if (options.id < 0) {
     error = "no app id: name the program like one of the system's or give --id N";

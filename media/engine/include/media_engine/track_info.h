@@ -69,5 +69,6 @@ int ParseAsfHeader(const std::uint8_t* bytes, std::size_t size, ASF_CONTENT_DESC
 UINT GetLanguageCodePage();
 UINT LanguageCodePage(int language);
 // 8-bit NUL-terminated text to wide text in `out` (size in characters, terminator included);
-// nothing for a null text, a null buffer or a size below 1.
+// nothing for a null text, a null buffer or a size below 1. Under the UTF-8 page (65001), text
+// that is not valid UTF-8 is read as Windows-1252.
 void ConvertTagText(UINT codePage, const char* text, wchar_t* out, int outChars);

@@ -37,6 +37,12 @@ std::vector<std::string> Pipeline(MediaKind kind, const std::string& out, double
       description = "asfmux name=m preroll=0 ! filesink location=" + out + " " + video + " ! avenc_wmv2 ! m. " + audio +
                     " ! avenc_wmav2 ! m.";
       break;
+    case MediaKind::Latin1Mp3:
+      description = audio +
+                    " ! lamemp3enc ! taginject tags=\"title=\\\"Caf\u00E9\\\",artist=\\\"Zo\u00EB\\\"\" ! "
+                    "id3mux write-v1=true write-v2=false ! filesink location=" +
+                    out;
+      break;
     case MediaKind::VideoOnly:
       description = "videotestsrc pattern=solid-color foreground-color=0xff2060c0 num-buffers=" + frames +
                     " ! video/x-raw,width=640,height=480,framerate=30/1 ! videoconvert ! x264enc "
@@ -109,7 +115,7 @@ bool CopyMedia(MediaKind kind, const std::filesystem::path& path, double seconds
     if (::mkdtemp(name.data()) == nullptr) return false;
     cache.folder = name.data();
   }
-  static const char* const kExtensions[] = {".mp3", ".wma", ".mp4", ".wmv", ".mp4"};
+  static const char* const kExtensions[] = {".mp3", ".wma", ".mp4", ".wmv", ".mp4", ".mp3"};
   const std::string key =
       std::to_string(static_cast<int>(kind)) + "-" + std::to_string(static_cast<int>(seconds * 1000));
   auto it = cache.made.find(key);

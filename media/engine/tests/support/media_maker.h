@@ -15,6 +15,7 @@ enum class MediaKind {
   Mp4,        // 320x240 picture and MP3 sound in MP4
   Wmv,        // 320x240 picture and WMA sound in ASF
   VideoOnly,  // 640x480 solid-colour picture in MP4, no sound
+  Latin1Mp3,  // sine MP3 whose ID3 version 1 tag a tag writer stored in Latin-1 ("Café" by "Zoë")
 };
 
 // Writes a file of the kind, `seconds` long, to `path`; false when GStreamer cannot make it here.

@@ -37,6 +37,8 @@ namespace vemo {
 constexpr char32_t kReplacementChar = 0xFFFD;
 
 std::wstring Utf8ToWide(std::string_view utf8);
+// True when every byte belongs to a well-formed UTF-8 sequence (empty text included).
+bool IsValidUtf8(std::string_view bytes);
 std::string WideToUtf8(std::wstring_view text);
 std::u16string WideToUtf16(std::wstring_view text);
 std::wstring Utf16ToWide(std::u16string_view utf16);

@@ -5,8 +5,8 @@
 // programs carry no extension. The command line is split the way the device does: blanks
 // separate arguments, double quotes group and are removed, backslashes are kept as they are.
 // The child gets argv[0] = the host path, then the arguments; it inherits no descriptor.
-// A process handle is signalled once the process has ended; every child is reaped, also when its
-// handle is closed while it runs.
+// A process handle is signalled once the process has ended. Every child is reaped as soon as it
+// ends, whether or not a handle to it is open; the handles keep its exit code.
 #pragma once
 
 #include <base/handle.h>

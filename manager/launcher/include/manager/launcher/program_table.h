@@ -35,9 +35,6 @@ class CProgramTable {
   // The path to start: a relative entry joined to the home folder; empty when the table has none.
   std::wstring PathOf(int id, std::wstring_view homePath) const;
 
-  // The id a program file name stands for ("Radio", "Radio.exe", "Cinevo"), or -1.
-  static int IdOfProgramName(std::wstring_view fileName);
-
  private:
   std::vector<ProgramEntry> entries_;
 };

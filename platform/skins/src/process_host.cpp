@@ -1,0 +1,48 @@
+#include "process_host.h"
+
+#include <sys/clock.h>
+
+#include <atomic>
+
+namespace vemo::skins {
+
+namespace {
+
+// The store given to the library. Set as Core loads, before any program code runs, and read at
+// every call, so a process never holds on to a store that has been taken back.
+std::atomic<SkinStore*> g_givenStore{nullptr};
+
+constexpr std::wstring_view kDefaultHomePath = L"\\Vemo";
+
+}  // namespace
+
+void UseSkinStore(SkinStore* store) { g_givenStore.store(store); }
+
+std::wstring LocalStore::HomePath() { return std::wstring(kDefaultHomePath); }
+
+int LocalStore::GetIntParam(const wchar_t* name, int defaultValue) {
+  std::lock_guard lock(mutex_);
+  return values_.try_emplace(name, defaultValue).first->second;
+}
+
+void LocalStore::SetIntParam(const wchar_t* name, int value) {
+  std::lock_guard lock(mutex_);
+  values_[name] = value;
+}
+
+SkinStore& ProcessHost::Store() {
+  SkinStore* given = g_givenStore.load();
+  return given != nullptr ? *given : local_;
+}
+
+std::wstring ProcessHost::HomePath() { return Store().HomePath(); }
+
+int ProcessHost::GetIntParam(const wchar_t* name, int defaultValue) { return Store().GetIntParam(name, defaultValue); }
+
+void ProcessHost::SetIntParam(const wchar_t* name, int value) { Store().SetIntParam(name, value); }
+
+void ProcessHost::BroadcastSkinChanged() { Store().BroadcastSkinChanged(); }
+
+bool ProcessHost::ApplyTimeZone(const std::string& ianaId) { return GetSystemClock().SetTimeZone(ianaId); }
+
+}  // namespace vemo::skins
