@@ -7,7 +7,7 @@ scripts/setup-deps.sh
 
 export VEMO_ROOT=${VEMO_ROOT:-${XDG_DATA_HOME:-$HOME/.local/share}/vemo}
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
-cmake -S . -B build -G Ninja -DVEMO_TESTS=OFF -DVEMO_BENCH=OFF >/dev/null
+scripts/configure.sh run build >/dev/null
 cmake --build build -j "$(nproc)"
 cmake --install build --prefix "$VEMO_ROOT/Vemo" >/dev/null
 # The media folders and the profile folder of the internal flash.

@@ -72,38 +72,34 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
 
-wait_for() {  # wait_for <pid> <file> <pattern> <seconds>: until a line of the file matches
-  local pid=$1 file=$2 pattern=$3 seconds=$4
-  for _ in $(seq $((seconds * 20))); do
-    grep -q -- "$pattern" "$file" 2>/dev/null && return 0
+wait_for() {  # wait_for <pid> <file> <pattern> <seconds>: until a line of the file matches (a regex)
+  local pid=$1 file=$2 pattern=$3 seconds=$4 line
+  for _ in $(seq $((seconds * 100))); do
+    if [ -r "$file" ]; then
+      while IFS= read -r line; do
+        [[ $line =~ $pattern ]] && return 0
+      done <"$file"
+    fi
     kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.05
+    sleep 0.01
   done
   return 1
 }
 
 # Every helper runs in a session of its own: Ctrl-C reaches only this script, which then ends them in
-# order (an X server that took the interrupt itself would end before Manager could).
+# order (an X server that took the interrupt itself would end before Manager could). They need
+# nothing of each other, so all are started before any is waited for.
+
 # The MCU: a simulator when no device is configured.
 if [ -z "${VEMO_COM2:-}" ]; then
   setsid "$vemo/vemo-mcusim" --control "$work/mcu.ctl" >"$work/mcusim.log" 2>&1 &
   mcusim_pid=$!
-  wait_for "$mcusim_pid" "$work/mcusim.log" '^control ' 10 ||
-    { echo "The MCU simulator did not start:" >&2; cat "$work/mcusim.log" >&2; exit 1; }
-  VEMO_COM2=$(head -n 1 "$work/mcusim.log")
-  export VEMO_COM2
-  echo "MCU simulator on $VEMO_COM2; send it keys with: echo NEXT > $work/mcu.ctl (MENU, ACC_OFF ...)"
 fi
 
 # The satellite receiver (Stelmar's COM5): a simulator when no device is configured.
 if [ -z "${VEMO_COM5:-}" ] && [ -x "$vemo/vemo-satsim" ]; then
   setsid "$vemo/vemo-satsim" >"$work/satsim.log" 2>&1 &
   satsim_pid=$!
-  wait_for "$satsim_pid" "$work/satsim.log" '^/' 10 ||
-    { echo "The satellite receiver simulator did not start:" >&2; cat "$work/satsim.log" >&2; exit 1; }
-  VEMO_COM5=$(head -n 1 "$work/satsim.log")
-  export VEMO_COM5
-  echo "Satellite receiver simulator on $VEMO_COM5"
 fi
 
 # The Bluetooth module and the phone's modem: a simulator on both ports when no module is configured.
@@ -111,21 +107,11 @@ if [ -z "${VEMO_COM4:-}" ] && [ -x "$vemo/vemo-btsim" ]; then
   # Kind 200 answers the first probe of a unit that has not met its module yet.
   setsid "$vemo/vemo-btsim" --kind 200 --control "$work/bt.ctl" >"$work/btsim.log" 2>&1 &
   btsim_pid=$!
-  wait_for "$btsim_pid" "$work/btsim.log" '^control ' 10 ||
-    { echo "The Bluetooth simulator did not start:" >&2; cat "$work/btsim.log" >&2; exit 1; }
-  VEMO_COM4=$(sed -n 1p "$work/btsim.log")
-  VEMO_COM6=$(sed -n 2p "$work/btsim.log")
-  export VEMO_COM4 VEMO_COM6
-  echo "Bluetooth simulator on $VEMO_COM4 (AT on $VEMO_COM6); play calls with: echo 'call 5551234' > $work/bt.ctl"
 fi
 
-start_xserver() {  # start_xserver <program> <args...>: started with -displayfd; DISPLAY names it
+start_xserver() {  # start_xserver <program> <args...>: started with -displayfd (wait_xserver reads it)
   setsid "$@" -displayfd 3 -nolisten tcp 3>"$work/display" >"$work/xserver.log" 2>&1 &
   xserver_pid=$!
-  wait_for "$xserver_pid" "$work/display" '^[0-9]' 10 ||
-    { echo "The X server did not start:" >&2; cat "$work/xserver.log" >&2; exit 1; }
-  DISPLAY=":$(head -n 1 "$work/display")"
-  export DISPLAY
 }
 
 # The display.
@@ -133,7 +119,6 @@ private_x=0
 if [ -z "${DISPLAY:-}" ]; then
   start_xserver Xvfb -screen 0 800x480x24
   private_x=1
-  echo "Private X server on $DISPLAY"
 elif [ "${VEMO_NESTED:-1}" != 0 ]; then
   # The window comes first and the nested server draws into it, so that closing it ends only the
   # window's own program.
@@ -142,7 +127,40 @@ elif [ "${VEMO_NESTED:-1}" != 0 ]; then
   wait_for "$frame_pid" "$work/frame.out" '^[0-9]' 10 ||
     { echo "The Vemo window could not be opened on $DISPLAY:" >&2; cat "$work/frame.log" >&2; exit 1; }
   start_xserver Xephyr -parent "$(head -n 1 "$work/frame.out")" -screen 800x480x24 -no-host-grab
-  echo "The unit's screen is the window \"Vemo\" (X display $DISPLAY)"
+fi
+
+if [ -n "$mcusim_pid" ]; then
+  wait_for "$mcusim_pid" "$work/mcusim.log" '^control ' 10 ||
+    { echo "The MCU simulator did not start:" >&2; cat "$work/mcusim.log" >&2; exit 1; }
+  read -r VEMO_COM2 <"$work/mcusim.log"
+  export VEMO_COM2
+  echo "MCU simulator on $VEMO_COM2; send it keys with: echo NEXT > $work/mcu.ctl (MENU, ACC_OFF ...)"
+fi
+if [ -n "$satsim_pid" ]; then
+  wait_for "$satsim_pid" "$work/satsim.log" '^/' 10 ||
+    { echo "The satellite receiver simulator did not start:" >&2; cat "$work/satsim.log" >&2; exit 1; }
+  read -r VEMO_COM5 <"$work/satsim.log"
+  export VEMO_COM5
+  echo "Satellite receiver simulator on $VEMO_COM5"
+fi
+if [ -n "$btsim_pid" ]; then
+  wait_for "$btsim_pid" "$work/btsim.log" '^control ' 10 ||
+    { echo "The Bluetooth simulator did not start:" >&2; cat "$work/btsim.log" >&2; exit 1; }
+  { read -r VEMO_COM4 && read -r VEMO_COM6; } <"$work/btsim.log"
+  export VEMO_COM4 VEMO_COM6
+  echo "Bluetooth simulator on $VEMO_COM4 (AT on $VEMO_COM6); play calls with: echo 'call 5551234' > $work/bt.ctl"
+fi
+if [ -n "$xserver_pid" ]; then
+  wait_for "$xserver_pid" "$work/display" '^[0-9]' 10 ||
+    { echo "The X server did not start:" >&2; cat "$work/xserver.log" >&2; exit 1; }
+  read -r display_number <"$work/display"
+  DISPLAY=":$display_number"
+  export DISPLAY
+  if [ "$private_x" = 1 ]; then
+    echo "Private X server on $DISPLAY"
+  else
+    echo "The unit's screen is the window \"Vemo\" (X display $DISPLAY)"
+  fi
 fi
 unset VEMO_DISPLAY
 

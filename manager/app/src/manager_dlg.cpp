@@ -78,6 +78,7 @@ const CMessageMap& CManagerDlg::GetThisMessageMap() {
                                    On::Message<&CManagerDlg::OnDeviceChange>(WM_DEVICECHANGE),
                                    On::Message<&CManagerDlg::OnShowBrowser>(WM_SHOW_BROWSER),
                                    On::Message<&CManagerDlg::OnRunFunction>(WM_RUN_FUNCTION),
+                                   On::Message<&CManagerDlg::OnBootStart>(WM_BOOT_START),
                                }};
   return map;
 }
@@ -103,10 +104,9 @@ BOOL CManagerDlg::OnInitDialog() {
   // that cannot be read leaves the unit without removable disks.
   diskWatcher_ = std::make_unique<vemo::DiskWatcher>();
   if (!diskWatcher_->Start()) system_.Log("Manager: the disk watcher could not read the mount table");
-  launcher_.RunApplication(APP_ID_TELEPHONE, std::nullopt, 0);
 
+  // The phone and the MCU link start once the home screen is up (see OnPaint).
   SetWindowPos(nullptr, 0, 0, kScreenWidth, kScreenHeight, SWP_NOZORDER | SWP_SHOWWINDOW);
-  CWnd::SetTimer(kLateStartTimer, kLateStartMs);
   if (created_) created_(m_hWnd);
   return FALSE;
 }
@@ -145,6 +145,8 @@ void CManagerDlg::OnPaint() {
     homePainted_ = true;
     std::printf("%s\n", kHomePaintedLine);
     std::fflush(stdout);
+    // Starting the phone waits for it to register; the driver sees the home screen first.
+    PostMessage(WM_BOOT_START, 0, 0);
   }
 }
 
@@ -184,6 +186,14 @@ void CManagerDlg::OnTimer(UINT_PTR id) {
   } else if (!router_.OnTimer(timer)) {
     launcher_.OnTimer(timer);
   }
+}
+
+// The start-up after the first paint: the phone (hidden), 100 ms later the MCU link and its "R",
+// 2 s after that the programs to restore.
+LRESULT CManagerDlg::OnBootStart(WPARAM, LPARAM) {
+  launcher_.RunApplication(APP_ID_TELEPHONE, std::nullopt, 0);
+  CWnd::SetTimer(kLateStartTimer, kLateStartMs);
+  return 0;
 }
 
 void CManagerDlg::LateStart() {

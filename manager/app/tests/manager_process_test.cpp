@@ -20,6 +20,20 @@ TEST_F(ManagerProcessTest, StartsRegistersAndAsksTheMcuForItsVersion) {
   EXPECT_EQ(CVemoCore::GetAppStatus(APP_ID_MANAGER), APP_STATUS_NONE);
 }
 
+// The driver sees the home screen before the phone is started, since starting it waits for it to
+// register. The phone here says on Manager's output that it started, and ends.
+TEST_F(ManagerProcessTest, PaintsTheHomeScreenBeforeItStartsThePhone) {
+  const fs::path phone = session_.HostPath("Vemo/Telephone.exe");
+  std::ofstream(phone) << "#!/bin/sh\necho 'phone started'\n";
+  fs::permissions(phone, fs::perms::owner_all);
+  auto manager = StartManager();
+  ASSERT_TRUE(WaitUntil([&] { return ReadAll(Log("manager.log")).find("phone started") != std::string::npos; }, 10s));
+  const std::string log = ReadAll(Log("manager.log"));
+  EXPECT_LT(log.find(kHomePaintedLine), log.find("phone started")) << log;
+  EXPECT_EQ(CVemoCore::SendAppMsg(APP_ID_MANAGER, 0, CORE_CMD_EXIT), 1);
+  EXPECT_EQ(manager->Wait(10s), 0);
+}
+
 TEST_F(ManagerProcessTest, ASecondManagerRaisesTheFirstAndEnds) {
   auto first = StartManager();
   Child second(MANAGER_PROGRAM, {}, Log("second.log"));

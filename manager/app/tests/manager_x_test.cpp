@@ -6,6 +6,7 @@
 
 #include <support/screen_wait.h>
 #include <support/shot_measures.h>
+#include <support/skin_picture.h>
 #include <support/x_screen.h>
 #include "manager_process_fixture.h"
 
@@ -124,6 +125,26 @@ TEST_F(ManagerOnX, HomeScreenInEnglishAndChineseAtAFixedDate) {
   for (const RECT& rect : home::kHomeRects) EXPECT_GT(Differences(english, chinese, rect), 100u);
 }
 
+// The version is a watermark on the lighter band at the top of the background: none of its ink
+// lies beside the band, where it would read against the darker title band instead.
+TEST_F(ManagerOnX, VersionTextLiesOnItsBand) {
+  const Shot home = StartHome("home_version");
+  const auto background = test::LoadSkinPicture(L"MAGR_MAIN");
+  ASSERT_TRUE(background);
+  const COLORREF band = background->At(kVersionRect.left, kVersionRect.top);
+  int ink = 0;
+  int offBand = 0;
+  for (int y = kVersionRect.top; y < kVersionRect.bottom; ++y) {
+    for (int x = kVersionRect.left; x < kVersionRect.right; ++x) {
+      if (test::Near(home.At(x, y), background->At(x, y), 4)) continue;
+      ++ink;
+      if (background->At(x, y) != band) ++offBand;
+    }
+  }
+  EXPECT_GT(ink, 30) << "no version text";
+  EXPECT_EQ(offBand, 0) << "of " << ink << " pixels of the text";
+}
+
 // Standby hides the buttons over the standby background; leaving it shows them as before.
 TEST_F(ManagerOnX, StandbyHidesTheButtonsAndComesBack) {
   const Shot home = StartHome("home");
@@ -176,6 +197,16 @@ TEST_F(ManagerOnX, DriveBoxAndFailureBox) {
   const Shot failure = SettleUntil([&](const Shot& shot) { return Differences(shot, home, kScreen) > 5000; });
   EXPECT_TRUE(failure.SavePng(fs::path(ARTIFACT_DIR) / "manager_failure_box.png"));
   EXPECT_GT(Differences(failure, drive, kScreen), 100u) << "the two boxes say different things";
+  SettleUntil([&](const Shot& shot) { return HomeButtonsAsIn(shot, home); });
+}
+
+// The Network button of a unit without the network console says so, as navigation does.
+TEST_F(ManagerOnX, NetworkButtonWithoutItsProgramShowsABox) {
+  session_.WriteFile("Vemo/Programs.txt", "33, 1, \\NAND FLASH\\StoreTool\\StoreTool.exe\n");
+  const Shot home = StartHome("home_before_network");
+  ASSERT_TRUE(screen_->Click(Centre(home::kHomeRects[4]).x, Centre(home::kHomeRects[4]).y));
+  const Shot box = SettleUntil([&](const Shot& shot) { return Differences(shot, home, kScreen) > 5000; });
+  EXPECT_TRUE(box.SavePng(fs::path(ARTIFACT_DIR) / "manager_network_box.png"));
   SettleUntil([&](const Shot& shot) { return HomeButtonsAsIn(shot, home); });
 }
 

@@ -9,6 +9,7 @@
 #include "manager/launcher/navi_files.h"
 
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -106,18 +107,9 @@ int CLauncher::RunFunction(int function) {
       return 1;
     case 37:
     case 40: return 0;
-    case 38:
-    case 39:
-    case 44: {
-      // Fixed programs of the unit, watched by Core; their paths are installation settings.
-      const int id = function == 38 ? APP_ID_STORE_TOOL : function == 39 ? APP_ID_COMPASS : APP_ID_PICTURE_TOOL;
-      const std::wstring path = programs_.PathOf(id, homePath_);
-      const int started = path.empty() ? 0 : parts_.core.RunApp(id, path, 1, std::nullopt);
-      if (started == 0) {
-        parts_.system.Log("launcher: app " + std::to_string(id) + " (" + Narrow(path) + ") could not be started");
-      }
-      return started;
-    }
+    case 38: return RunFixedProgram(APP_ID_STORE_TOOL);
+    case 39: return RunFixedProgram(APP_ID_COMPASS);
+    case 44: return RunFixedProgram(APP_ID_PICTURE_TOOL);
     case 41: return parts_.core.SendAppMsg(APP_ID_SLOT_34, 0, CORE_CMD_SLOT34_ACTION);
     case 42: return parts_.core.SendAppMsg(APP_ID_SLOT_34, 0, CORE_CMD_SHOW);
     default: SelectMode(function); return 1;
@@ -176,10 +168,9 @@ int CLauncher::RunNavigation() {
     return 0;
   }
   BusyScope busy(busy_);
+  const std::wstring naviIni = homePath_ + L"\\Navigator.ini";
   std::wstring path;
-  if (const auto bytes = ReadSmallFile(homePath_ + L"\\Navigator.ini", kNavigatorIniMaxBytes)) {
-    path = ParseNavigatorIni(*bytes);
-  }
+  if (const auto bytes = ReadSmallFile(naviIni, kNavigatorIniMaxBytes)) path = ParseNavigatorIni(*bytes);
   bool started = false;
   if (!path.empty()) {
     PatchNaviDiskNumber(path);
@@ -195,7 +186,7 @@ int CLauncher::RunNavigation() {
     return 1;
   }
   parts_.system.Log("launcher: navigation (" + Narrow(path) + ") could not be started");
-  ShowFailure(kNaviFailTitle, kNaviFailText, path);
+  ShowFailure(kNaviFailTitle, kNaviFailText, path, naviIni);
   return 0;
 }
 
@@ -213,7 +204,18 @@ int CLauncher::RunWatched(int id, std::optional<std::wstring> commandLine) {
   const int started = path.empty() ? 0 : parts_.core.RunApp(id, path, 1, commandLine);
   if (started == 0) {
     parts_.system.Log("launcher: app " + std::to_string(id) + " (" + Narrow(path) + ") could not be started");
-    ShowFailure(kWatchedFailTitle, kWatchedFailText, path);
+    ShowFailure(kWatchedFailTitle, kWatchedFailText, path, ProgramsFile());
+  }
+  return started;
+}
+
+// Fixed programs of the unit, watched by Core; their paths are installation settings.
+int CLauncher::RunFixedProgram(int id) {
+  const std::wstring path = programs_.PathOf(id, homePath_);
+  const int started = path.empty() ? 0 : parts_.core.RunApp(id, path, 1, std::nullopt);
+  if (started == 0) {
+    parts_.system.Log("launcher: app " + std::to_string(id) + " (" + Narrow(path) + ") could not be started");
+    ShowFailure(kWatchedFailTitle, kWatchedFailText, path, ProgramsFile());
   }
   return started;
 }
@@ -240,11 +242,20 @@ int CLauncher::RunOwnProgram(int id, std::optional<std::wstring> commandLine, in
   }
 }
 
-void CLauncher::ShowFailure(int titleId, int textId, const std::wstring& path) {
+void CLauncher::ShowFailure(int titleId, int textId, const std::wstring& path, const std::wstring& settingsFile) {
   auto& window = parts_.window;
-  // The text is a translated format; its conversions are checked against the one argument.
-  window.ShowInfoBox(window.GetString(titleId), mfc::Format(std::wstring_view(window.GetString(textId)), path));
+  // The texts are translated formats; their conversions are checked against the one argument.
+  std::wstring what = path;
+  if (what.empty()) {
+    const auto host = ResolveAnyPath(settingsFile);
+    std::error_code error;
+    const bool exists = host && std::filesystem::exists(*host, error);
+    what = mfc::Format(std::wstring_view(window.GetString(exists ? kNoProgramText : kFileMissingText)), settingsFile);
+  }
+  window.ShowInfoBox(window.GetString(titleId), mfc::Format(std::wstring_view(window.GetString(textId)), what));
 }
+
+std::wstring CLauncher::ProgramsFile() const { return homePath_ + L"\\" + CProgramTable::kFileName; }
 
 void CLauncher::PatchNaviDiskNumber(const std::wstring& programPath) {
   const std::wstring sysTxt = SysTxtPathOf(programPath);

@@ -66,7 +66,7 @@ int CProgramTable::Apply(std::string_view text) {
 }
 
 bool CProgramTable::LoadFile(std::wstring_view homePath) {
-  const auto host = ResolveVirtualPath(std::wstring(homePath) + L"\\Programs.txt");
+  const auto host = ResolveVirtualPath(std::wstring(homePath) + L"\\" + kFileName);
   if (!host) return false;
   std::ifstream in(*host, std::ios::binary);
   if (!in) return false;

@@ -107,6 +107,8 @@ class FakeManagerWindow : public ILauncherWindow, public IRouterHost {
       case 68: return L"Cannot start %s";
       case 83: return L"Program";
       case 84: return L"Cannot start %s";
+      case 530: return L"%s is missing";
+      case 531: return L"%s names no program";
       case 69: return L"Drive";
       case 70: return L"Not while driving";
       default: return L"s" + std::to_wstring(id);

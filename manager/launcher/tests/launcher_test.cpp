@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace vemo::manager::testing {
@@ -53,10 +54,14 @@ TEST_F(LauncherTest, FunctionsDispatch) {
       {19, {"end 6", "end 17", "end 1", "end 27", "end 35", "end 30", "timer 301 5000", "mcu v1"}},
       {15,
        {"runapp 11 \\Vemo\\Game11.exe 0", "log launcher: app 11 (\\Vemo\\Game11.exe) could not be started", "mcu V"}},
+      // The unit's fixed programs say that they are missing, as the watched ones do.
       {38,
        {"runapp 33 \\NAND FLASH\\Store\\Store.exe 1",
-        "log launcher: app 33 (\\NAND FLASH\\Store\\Store.exe) could not be started"}},
-      {39, {"runapp 25 \\Vemo\\Compass.exe 1", "log launcher: app 25 (\\Vemo\\Compass.exe) could not be started"}},
+        "log launcher: app 33 (\\NAND FLASH\\Store\\Store.exe) could not be started",
+        "box Program | Cannot start \\NAND FLASH\\Store\\Store.exe", "box closed"}},
+      {39,
+       {"runapp 25 \\Vemo\\Compass.exe 1", "log launcher: app 25 (\\Vemo\\Compass.exe) could not be started",
+        "box Program | Cannot start \\Vemo\\Compass.exe", "box closed"}},
       // Telephone as any other program: a failed start shows nothing.
       {18, {"runapp 12 \\Vemo\\Telephone.exe 0", "log launcher: app 12 (\\Vemo\\Telephone.exe) could not be started"}},
   };
@@ -141,10 +146,6 @@ TEST_F(LauncherTest, WatchedProgramFailureShowsItsPath) {
   EXPECT_THAT(rig_.Take(), ElementsAre("runapp 18 \\Storage Card\\Map\\Map.exe 1",
                                        "log launcher: app 18 (\\Storage Card\\Map\\Map.exe) could not be started",
                                        "box Program | Cannot start \\Storage Card\\Map\\Map.exe", "box closed"));
-  // A watched program the table has no path for fails the same way.
-  EXPECT_EQ(launcher().RunApplication(32), 0);
-  EXPECT_THAT(rig_.Take(),
-              ElementsAre("log launcher: app 32 () could not be started", "box Program | Cannot start ", "box closed"));
 }
 
 TEST_F(LauncherTest, EmulatorGetsItsLanguageOnTheCommandLine) {
@@ -273,10 +274,28 @@ TEST_F(NavigationTest, FailureNamesThePathOfTheFile) {
                           "runapp 4 \\iNAND\\Wayline\\Wayline.exe 1",
                           "log launcher: navigation (\\Nowhere\\Navi.exe) could not be started",
                           "box Navigation | Cannot start \\Nowhere\\Navi.exe", "box closed"));
-  // Without the file the box names an empty path.
+  // Without a path the box says what should have named one.
+  session_.WriteFile("Vemo/Navigator.ini", " \r\n");
+  EXPECT_EQ(launcher().RunApplication(4), 0);
+  EXPECT_EQ(rig_.Take().at(3), "box Navigation | Cannot start \\Vemo\\Navigator.ini names no program");
   std::filesystem::remove(session_.HostPath("Vemo/Navigator.ini"));
   EXPECT_EQ(launcher().RunApplication(4), 0);
-  EXPECT_EQ(rig_.Take().at(3), "box Navigation | Cannot start ");
+  EXPECT_EQ(rig_.Take().at(3), "box Navigation | Cannot start \\Vemo\\Navigator.ini is missing");
+}
+
+// A program the table has no path for (the photo program of function 44, a watched game): the box
+// names the installation file that should have named it.
+TEST_F(NavigationTest, ProgramsWithoutAPathNameTheInstallationFile) {
+  const std::function<int()> starts[] = {[&] { return launcher().RunFunction(44); },
+                                         [&] { return launcher().RunApplication(32); }};
+  for (const auto& start : starts) {
+    std::filesystem::remove(session_.HostPath("Vemo/Programs.txt"));
+    EXPECT_EQ(start(), 0);
+    EXPECT_THAT(rig_.Take(), ::testing::Contains("box Program | Cannot start \\Vemo\\Programs.txt is missing"));
+    session_.WriteFile("Vemo/Programs.txt", "# nothing installed\n");
+    EXPECT_EQ(start(), 0);
+    EXPECT_THAT(rig_.Take(), ::testing::Contains("box Program | Cannot start \\Vemo\\Programs.txt names no program"));
+  }
 }
 
 TEST_F(NavigationTest, TranslatedFormatCannotReadPastItsArgument) {

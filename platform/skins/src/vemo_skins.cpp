@@ -24,6 +24,12 @@ SkinLibrary& Library() {
   return library;
 }
 
+// Decoded images of this process, so that each is decoded once.
+vemo::skins::SkinImageCache& Images() {
+  static vemo::skins::SkinImageCache cache;
+  return cache;
+}
+
 COLOR16 Channel16(BYTE value) { return static_cast<COLOR16>(value << 8); }
 
 }  // namespace
@@ -36,7 +42,7 @@ int CVemoSkins::Init() {
 HBITMAP CVemoSkins::LoadBitmapW(const wchar_t* name, int /*flag*/) {
   if (!name) return nullptr;
   const auto file = Library().FindImage(name);
-  return file ? vemo::skins::LoadSkinBitmap(*file) : nullptr;
+  return file ? Images().Load(*file) : nullptr;
 }
 
 const SKIN_INFO* CVemoSkins::GetSkinInfo() { return Library().GetSkinInfo(); }

@@ -27,8 +27,8 @@ const Language kLanguages[] = {{"0.txt", "English"}, {"1.txt", "Simplified Chine
 TEST(StringTables, EveryIdHasATextWithTheCallersConversions) {
   const auto ids = vemo::skingen::ReadTextIds(kSource / "text_ids.txt");
   // 341 named by the programs, 2 more of the File library (copy and delete failures), 7 more language
-  // names, 72 zone labels
-  ASSERT_EQ(ids.size(), 422u);
+  // names, 72 zone labels, 2 more of Manager (what a failure box names instead of an empty path)
+  ASSERT_EQ(ids.size(), 424u);
   for (const auto& language : kLanguages) {
     SCOPED_TRACE(language.name);
     const auto table = StringTable::Load((kSource / "strings" / language.file).string());

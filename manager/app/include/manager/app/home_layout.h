@@ -44,6 +44,9 @@ inline constexpr UINT WM_MCU_SOUND = 0x427;
 // main window, outside the handler of the window that asked for them.
 inline constexpr UINT WM_RUN_FUNCTION = 0x428;
 inline constexpr UINT WM_SHOW_BROWSER = 0x429;
+// Manager's own message, posted by the first paint of the home screen, that starts the phone and
+// the timers of the start-up.
+inline constexpr UINT WM_BOOT_START = 0x42A;
 
 // The device-sound files in the home folder ("%s\%s.wav").
 inline constexpr const wchar_t* kPluginSound = L"Plugin";

@@ -31,6 +31,10 @@ class CLauncher : public ILauncherActions {
   static constexpr int kNaviFailText = 68;
   static constexpr int kWatchedFailTitle = 83;
   static constexpr int kWatchedFailText = 84;
+  // What a failure box names instead of an empty path: a settings file that is missing, or one
+  // that names no program.
+  static constexpr int kFileMissingText = 530;
+  static constexpr int kNoProgramText = 531;
 
   struct Parts {
     ILauncherCore& core;
@@ -76,7 +80,12 @@ class CLauncher : public ILauncherActions {
   bool StartNavigationAt(const std::wstring& path);
   void WaitWhileNavigationRuns();
   void SendMcu(DWORD code);
-  void ShowFailure(int titleId, int textId, const std::wstring& path);
+  // The box of a start that failed: `path` is the program's, or empty when `settingsFile` (which
+  // should have named it) is missing or names none.
+  void ShowFailure(int titleId, int textId, const std::wstring& path, const std::wstring& settingsFile);
+  // A fixed program of the unit (functions 38, 39, 44), watched by Core.
+  int RunFixedProgram(int id);
+  std::wstring ProgramsFile() const;
 
   Parts parts_;
   CProgramTable programs_;

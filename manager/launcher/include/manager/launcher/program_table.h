@@ -20,6 +20,8 @@ struct ProgramEntry {
 class CProgramTable {
  public:
   static constexpr int kCount = 36;
+  // The installation file in the home folder.
+  static constexpr const wchar_t* kFileName = L"Programs.txt";
 
   // The built-in table: the system's programs and nothing for the outside ones.
   CProgramTable();
