@@ -2,7 +2,8 @@
 // loaded colour words, the image index of the skin folder and the text tables.
 //
 // The selection lives in Core's parameter store (selected_skin, language, time_zone), which all
-// processes share: every call first compares the stored selection with what is loaded, so a
+// processes share; time_zone holds -1 until the user applies a zone, and local time then follows
+// the host's zone: every call first compares the stored selection with what is loaded, so a
 // change made by another program takes effect here at the next call.
 #pragma once
 
@@ -32,8 +33,15 @@ class SkinHost {
   virtual void SetIntParam(const wchar_t* name, int value) = 0;
   // Tells every running program that the skin or language changed.
   virtual void BroadcastSkinChanged() = 0;
-  // Makes local time follow the zone; false when the zone database lacks it.
+  // Makes local time follow the zone, or the host's zone for the empty id; false when the zone
+  // database lacks it.
   virtual bool ApplyTimeZone(const std::string& ianaId) = 0;
+  // The host's zone as the C library sees it (TZ, else /etc/localtime) and its offset from UTC now
+  // in minutes: what local time follows while no zone is applied.
+  virtual std::string HostTimeZone() = 0;
+  virtual int HostUtcOffsetMinutes() = 0;
+  // A zone's offset from UTC now in minutes, or nothing for a zone the database does not know.
+  virtual std::optional<int> UtcOffsetMinutes(std::string_view ianaId) = 0;
 };
 
 inline constexpr const wchar_t* kSelectedSkinParam = L"selected_skin";
@@ -55,6 +63,7 @@ class SkinLibrary {
   // The 0-based index of the loaded skin.
   int GetSkin();
   void SetSkin(int index);
+  // The zone the user applied; without one, the entry that matches the host's zone (or -1).
   int GetTimeZoneIndex();
   void SetTimeZone(int index);
 
@@ -78,7 +87,8 @@ class SkinLibrary {
   SKIN_INFO info_;
   LoadedSkin skin_;
   int language_ = -1;
-  int zone_ = -1;
+  int zone_ = kZoneNotRead;
+  static constexpr int kZoneNotRead = -2;
   std::chrono::steady_clock::time_point lastFullSync_{};
   // Tables are loaded once and kept for the life of the process: callers hold on to the texts.
   std::map<int, std::unique_ptr<const StringTable>> tables_;
