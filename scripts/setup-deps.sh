@@ -12,7 +12,7 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-tools
   gstreamer1.0-plugins-ugly gstreamer1.0-plugins-bad gstreamer1.0-libav gstreamer1.0-x libtag1-dev
   libgooglepinyin0-dev
-  fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
+  fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei fonts-tlwg-garuda-ttf
   xvfb xauth x11-utils xserver-xephyr
   libudev-dev libicu-dev libnova-dev
   python3-gammu

@@ -1,5 +1,7 @@
 #include "reversi_dlg.h"
 
+#include <core/core_cmd.h>
+
 #include "layout.h"
 
 using namespace vemo::flipora;
@@ -20,6 +22,7 @@ const CMessageMap& CReversiDlg::GetThisMessageMap() {
                                {
                                    On::Message<&CReversiDlg::OnScore>(WM_REVERSI_SCORE),
                                    On::Message<&CReversiDlg::OnStatusText>(WM_REVERSI_STATUS),
+                                   On::Message<&CReversiDlg::OnAppMessage>(WM_CORE_COMMAND),
                                    On::Command<&CReversiDlg::OnNewGame>(IDC_GAME_NEW),
                                    On::Command<&CReversiDlg::OnUndo>(IDC_GAME_UNDO),
                                }};
@@ -29,7 +32,7 @@ const CMessageMap& CReversiDlg::GetThisMessageMap() {
 BOOL CReversiDlg::CreateBoard() {
   if (!m_wndBoard.Create(kBoardRect, this, IDC_REVERSI_BOARD)) return FALSE;
   m_wndBoard.SetLevel(GetLevel());
-  SetStatus(kTextStart);
+  ShowStatus(kTextStart);
   return TRUE;
 }
 
@@ -40,23 +43,46 @@ void CReversiDlg::OnLevelChosen(int level) {
 
 LRESULT CReversiDlg::OnScore(WPARAM white, LPARAM black) {
   if (white & kReversiShowScore) {
-    CString score;
-    score.Format(GetGameString(kTextScore), static_cast<int>(black & 0xFFFF), static_cast<int>(white & 0xFFFF));
-    SetStatusText(score);
+    m_score = std::pair{static_cast<int>(black & 0xFFFF), static_cast<int>(white & 0xFFFF)};
+    ShowScore();
   } else {
-    SetStatus(kTextThinking);
+    ShowStatus(kTextThinking);
   }
   return 0;
 }
 
+void CReversiDlg::ShowScore() {
+  CString score;
+  score.Format(GetGameString(kTextScore), m_score->first, m_score->second);
+  SetStatusText(score);
+}
+
+void CReversiDlg::ShowStatus(int textId) {
+  m_score.reset();
+  SetStatus(textId);
+}
+
 LRESULT CReversiDlg::OnStatusText(WPARAM, LPARAM textId) {
-  SetStatus(static_cast<int>(textId));
+  ShowStatus(static_cast<int>(textId));
+  return 0;
+}
+
+// A language or skin change shows the status again in the new language, the score as well.
+LRESULT CReversiDlg::OnAppMessage(WPARAM code, LPARAM value) {
+  CGameDlg::OnAppMessage(code, value);
+  if (code == CORE_CMD_REDRAW_SKIN || code == CORE_CMD_SKIN_CHANGED) {
+    if (m_score) {
+      ShowScore();
+    } else {
+      SetStatus(GetStatusId());
+    }
+  }
   return 0;
 }
 
 void CReversiDlg::OnNewGame() {
   m_wndBoard.NewGame();
-  SetStatus(kTextStart);
+  ShowStatus(kTextStart);
 }
 
 void CReversiDlg::OnUndo() { m_wndBoard.UndoMove(); }

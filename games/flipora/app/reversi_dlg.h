@@ -6,6 +6,9 @@
 
 #include "reversi_board_wnd.h"
 
+#include <optional>
+#include <utility>
+
 class CReversiDlg : public CGameDlg {
  public:
   CReversiDlg();
@@ -22,9 +25,15 @@ class CReversiDlg : public CGameDlg {
 
   LRESULT OnScore(WPARAM white, LPARAM black);
   LRESULT OnStatusText(WPARAM, LPARAM textId);
+  LRESULT OnAppMessage(WPARAM code, LPARAM value);
   void OnNewGame();
   void OnUndo();
 
  private:
+  // The status as a text of the table, or the score (black, white) formatted with one.
+  void ShowStatus(int textId);
+  void ShowScore();
+
   CReversiBoardWnd m_wndBoard;
+  std::optional<std::pair<int, int>> m_score;
 };

@@ -145,6 +145,45 @@ TEST_F(ManagerOnX, VersionTextLiesOnItsBand) {
   EXPECT_EQ(offBand, 0) << "of " << ink << " pixels of the text";
 }
 
+// With no zone stored the home clock and date are the host's, from TZ, on either side of UTC; a zone
+// the user stored holds across restarts whatever the host's zone. The fixed moment is 10:30 UTC on
+// a Saturday: 06:30 in New York, 23:30 in Auckland, 18:30 in Beijing.
+TEST_F(ManagerOnX, HomeClockIsTheHostsUntilTheUserStoresAZone) {
+  const char* old = ::getenv("TZ");
+  saved_.emplace_back("TZ", old ? std::optional<std::string>(old) : std::nullopt);
+  const auto home = [this](const std::string& name) {
+    const Shot shot = StartHome(name);
+    CVemoCore::SendAppMsg(APP_ID_MANAGER, 0, CORE_CMD_EXIT);
+    EXPECT_EQ(manager_->Wait(15s), 0);
+    return shot;
+  };
+  const auto storeZone = [this](int index) {
+    session_.WriteFile("Vemo/Config.ini", "time_zone=\t\tint," + std::to_string(index) + "\r\n");
+  };
+  struct Case {
+    const char* zone;
+    int index;  // its entry in the zone list
+  };
+  for (const Case& c : {Case{"America/New_York", 13}, Case{"Pacific/Auckland", 69}}) {
+    SCOPED_TRACE(c.zone);
+    const std::string name = std::string(c.zone).substr(std::string(c.zone).find('/') + 1);
+    // The settings as shipped. A zone left in the session's clock by an earlier run must not
+    // outlive them.
+    std::filesystem::copy_file(SHIPPED_CONFIG_INI, session_.HostPath("Vemo/Config.ini"),
+                               std::filesystem::copy_options::overwrite_existing);
+    ::setenv("TZ", c.zone, 1);
+    const Shot host = home("zone_host_" + name);
+    storeZone(c.index);
+    ::setenv("TZ", "UTC", 1);
+    const Shot chosen = home("zone_chosen_" + name);
+    EXPECT_EQ(Differences(host, chosen, kCalendar), 0u);
+    storeZone(53);
+    ::setenv("TZ", c.zone, 1);
+    const Shot beijing = home("zone_beijing_" + name);
+    EXPECT_GT(Differences(host, beijing, kCalendar), 100u);
+  }
+}
+
 // Standby hides the buttons over the standby background; leaving it shows them as before.
 TEST_F(ManagerOnX, StandbyHidesTheButtonsAndComesBack) {
   const Shot home = StartHome("home");

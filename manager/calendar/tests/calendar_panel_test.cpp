@@ -8,6 +8,8 @@
 #include <support/scoped_session.h>
 
 #include <filesystem>
+#include <map>
+#include <string>
 
 namespace fs = std::filesystem;
 using namespace vemo::calendar;
@@ -45,7 +47,7 @@ class CalendarPanelTest : public vemo::test::SessionTest {
   }
 
   void Make(int language) {
-    CVemoSkins::SetLanguage(static_cast<VEMO_LANG>(language == kLangPersian ? 0 : language));
+    CVemoSkins::SetLanguage(static_cast<VEMO_LANG>(language));
     panel_.Create(nullptr, kPanelX, kPanelY, background_.GetDC());
     panel_.SetColours(kClockColour, kDateColour);
     panel_.SetLanguage(language);
@@ -154,7 +156,38 @@ TEST_F(CalendarPanelTest, SetClockTakesHourMinuteAndDial) {
 TEST_F(CalendarPanelTest, PersianWeekdaysComeFromTheLangLibrary) {
   Make(kLangPersian);
   EXPECT_EQ(panel_.GetSecondLineText(), L"پنجشنبه ");
-  EXPECT_EQ(panel_.GetDateText(), L" 2011 ، February 3 ");
+  EXPECT_EQ(panel_.GetDateText(), L" 2011 ، فوریه 3 ");
+}
+
+// In every language the date line and the weekday are in that language alone: no English month or
+// weekday name in a local format.
+TEST_F(CalendarPanelTest, EveryLanguageNamesMonthAndWeekdayInItsOwnWords) {
+  clock_.SetSystemTime(Time(2026, 12, 18, 16, 3));  // a Friday
+  const std::map<int, std::wstring> dateLines{
+      {0, L"December 18, 2026 "},       {1, L"2026年12月18日 星期五"}, {3, L"18 décembre 2026 "},
+      {4, L"18 декабря 2026 г."},       {5, L"December 18, 2026 "},    {7, L"18 de dezembro de 2026 "},
+      {8, L"18 de diciembre de 2026 "}, {9, L"18. Dezember 2026"},     {10, L"dn. 18. grudnia 2026. r."},
+      {13, L"prosinec 18, 2026 "},      {17, L"18 dicembre 2026 "},
+  };
+  const std::map<int, std::wstring> weekdays{{3, L"vendredi "}, {4, L"пятница "}, {8, L"viernes "}, {9, L"Freitag "}};
+  for (int language = 0; language < VEMO_LANG_COUNT; ++language) {
+    SCOPED_TRACE(language);
+    Make(language);
+    const std::wstring date = panel_.GetDateText();
+    const std::wstring second = panel_.GetSecondLineText();
+    if (const auto found = dateLines.find(language); found != dateLines.end()) {
+      EXPECT_EQ(date, found->second);
+    }
+    if (const auto found = weekdays.find(language); found != weekdays.end()) {
+      EXPECT_EQ(second, found->second);
+    }
+    if (language != kLangEnglish && language != 5) {  // 5 is English too, as written in the US
+      EXPECT_EQ(date.find(L"December"), std::wstring::npos) << "date line";
+      EXPECT_EQ((date + second).find(L"Friday"), std::wstring::npos) << "weekday";
+    }
+    EXPECT_GT(Count(kDateRect, kDateColour), 100);
+    KeepPicture(("calendar_panel_lang" + std::to_string(language) + ".png").c_str());
+  }
 }
 
 TEST_F(CalendarPanelTest, HebrewLeavesTheSecondLineEmpty) {

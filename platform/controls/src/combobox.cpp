@@ -39,6 +39,9 @@ struct ComboState {
   bool forwarding = false;  // a press on the open list is being handed over
 };
 
+// The open list's frame, one pixel on each side.
+constexpr int kListFrame = 2;
+
 int Count(const ComboState& state) { return RowCount(state.entries); }
 bool Valid(const ComboState& state, int i) { return ValidRow(state.entries, i); }
 int RowHeight(const ComboState& state) { return state.line_height + kRowPadding; }
@@ -61,9 +64,12 @@ void FitField(HWND hwnd, const ComboState& state) {
 RECT ListRect(HWND hwnd, const ComboState& state) {
   RECT field;
   GetWindowRect(hwnd, &field);
+  // As many whole rows as the given height leaves room for, inside the list's one-pixel frame: a
+  // row cut in half at the bottom would read as a different entry.
   const int rows = std::max(Count(state), 1);
-  const int room = std::max(state.list_height - (field.bottom - field.top), RowHeight(state));
-  const int height = std::min(rows * RowHeight(state) + 2, room);
+  const int room = std::max(state.list_height - (field.bottom - field.top), RowHeight(state) + kListFrame);
+  const int fit = std::max((room - kListFrame) / RowHeight(state), 1);
+  const int height = std::min(rows, fit) * RowHeight(state) + kListFrame;
   RECT screen{0, 0, 800, 480};
   GetWindowRect(GetDesktopWindow(), &screen);
   RECT below{field.left, field.bottom, field.right, field.bottom + height};

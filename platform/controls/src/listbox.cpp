@@ -50,21 +50,24 @@ int RowHeight(const ListBoxState& state) {
 int Count(const ListBoxState& state) { return RowCount(state.rows); }
 bool Valid(const ListBoxState& state, int i) { return ValidRow(state.rows, i); }
 
+// Where the rows and the bar go: the client area, inside the frame of a bordered list.
 RECT Client(HWND hwnd) {
   RECT client;
   GetClientRect(hwnd, &client);
+  if (StyleOf(hwnd) & WS_BORDER) InflateRect(&client, -1, -1);
   return client;
 }
 
+// The list scrolls by whole rows, so the row at the top is always whole.
 void Relayout(HWND hwnd, ListBoxState& state) {
   const RECT client = Client(hwnd);
-  state.scroll.SetRange(Count(state) * RowHeight(state), client.bottom - client.top);
+  state.scroll.SetRange(Count(state) * RowHeight(state), client.bottom - client.top, RowHeight(state));
   InvalidateRect(hwnd, nullptr, FALSE);
 }
 
 RECT RowRect(HWND hwnd, const ListBoxState& state, int i) {
   const RECT client = Client(hwnd);
-  const int top = i * RowHeight(state) - state.scroll.pos();
+  const int top = client.top + i * RowHeight(state) - state.scroll.pos();
   const int right = state.scroll.Needed() ? client.right - ScrollBar::kWidth : client.right;
   return RECT{client.left, top, right, top + RowHeight(state)};
 }
@@ -74,7 +77,7 @@ int RowAt(HWND hwnd, const ListBoxState& state, POINT point, bool* on_row) {
   const RECT client = Client(hwnd);
   const int right = state.scroll.Needed() ? client.right - ScrollBar::kWidth : client.right;
   const int y = std::clamp<int>(point.y, client.top, std::max<int>(client.bottom - 1, client.top));
-  int row = (y + state.scroll.pos()) / RowHeight(state);
+  int row = (y - client.top + state.scroll.pos()) / RowHeight(state);
   const bool inside = PtInRect(&client, point) && point.x < right && row < Count(state);
   row = std::clamp(row, 0, std::max(Count(state) - 1, 0));
   if (on_row) *on_row = inside && Count(state) > 0;
@@ -89,10 +92,13 @@ void EnsureVisible(HWND hwnd, ListBoxState& state, int i) {
   if (!Valid(state, i)) return;
   const RECT client = Client(hwnd);
   const RECT row = RowRect(hwnd, state, i);
+  const int height = RowHeight(state);
   if (row.top < client.top) {
-    state.scroll.SetPos(state.scroll.pos() + row.top - client.top);
+    state.scroll.SetPos(i * height);
   } else if (row.bottom > client.bottom) {
-    state.scroll.SetPos(state.scroll.pos() + std::min(row.bottom - client.bottom, row.top - client.top));
+    // The row at the bottom of the rows that fit whole.
+    const int shown = std::max(static_cast<int>((client.bottom - client.top) / height), 1);
+    state.scroll.SetPos((i + 1 - shown) * height);
   }
 }
 
@@ -139,14 +145,16 @@ void Paint(HWND hwnd, ListBoxState& state) {
   PAINTSTRUCT paint;
   const HDC hdc = BeginPaint(hwnd, &paint);
   const RECT client = Client(hwnd);
+  RECT whole;
+  GetClientRect(hwnd, &whole);
   const HGDIOBJ old_font = state.font ? SelectObject(hdc, state.font) : nullptr;
   SetTextColor(hdc, RGB(0, 0, 0));
   const HBRUSH brush = ParentBrush(hwnd, WM_CTLCOLORLISTBOX, hdc);
   const COLORREF text = GetTextColor(hdc);
   if (brush) {
-    FillRect(hdc, &client, brush);
+    FillRect(hdc, &whole, brush);
   } else {
-    FillSolidRect(hdc, client, RGB(255, 255, 255));
+    FillSolidRect(hdc, whole, RGB(255, 255, 255));
   }
   SetBkMode(hdc, TRANSPARENT);
   for (int i = 0; i < Count(state); ++i) {
@@ -162,7 +170,7 @@ void Paint(HWND hwnd, ListBoxState& state) {
   if (old_font) SelectObject(hdc, old_font);
   state.scroll.Paint(hdc, client);
   // Windows have no frames here; a bordered list (the open list of a combo box) draws its own.
-  if (StyleOf(hwnd) & WS_BORDER) Draw3dRect(hdc, client, RGB(96, 96, 96), RGB(96, 96, 96));
+  if (StyleOf(hwnd) & WS_BORDER) Draw3dRect(hdc, whole, RGB(96, 96, 96), RGB(96, 96, 96));
   EndPaint(hwnd, &paint);
 }
 

@@ -16,14 +16,16 @@ constexpr COLORREF kEdge = RGB(96, 96, 96);
 
 }  // namespace
 
-void ScrollBar::SetRange(int content, int page) {
+void ScrollBar::SetRange(int content, int page, int step) {
   content_ = std::max(content, 0);
   page_ = std::max(page, 0);
+  step_ = std::max(step, 1);
   SetPos(pos_);
 }
 
 bool ScrollBar::SetPos(int pos) {
-  const int clamped = std::clamp(pos, 0, MaxPos());
+  const int nearest = (std::max(pos, 0) + step_ / 2) / step_ * step_;
+  const int clamped = std::clamp(nearest, 0, MaxPos());
   if (clamped == pos_) return false;
   pos_ = clamped;
   return true;
@@ -48,10 +50,11 @@ bool ScrollBar::Press(const RECT& client, POINT point) {
   const RECT bar = Bar(client);
   if (!PtInRect(&bar, point)) return false;
   const RECT thumb = Thumb(client);
+  const int page = std::max(page_ / step_, 1) * step_;
   if (point.y < thumb.top) {
-    SetPos(pos_ - page_);
+    SetPos(pos_ - page);
   } else if (point.y >= thumb.bottom) {
-    SetPos(pos_ + page_);
+    SetPos(pos_ + page);
   } else {
     dragging_ = true;
     grabOffset_ = point.y - thumb.top;

@@ -10,11 +10,12 @@ class ScrollBar {
  public:
   static constexpr int kWidth = 24;
 
-  // Content and page heights in pixels; the position is kept within range.
-  void SetRange(int content, int page);
+  // Content and page heights in pixels; the position is kept within range and, with a step, to
+  // whole steps (a list's rows), the last reachable one showing the end of the content.
+  void SetRange(int content, int page, int step = 1);
   bool Needed() const { return content_ > page_ && page_ > 0; }
   int pos() const { return pos_; }
-  int MaxPos() const { return content_ > page_ ? content_ - page_ : 0; }
+  int MaxPos() const { return content_ > page_ ? (content_ - page_ + step_ - 1) / step_ * step_ : 0; }
   // True when the position changed.
   bool SetPos(int pos);
 
@@ -33,6 +34,7 @@ class ScrollBar {
   int content_ = 0;
   int page_ = 0;
   int pos_ = 0;
+  int step_ = 1;
   bool dragging_ = false;
   int grabOffset_ = 0;  // where in the thumb the finger went down
 };

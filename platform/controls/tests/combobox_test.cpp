@@ -2,6 +2,7 @@
 // a tap on an entry chooses it, a tap outside gives it up; the notifications and their order.
 #include <controls/combobox.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,57 @@ TEST_F(ComboBoxTest, ATapOnTheFieldClosesTheOpenListAndTheListScrollsWithoutChoo
     TapField(combo);
     EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
     EXPECT_EQ(CommandCodes(kId), (std::vector<WORD>{CBN_SELENDCANCEL, CBN_CLOSEUP}));
+  });
+}
+
+// The open list shows whole rows only: it is as high as the rows that fit, and scrolled anywhere,
+// to its end as well, its first and last rows are whole.
+TEST_F(ComboBoxTest, TheOpenListShowsWholeRowsWhereverItIsScrolled) {
+  InChild([] {
+    const HWND combo = MakeCombo(MakeListParent(), 23);
+    RECT field;
+    GetWindowRect(combo, &field);
+    const int row = field.bottom - field.top;
+    TapField(combo);
+    ASSERT_TRUE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+    RECT list{};
+    SendMessage(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&list));
+    const int height = list.bottom - list.top;
+    EXPECT_EQ((height - 2) % row, 0) << "a one-pixel frame around whole rows";
+    const HWND popup = FindWindow(WC_LISTBOX, nullptr);
+    ASSERT_NE(popup, nullptr);
+    const auto expectWholeRows = [&](const char* where) {
+      SCOPED_TRACE(where);
+      RECT inner;
+      GetClientRect(popup, &inner);
+      InflateRect(&inner, -1, -1);
+      const auto top = static_cast<int>(SendMessage(popup, LB_GETTOPINDEX, 0, 0));
+      RECT first{}, last{};
+      SendMessage(popup, LB_GETITEMRECT, static_cast<WPARAM>(top), reinterpret_cast<LPARAM>(&first));
+      EXPECT_EQ(first.top, inner.top);
+      const int shown = std::min((height - 2) / row, 23 - top);
+      SendMessage(popup, LB_GETITEMRECT, static_cast<WPARAM>(top + shown - 1), reinterpret_cast<LPARAM>(&last));
+      EXPECT_LE(last.bottom, inner.bottom);
+    };
+    expectWholeRows("at the start");
+    // A drag of the thumb part of the way down, then taps below it to the end.
+    const POINT thumb{list.right - 8, list.top + 12};
+    win::InjectMouse(WM_LBUTTONDOWN, thumb, MK_LBUTTON);
+    Pump();
+    win::InjectMouse(WM_MOUSEMOVE, POINT{thumb.x, thumb.y + 37}, MK_LBUTTON);
+    Pump();
+    win::InjectMouse(WM_LBUTTONUP, POINT{thumb.x, thumb.y + 37}, 0);
+    Pump();
+    ASSERT_TRUE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+    expectWholeRows("dragged");
+    for (int i = 0; i < 10; ++i) TapScreen(POINT{list.right - 8, list.bottom - 4});
+    ASSERT_TRUE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+    RECT end{};
+    SendMessage(popup, LB_GETITEMRECT, 22, reinterpret_cast<LPARAM>(&end));
+    RECT inner;
+    GetClientRect(popup, &inner);
+    EXPECT_LE(end.bottom, inner.bottom - 1) << "the last entry whole at the end";
+    expectWholeRows("at the end");
   });
 }
 

@@ -31,6 +31,9 @@ class ProcessHost final : public SkinHost {
   void SetIntParam(const wchar_t* name, int value) override;
   void BroadcastSkinChanged() override;
   bool ApplyTimeZone(const std::string& ianaId) override;
+  std::string HostTimeZone() override;
+  int HostUtcOffsetMinutes() override;
+  std::optional<int> UtcOffsetMinutes(std::string_view ianaId) override;
 
  private:
   SkinStore& Store();

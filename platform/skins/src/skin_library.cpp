@@ -126,11 +126,13 @@ void SkinLibrary::SyncLocked(Sync sync) {
   lastFullSync_ = now;
   const int number = host_.GetIntParam(kSelectedSkinParam, 1);
   if (number != skin_.number) LoadSkinLocked(number);
-  const int zone = host_.GetIntParam(kTimeZoneParam, kDefaultTimeZone);
+  const int zone = host_.GetIntParam(kTimeZoneParam, kHostTimeZone);
   if (zone != zone_) {
     zone_ = zone;
     const auto zones = TimeZones();
-    if (zone >= 0 && zone < static_cast<int>(zones.size())) host_.ApplyTimeZone(std::string(zones[zone].ianaId));
+    // Anything but a zone of the list (the stored "none" among them) leaves local time to the host.
+    const bool listed = zone >= 0 && zone < static_cast<int>(zones.size());
+    host_.ApplyTimeZone(listed ? std::string(zones[zone].ianaId) : std::string());
   }
 }
 
@@ -217,7 +219,9 @@ int SkinLibrary::GetTimeZoneIndex() {
   std::lock_guard lock(mutex_);
   SyncLocked();
   const int count = static_cast<int>(TimeZones().size());
-  return zone_ >= 0 && zone_ < count ? zone_ : kDefaultTimeZone;
+  if (zone_ >= 0 && zone_ < count) return zone_;
+  return MatchTimeZone(host_.HostTimeZone(), host_.HostUtcOffsetMinutes(),
+                       [this](std::string_view id) { return host_.UtcOffsetMinutes(id); });
 }
 
 void SkinLibrary::SetTimeZone(int index) {

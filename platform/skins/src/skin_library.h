@@ -2,7 +2,8 @@
 // loaded colour words, the image index of the skin folder and the text tables.
 //
 // The selection lives in Core's parameter store (selected_skin, language, time_zone), which all
-// processes share: every call first compares the stored selection with what is loaded, so a
+// processes share; time_zone holds -1 until the user applies a zone, and local time then follows
+// the host's zone: every call first compares the stored selection with what is loaded, so a
 // change made by another program takes effect here at the next call.
 #pragma once
 
@@ -25,8 +26,15 @@ namespace vemo::skins {
 // What the library needs from the rest of the system: the store of its selection, and the clock.
 class SkinHost : public SkinStore {
  public:
-  // Makes local time follow the zone; false when the zone database lacks it.
+  // Makes local time follow the zone, or the host's zone for the empty id; false when the zone
+  // database lacks it.
   virtual bool ApplyTimeZone(const std::string& ianaId) = 0;
+  // The host's zone as the C library sees it (TZ, else /etc/localtime) and its offset from UTC now
+  // in minutes: what local time follows while no zone is applied.
+  virtual std::string HostTimeZone() = 0;
+  virtual int HostUtcOffsetMinutes() = 0;
+  // A zone's offset from UTC now in minutes, or nothing for a zone the database does not know.
+  virtual std::optional<int> UtcOffsetMinutes(std::string_view ianaId) = 0;
 };
 
 inline constexpr const wchar_t* kSelectedSkinParam = L"selected_skin";
@@ -48,6 +56,7 @@ class SkinLibrary {
   // The 0-based index of the loaded skin.
   int GetSkin();
   void SetSkin(int index);
+  // The zone the user applied; without one, the entry that matches the host's zone (or -1).
   int GetTimeZoneIndex();
   void SetTimeZone(int index);
 
@@ -71,7 +80,8 @@ class SkinLibrary {
   SKIN_INFO info_;
   LoadedSkin skin_;
   int language_ = -1;
-  int zone_ = -1;
+  int zone_ = kZoneNotRead;
+  static constexpr int kZoneNotRead = -2;
   std::chrono::steady_clock::time_point lastFullSync_{};
   // Tables are loaded once and kept for the life of the process: callers hold on to the texts.
   std::map<int, std::unique_ptr<const StringTable>> tables_;

@@ -92,4 +92,13 @@ int FindTimeZone(std::string_view ianaId) {
   return -1;
 }
 
+int MatchTimeZone(std::string_view ianaId, int offsetMinutes,
+                  const std::function<std::optional<int>(std::string_view)>& offsetOf) {
+  if (const int named = FindTimeZone(ianaId); named >= 0) return named;
+  for (std::size_t i = 0; i < kZones.size(); ++i) {
+    if (offsetOf(kZones[i].ianaId) == offsetMinutes) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 }  // namespace vemo::skins

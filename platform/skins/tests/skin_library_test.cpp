@@ -3,7 +3,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,9 +26,23 @@ class FakeHost : public vemo::skins::test::FakeStoreOf<SkinHost> {
     applied.push_back(ianaId);
     return true;
   }
+  std::string HostTimeZone() override { return hostZone; }
+  int HostUtcOffsetMinutes() override { return hostOffset; }
+  // Standard offsets, as on a December day.
+  std::optional<int> UtcOffsetMinutes(std::string_view ianaId) override {
+    const int at = FindTimeZone(ianaId);
+    if (at < 0) return std::nullopt;
+    static const std::map<std::string_view, int> offsets{
+        {"Etc/GMT+12", -720},  {"America/New_York", -300}, {"Europe/London", 0},   {"Atlantic/Reykjavik", 0},
+        {"Europe/Berlin", 60}, {"Asia/Kolkata", 330},      {"Asia/Shanghai", 480}, {"Pacific/Auckland", 780}};
+    const auto found = offsets.find(ianaId);
+    return found == offsets.end() ? std::optional<int>(9999) : std::optional<int>(found->second);
+  }
 
   std::vector<std::string> applied;
-  std::string refusedZone;
+  std::string refusedZone = "(none)";
+  std::string hostZone = "UTC";
+  int hostOffset = 0;
 };
 
 class SkinLibraryTest : public vemo::test::SessionTest {
@@ -155,15 +171,49 @@ TEST_F(SkinLibraryTest, FormatsAreUsedOnlyWhenTheirConversionsMatch) {
   EXPECT_STREQ(skins_.GetFormatString(9999, ""), L"");
 }
 
-TEST_F(SkinLibraryTest, TimeZoneDefaultsToShanghaiAndIsAppliedAndStored) {
-  EXPECT_EQ(skins_.GetTimeZoneIndex(), kDefaultTimeZone);
-  ASSERT_EQ(host_.applied.size(), 1u);
-  EXPECT_EQ(host_.applied[0], "Asia/Shanghai");
+// A unit whose user never chose a zone follows the host's: nothing of the list is applied, and
+// the list shows the host's entry. A zone the user applies is stored and holds.
+TEST_F(SkinLibraryTest, WithoutAChosenZoneLocalTimeFollowsTheHostUntilOneIsApplied) {
+  struct Case {
+    const char* hostZone;
+    int hostOffset;
+    int shown;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"America/New_York", -300, 13},  // by name, west of UTC
+           {"Pacific/Auckland", 780, 69},   // by name, far east
+           {"Asia/Calcutta", 330, 46},      // another name of a listed zone: by offset
+           {"UTC", 0, 24},                  // the first zone at UTC now
+           {"EST5EDT", -300, 13},           // a rule rather than a name
+           {"Pacific/Chatham", 825, -1},    // no entry at that offset
+       }) {
+    FakeHost host;
+    host.hostZone = c.hostZone;
+    host.hostOffset = c.hostOffset;
+    SkinLibrary skins(host);
+    EXPECT_EQ(skins.GetTimeZoneIndex(), c.shown) << c.hostZone;
+    EXPECT_EQ(host.applied, std::vector<std::string>{""}) << c.hostZone;  // the host's zone, nothing else
+    EXPECT_EQ(host.params[kTimeZoneParam], kHostTimeZone);
+  }
+
+  host_.hostZone = "America/New_York";
+  host_.hostOffset = -300;
+  EXPECT_EQ(skins_.GetTimeZoneIndex(), 13);
   skins_.SetTimeZone(24);
   EXPECT_EQ(host_.params[kTimeZoneParam], 24);
   EXPECT_EQ(host_.applied.back(), "Europe/London");
   EXPECT_EQ(skins_.GetTimeZoneIndex(), 24);
   EXPECT_EQ(host_.applied.size(), 2u);  // not applied twice
+
+  // A later start with the stored choice applies it, whatever the host's zone.
+  {
+    FakeHost later;
+    later.params[kTimeZoneParam] = 24;
+    later.hostZone = "Asia/Shanghai";
+    SkinLibrary skins(later);
+    EXPECT_EQ(skins.GetTimeZoneIndex(), 24);
+    EXPECT_EQ(later.applied, std::vector<std::string>{"Europe/London"});
+  }
 
   host_.refusedZone = "Asia/Tokyo";
   skins_.SetTimeZone(58);
@@ -175,8 +225,9 @@ TEST_F(SkinLibraryTest, TimeZoneDefaultsToShanghaiAndIsAppliedAndStored) {
   host_.params[kTimeZoneParam] = 4;  // set by another program
   EXPECT_EQ(skins_.GetTimeZoneIndex(), 4);
   EXPECT_EQ(host_.applied.back(), "America/Los_Angeles");
-  host_.params[kTimeZoneParam] = 500;
-  EXPECT_EQ(skins_.GetTimeZoneIndex(), kDefaultTimeZone);
+  host_.params[kTimeZoneParam] = 500;  // damage reads as no choice
+  EXPECT_EQ(skins_.GetTimeZoneIndex(), 13);
+  EXPECT_EQ(host_.applied.back(), "");
 }
 
 TEST(TimeZones, SeventyTwoZonesWithConsecutiveLabelsKnownToTheDatabase) {
@@ -190,6 +241,5 @@ TEST(TimeZones, SeventyTwoZonesWithConsecutiveLabelsKnownToTheDatabase) {
       EXPECT_TRUE(std::filesystem::exists(file)) << file;
     }
   }
-  EXPECT_EQ(zones[kDefaultTimeZone].ianaId, "Asia/Shanghai");
   EXPECT_EQ(FindTimeZone("Mars/Olympus"), -1);
 }

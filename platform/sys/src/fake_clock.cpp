@@ -49,12 +49,8 @@ std::string FakeClock::TimeZone() const {
 }
 
 bool FakeClock::SetTimeZone(const std::string& ianaId) {
-  if (ianaId.empty()) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return false;
-  }
   std::lock_guard lock(mutex_);
-  zone_ = ianaId;
+  zone_ = ianaId.empty() ? "UTC" : ianaId;
   return true;
 }
 

@@ -31,10 +31,22 @@ std::mutex& ZoneMutex() {
   return mutex;
 }
 
-// The zone this process last put into TZ from the session's state (guarded by ZoneMutex).
+// The zone this process last put into TZ from the session's state (guarded by ZoneMutex); empty
+// while the process follows the host's zone.
 std::string& AppliedZone() {
   static std::string zone;
   return zone;
+}
+
+// TZ as the process was started with, taken before the first zone of the session replaces it, so
+// that the host's zone can be followed again (guarded by ZoneMutex).
+const std::optional<std::string>& HostTz() {
+  static const std::optional<std::string> tz = []() -> std::optional<std::string> {
+    const char* value = std::getenv("TZ");
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+  }();
+  return tz;
 }
 
 std::filesystem::path ZoneInfoDir() {
@@ -47,10 +59,18 @@ bool ZoneExists(const std::string& id) {
   return IsPlausibleZoneId(id) && stat((ZoneInfoDir() / id).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// Makes local time follow the zone; an empty id goes back to the host's zone.
 void ApplyZone(const std::string& id) {
   std::lock_guard lock(ZoneMutex());
   if (AppliedZone() == id) return;
-  setenv("TZ", (":" + id).c_str(), 1);
+  const auto& host = HostTz();
+  if (!id.empty()) {
+    setenv("TZ", (":" + id).c_str(), 1);
+  } else if (host) {
+    setenv("TZ", host->c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
   tzset();
   AppliedZone() = id;
 }
@@ -145,6 +165,7 @@ struct SystemClock::Cache {
       path = ResolveVirtualPath(kClockStatePath).value_or(std::filesystem::path{});
       identity.reset();
       state = {};
+      ApplyZone({});  // a zone of another root is not this one's
     }
     struct stat info {};
     if (path.empty() || ::stat(path.c_str(), &info) != 0) {
@@ -156,7 +177,7 @@ struct SystemClock::Cache {
     if (identity && *identity == now) return;
     identity = now;
     state = ReadState(path).value_or(ClockState{});
-    if (!state.zone.empty() && ZoneExists(state.zone)) ApplyZone(state.zone);
+    ApplyZone(ZoneExists(state.zone) ? state.zone : std::string());
   }
 
   bool Save(const ClockState& next) {
@@ -251,8 +272,12 @@ std::string SystemClock::TimeZone() const {
     if (!cache_->state.zone.empty()) return cache_->state.zone;
   }
   std::lock_guard lock(ZoneMutex());
-  const char* tz = std::getenv("TZ");
-  if (tz && *tz) return std::string(*tz == ':' ? tz + 1 : tz);
+  const auto& tz = HostTz();
+  if (tz && !tz->empty()) {
+    std::string id = tz->front() == ':' ? tz->substr(1) : *tz;
+    const auto at = id.find("zoneinfo/");  // a file of the database named by its path
+    return at == std::string::npos ? id : id.substr(at + 9);
+  }
   std::error_code error;
   const auto target = std::filesystem::read_symlink("/etc/localtime", error).string();
   const auto at = target.find("zoneinfo/");
@@ -261,7 +286,7 @@ std::string SystemClock::TimeZone() const {
 }
 
 bool SystemClock::SetTimeZone(const std::string& ianaId) {
-  if (!ZoneExists(ianaId)) {
+  if (!ianaId.empty() && !ZoneExists(ianaId)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return false;
   }

@@ -93,10 +93,13 @@ TEST(SystemClock, ZoneByIanaIdChangesLocalTime) {
   const SYSTEMTIME local = clock.LocalTime();
   EXPECT_EQ((utc.wHour + 8) % 24, local.wHour);  // no daylight saving there
 
-  for (const char* bad : {"Nowhere/Atlantis", "../../etc/passwd", "", "/etc/localtime", "Asia/Shanghai;rm"}) {
+  for (const char* bad : {"Nowhere/Atlantis", "../../etc/passwd", "/etc/localtime", "Asia/Shanghai;rm"}) {
     EXPECT_FALSE(clock.SetTimeZone(bad)) << bad;
   }
   EXPECT_EQ(clock.TimeZone(), "Asia/Shanghai");
+  // The empty id hands local time back to the host's zone.
+  ASSERT_TRUE(clock.SetTimeZone(""));
+  EXPECT_NE(clock.TimeZone(), "Asia/Shanghai");
   if (old) {
     setenv("TZ", saved.c_str(), 1);
   } else {

@@ -20,6 +20,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,25 @@ TEST_F(SessionClockTest, ZoneChangeReachesLocalTimeOfOtherProcesses) {
   ASSERT_EQ(RunPeer({"set", "2020", "6", "1", "9", "0"}, session_.Base()).first, 0);
   GetSystemTime(&utc);
   EXPECT_EQ(Show(utc), "2020-06-01 00:00");
+}
+
+// Without a zone of the session a program follows the host's (TZ); a zone set later is every
+// program's, and clearing it gives each its host's zone back.
+TEST_F(SessionClockTest, HostZoneUntilOneIsSetAndAgainOnceItIsCleared) {
+  const char* old = std::getenv("TZ");
+  const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+  ::setenv("TZ", "America/New_York", 1);
+  EXPECT_EQ(RunPeer({"show"}, session_.Base()).second.substr(17), "America/New_York");
+  ASSERT_EQ(RunPeer({"zone", "Asia/Tokyo"}, session_.Base()).first, 0);
+  EXPECT_EQ(RunPeer({"show"}, session_.Base()).second.substr(17), "Asia/Tokyo");
+  ASSERT_EQ(RunPeer({"zone", ""}, session_.Base()).first, 0);
+  ::setenv("TZ", ":Pacific/Auckland", 1);
+  EXPECT_EQ(RunPeer({"show"}, session_.Base()).second.substr(17), "Pacific/Auckland");
+  if (saved) {
+    ::setenv("TZ", saved->c_str(), 1);
+  } else {
+    ::unsetenv("TZ");
+  }
 }
 
 TEST_F(SessionClockTest, RefusedOrDamagedInputLeavesTheClockAlone) {

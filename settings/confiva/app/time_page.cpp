@@ -136,7 +136,7 @@ void CTimePage::OnZoneChanged() { settings_->ZoneChosen(); }
 
 void CTimePage::OnApply() {
   const int selected = m_ZoneList.GetCurSel();
-  const int zone = selected >= 0 ? static_cast<int>(m_ZoneList.GetItemData(selected)) : CVemoSkins::GetTimeZoneIndex();
+  const int zone = selected >= 0 ? static_cast<int>(m_ZoneList.GetItemData(selected)) : -1;
   if (settings_->Apply(zone)) ShowTime();
 }
 

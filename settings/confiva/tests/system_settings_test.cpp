@@ -12,11 +12,19 @@ namespace {
 
 using namespace vemo::confiva;
 
-TEST(SystemLists, LanguageStoredAsDataSelectsItsEntry) {
+TEST(SystemLists, EveryLanguageHasOneEntryUnderItsOwnName) {
   EXPECT_EQ(LanguagePosition(0), 0);
   EXPECT_EQ(LanguagePosition(19), 1);
   EXPECT_EQ(LanguagePosition(22), 15);
-  EXPECT_EQ(LanguagePosition(1), -1);  // no entry carries language 1
+  EXPECT_EQ(LanguagePosition(1), 16);  // Chinese can be chosen, and left and chosen again
+  EXPECT_EQ(LanguagePosition(23), -1);
+  // Each language once; its name is text language + 1 but for French and Russian, which swap.
+  for (int language = 0; language < 23; ++language) {
+    const int at = LanguagePosition(language);
+    ASSERT_GE(at, 0) << language;
+    const int expected = language == 3 ? 5 : language == 4 ? 4 : language + 1;
+    EXPECT_EQ(kLanguageEntries[at].textId, expected) << language;
+  }
 }
 
 TEST(SystemLists, SerialLineFoldsEachWordOfTheIdentifier) {

@@ -101,6 +101,14 @@ TEST(TimeApply, SetsOnlyWhatWasChangedZoneFirst) {
     EXPECT_FALSE(page.Edited());
     EXPECT_TRUE(page.ClockSet());
   }
+  {
+    // The time alone: the zone shown (the host's) is not made the user's choice.
+    Recorder r;
+    TimeSettings page(r.Parts());
+    page.Step(TimeField::kHour, true);
+    EXPECT_TRUE(page.Apply(24));
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"time 10:5:0", "save"}));
+  }
 }
 
 TEST(TimeApply, RefreshStopsWhileEditing) {

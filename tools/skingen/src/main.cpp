@@ -2,12 +2,14 @@
 // reads it:
 //   OUT/Skins/1/images/NAME.png   every image (and NAME_FOCUS.png where it has a focus form)
 //   OUT/Skins/1/colours.txt       the SKIN_INFO colour words, INDEX=0x00BBGGRR
-//   OUT/Strings/<language>.txt    the text tables, copied as they are
+//   OUT/Strings/<language>.txt    the text tables, copied as they are; a language without one gets
+//                                 its month and weekday names
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 
+#include "calendar_names.h"
 #include "inventory.h"
 #include "painter.h"
 
@@ -63,6 +65,7 @@ int main(int argc, char** argv) {
       throw std::runtime_error("colour index beyond the SKIN_INFO record");
     WriteColours(colours, skin / "colours.txt");
     CopyStrings(argv[3], out / "Strings");
+    WriteCalendarNameTables(out / "Strings");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vemo-skingen: %s\n", e.what());
     return 1;

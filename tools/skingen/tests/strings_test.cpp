@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <set>
+#include <string>
 
 #include "inventory.h"
 
@@ -76,5 +77,27 @@ TEST(StringTables, TheGeneratedSkinCarriesTheTables) {
     const fs::path copy = fs::path(SKINGEN_OUT_DIR) / "Strings" / language.file;
     ASSERT_TRUE(fs::exists(copy)) << copy;
     EXPECT_EQ(fs::file_size(copy), fs::file_size(kSource / "strings" / language.file));
+  }
+}
+
+// Every other language gets a table of its own month and weekday names and nothing else, each name
+// distinct within its kind, as the skin library reads it.
+TEST(StringTables, EveryOtherLanguageHasItsMonthAndWeekdayNames) {
+  for (int language = 2; language < 23; ++language) {
+    SCOPED_TRACE(language);
+    const auto table =
+        StringTable::Load((fs::path(SKINGEN_OUT_DIR) / "Strings" / (std::to_string(language) + ".txt")).string());
+    ASSERT_TRUE(table);
+    std::set<std::wstring> weekdays, months;
+    for (int id = 25; id <= 43; ++id) {
+      const wchar_t* text = table->Find(id);
+      ASSERT_NE(text, nullptr) << id;
+      EXPECT_NE(std::wstring(text), L"") << id;
+      (id < 32 ? weekdays : months).insert(text);
+    }
+    EXPECT_EQ(weekdays.size(), 7u);
+    EXPECT_EQ(months.size(), 12u);
+    EXPECT_EQ(table->Find(24), nullptr);
+    EXPECT_EQ(table->Find(44), nullptr);
   }
 }

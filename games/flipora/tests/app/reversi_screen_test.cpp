@@ -1,16 +1,19 @@
 // Flipora's screen in the test's own process: refusals, the cursor, the flip animation on timers,
 // the computer's move on its worker, input held during the computer's turn, passes, the end, Undo,
 // New, levels and a full game.
+#include <core/core_cmd.h>
 #include <core/coretypes.h>
 #include <flipora/board_text.h>
 #include <flipora/reversi_search.h>
 #include <games/game_layout.h>
 #include <games/game_screen_fixture.h>
+#include <skins/vemo_skins.h>
 #include <sys/clock.h>
 #include <win/queue.h>
 
 #include <chrono>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "layout.h"
@@ -434,6 +437,36 @@ TEST_F(ReversiScreenTest, UndoTakesTheHumansMoveAndTheRepliesBack) {
     score.Format(L"Defier:%2d\r\nCPU:%2d", black, white);
     EXPECT_EQ(s.Dialog().GetStatusText(), score);
     SaveShot(s.Top(), "flipora_undo");
+  });
+}
+
+// A language switch shows the status in the new language at once, the start text and the score
+// alike, in every language the system has (only Chinese has texts of its own).
+TEST_F(ReversiScreenTest, ALanguageSwitchShowsTheStatusAgainInEveryLanguage) {
+  InGame([] {
+    ReversiScreen s;
+    const auto switchTo = [&](int language) {
+      CVemoSkins::SetLanguage(static_cast<VEMO_LANG>(language));
+      s.Dialog().SendMessage(WM_CORE_COMMAND, CORE_CMD_SKIN_CHANGED, 0);
+      Pump();
+    };
+    switchTo(VEMO_LANG_CHINESE);
+    EXPECT_EQ(s.Dialog().GetStatusText(), CString(L"黑白翻转棋\r\n你先下!"));
+    switchTo(VEMO_LANG_ENGLISH);
+    EXPECT_EQ(s.Dialog().GetStatusText(), CString(L"Flipora\r\nYou first!"));
+    s.TapSquare(3, 4);
+    ASSERT_TRUE(s.Settle());
+    uint16_t white = 0, black = 0;
+    flipora::CountDiscs(s.Game().board, white, black);
+    for (int language = 0; language < VEMO_LANG_COUNT; ++language) {
+      switchTo(language);
+      CString score;
+      score.Format(language == VEMO_LANG_CHINESE ? L"挑战者:%2d\r\n电  脑:%2d" : L"Defier:%2d\r\nCPU:%2d", black,
+                   white);
+      EXPECT_EQ(s.Dialog().GetStatusText(), score) << "language " << language;
+      if (language <= VEMO_LANG_CHINESE) SaveShot(s.Top(), "flipora_score_lang" + std::to_string(language));
+    }
+    switchTo(VEMO_LANG_ENGLISH);
   });
 }
 

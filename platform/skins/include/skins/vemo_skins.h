@@ -90,7 +90,7 @@ struct SKIN_INFO {
 class CVemoSkins {
  public:
   // Called once by Manager after the parameter store is loaded: loads the selected skin, the
-  // language's texts and applies the stored zone. Other processes load lazily. Returns 1.
+  // language's texts and applies the stored zone (none: the host's). Other processes load lazily. Returns 1.
   static int Init();
 
   // A new bitmap of the current skin's image (owned by the caller), or NULL when the skin lacks
@@ -118,6 +118,8 @@ class CVemoSkins {
   static void SetSkin(int index);
 
   static int GetTimeZoneCount();
+  // The zone the user applied; until one is, local time follows the host's zone and this is the
+  // entry that matches it (by name, else by offset), -1 when none does.
   static int GetTimeZoneIndex();
   // The GetString id of the zone's label; 0 outside 0..count-1.
   static int GetTimeZoneStringID(int index);

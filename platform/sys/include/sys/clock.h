@@ -23,9 +23,11 @@ class Clock {
   // Sets the clock from a local time. False (last error set) when the time is invalid or
   // setting the clock is not permitted.
   virtual bool SetLocalTime(const SYSTEMTIME& local) = 0;
-  // The IANA id of the zone local time is taken in ("Asia/Shanghai").
+  // The IANA id of the zone local time is taken in ("Asia/Shanghai"). Until a zone is set, the
+  // host's zone as the C library sees it: TZ, else /etc/localtime.
   virtual std::string TimeZone() const = 0;
-  // False (ERROR_INVALID_PARAMETER) for an id the zone database does not know.
+  // False (ERROR_INVALID_PARAMETER) for an id the zone database does not know. The empty id goes
+  // back to the host's zone.
   virtual bool SetTimeZone(const std::string& ianaId) = 0;
 };
 

@@ -72,12 +72,16 @@ void TimeSettings::Step(TimeField field, bool up) {
   fieldStepped_ = true;
 }
 
-void TimeSettings::ZoneChosen() { edited_ = true; }
+void TimeSettings::ZoneChosen() {
+  edited_ = true;
+  zoneChosen_ = true;
+}
 
 bool TimeSettings::Apply(int zone) {
   if (!edited_) return false;
-  // The zone first, so that the time the user sees is the time meant in the zone they chose.
-  parts_.setTimeZone(zone);
+  // The zone first, so that the time the user sees is the time meant in the zone they chose. Only
+  // a zone the user chose is stored: a unit set to the time alone goes on following the host's zone.
+  if (zoneChosen_ && zone >= 0) parts_.setTimeZone(zone);
   if (fieldStepped_) {
     SYSTEMTIME set = time_;
     set.wSecond = 0;
@@ -87,6 +91,7 @@ bool TimeSettings::Apply(int zone) {
   clockSet_ = true;
   edited_ = false;
   fieldStepped_ = false;
+  zoneChosen_ = false;
   time_ = parts_.localTime();
   parts_.saveParams();
   return true;

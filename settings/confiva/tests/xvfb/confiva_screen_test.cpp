@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,7 +78,9 @@ class ConfivaOnScreen : public ::testing::Test {
   }
 
   std::vector<std::string> Environment() const {
-    return {"DISPLAY=" + server_->display(), "VEMO_DISPLAY=x11", "VEMO_SIP_PROGRAM=/nonexistent"};
+    std::vector<std::string> env{"DISPLAY=" + server_->display(), "VEMO_DISPLAY=x11", "VEMO_SIP_PROGRAM=/nonexistent"};
+    env.insert(env.end(), extraEnv_.begin(), extraEnv_.end());
+    return env;
   }
 
   // A program that starts hidden (the trace console waits for its show code) is not waited on to paint.
@@ -93,7 +96,9 @@ class ConfivaOnScreen : public ::testing::Test {
       if (!window_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_NE(window_, 0u) << "the window never reached the screen";
-    if (!startsHidden) ASSERT_NO_FATAL_FAILURE(WaitFirstFrame());
+    if (!startsHidden) {
+      ASSERT_NO_FATAL_FAILURE(WaitFirstFrame());
+    }
   }
 
   // Mapped is not yet painted: waits for the first complete frame.
@@ -172,6 +177,7 @@ class ConfivaOnScreen : public ::testing::Test {
   std::unique_ptr<vemo::test::Xvfb> server_;
   std::unique_ptr<XScreen> screen_;
   std::unique_ptr<ChildProcess> program_;
+  std::vector<std::string> extraEnv_;
   int programId_ = 0;
   HWND manager_ = nullptr;
   HWND main_ = nullptr;
@@ -290,6 +296,109 @@ TEST_F(ConfivaOnScreen, ValueModeStepsAndManagersValuesMoveTheBars) {
   EXPECT_EQ(program_->WaitExit(std::chrono::seconds(20)), 0);
   EXPECT_EQ(TakeAtLeast(1), (Codes{{CORE_CMD_AUDIO_DONE, 13}}));
   EXPECT_EQ(CVemoCore::GetIntParam(L"audio_bass", -1), 3);
+}
+
+// The language box, as a user would go through it: every language of the list, one after the other
+// chosen by touch and key, each shown in the box as the current one (Chinese among them, and left
+// again); the open list shows whole rows, at its end too.
+TEST_F(ConfivaOnScreen, EveryLanguageCanBeChosenAndShowsInTheBox) {
+  ASSERT_NO_FATAL_FAILURE(Start(CONFIVA_PROGRAM, APP_ID_SETTINGS));
+  ASSERT_TRUE(Settle());
+  const int systemTitle = layout::kTabArea.left + layout::kTitleWidths[0] + layout::kTitleWidths[1] + 50;
+  ASSERT_TRUE(Tap(systemTitle, layout::kTabArea.top + 25));
+  const POINT field = OnScreen(layout::kLanguageList.left + 100, layout::kLanguageList.top + 18);
+  // The box's text: the colours in its left part, where the name is written (one or two when blank).
+  const auto boxColours = [&] {
+    std::set<COLORREF> colours;
+    for (int y = field.y - 14; y < field.y + 14; ++y) {
+      for (int x = field.x - 90; x < field.x + 150; ++x) colours.insert(shot_.At(x, y));
+    }
+    return colours.size();
+  };
+  const auto boxPixels = [&] {
+    std::vector<COLORREF> pixels;
+    for (int y = field.y - 14; y < field.y + 14; ++y) {
+      for (int x = field.x - 90; x < field.x + 150; ++x) pixels.push_back(shot_.At(x, y));
+    }
+    return pixels;
+  };
+  EXPECT_EQ(CVemoSkins::GetLanguage(), VEMO_LANG_ENGLISH);
+  EXPECT_GT(boxColours(), 4u) << "English in the box";
+  std::vector<std::vector<COLORREF>> shown{boxPixels()};
+  std::vector<int> languages{CVemoSkins::GetLanguage()};
+  for (int entry = 1; entry < 23; ++entry) {
+    SCOPED_TRACE(entry);
+    ASSERT_TRUE(Tap(field.x, field.y));  // opens the list
+    ASSERT_TRUE(Press("Down"));
+    if (entry == 1) Save("confiva_language_list_start.png");
+    if (entry == 22) Save("confiva_language_list_end.png");
+    ASSERT_TRUE(Press("Return"));
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (CVemoSkins::GetLanguage() == languages.back() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    // The whole page is made again in the new language: wait for the box to show it.
+    do {
+      ASSERT_TRUE(Settle());
+    } while (boxPixels() == shown.back() && std::chrono::steady_clock::now() < deadline);
+    languages.push_back(CVemoSkins::GetLanguage());
+    EXPECT_GT(boxColours(), 4u) << "the box shows the current language";
+    shown.push_back(boxPixels());
+    Save(("confiva_system_lang" + std::to_string(languages.back()) + ".png").c_str());
+  }
+  // Every language of the system was chosen once, each with a box of its own.
+  EXPECT_EQ(std::set<int>(languages.begin(), languages.end()).size(), static_cast<std::size_t>(VEMO_LANG_COUNT));
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    for (std::size_t j = i + 1; j < shown.size(); ++j) {
+      EXPECT_NE(shown[i], shown[j]) << "languages " << languages[i] << " and " << languages[j] << " look alike";
+    }
+  }
+
+  // Back from the last one to English at the top of the list.
+  ASSERT_TRUE(Tap(field.x, field.y));
+  for (int i = 0; i < 22; ++i) ASSERT_TRUE(screen_->Key(window_, "Up"));
+  ASSERT_TRUE(Press("Return"));
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (CVemoSkins::GetLanguage() != VEMO_LANG_ENGLISH && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(CVemoSkins::GetLanguage(), VEMO_LANG_ENGLISH);
+}
+
+// The zone box on a unit whose user has chosen no zone shows the host's zone (TZ), by name or by
+// offset, on either side of UTC; a zone the user stored is shown whatever the host's zone.
+TEST_F(ConfivaOnScreen, TheZoneBoxShowsTheHostsZoneUntilOneIsStored) {
+  const POINT box = OnScreen(layout::kZoneList.left, layout::kZoneList.top);
+  // Starts Confiva with the host's zone and the stored one (-1 for none), keeps the zone box.
+  const auto zoneBox = [&](const std::string& hostZone, int stored, const std::string& name) {
+    CVemoCore::SetParam(L"time_zone", PARAM_INT, &stored, sizeof stored);
+    extraEnv_ = {"TZ=" + hostZone};
+    window_ = 0;
+    Start(CONFIVA_PROGRAM, APP_ID_SETTINGS);
+    EXPECT_TRUE(Settle());
+    Save(("confiva_zone_" + name + ".png").c_str());
+    std::vector<COLORREF> pixels;
+    for (int y = box.y + 4; y < box.y + 36; ++y) {
+      for (int x = box.x + 4; x < box.x + 600; ++x) pixels.push_back(shot_.At(x, y));
+    }
+    EXPECT_TRUE(screen_->Key(window_, "Escape"));
+    EXPECT_EQ(program_->WaitExit(std::chrono::seconds(20)), 0);
+    Take();
+    return pixels;
+  };
+  struct Case {
+    const char* hostZone;
+    int entry;  // the list's entry for it
+    const char* name;
+  };
+  for (const Case& c : {Case{"America/New_York", 13, "new_york"}, Case{"Asia/Calcutta", 46, "calcutta"},
+                        Case{"Pacific/Auckland", 69, "auckland"}}) {
+    SCOPED_TRACE(c.hostZone);
+    const auto host = zoneBox(c.hostZone, -1, std::string("host_") + c.name);
+    EXPECT_EQ(CVemoCore::GetIntParam(L"time_zone", 0), -1) << "showing the host's zone stores nothing";
+    EXPECT_EQ(zoneBox("UTC", c.entry, std::string("stored_") + c.name), host);
+    EXPECT_NE(zoneBox(c.hostZone, 53, std::string("beijing_") + c.name), host);
+  }
 }
 
 TEST_F(ConfivaOnScreen, TracewinFullAndStrip) {

@@ -14,9 +14,11 @@ struct LanguageEntry {
   int textId;
   int language;  // VEMO_LANG
 };
-inline constexpr LanguageEntry kLanguageEntries[16] = {
-    {1, 0},  {20, 19}, {5, 3},   {4, 4},   {8, 7},   {6, 5},   {7, 6},   {9, 8},
-    {10, 9}, {11, 10}, {12, 11}, {13, 12}, {14, 13}, {21, 20}, {22, 21}, {23, 22},
+// Every language the system has, each under its own name: the long-standing order first, then the
+// languages added to it later, Chinese among them, so that any language can be chosen and left.
+inline constexpr LanguageEntry kLanguageEntries[23] = {
+    {1, 0},   {20, 19}, {5, 3},   {4, 4},   {8, 7}, {6, 5}, {7, 6},   {9, 8},   {10, 9},  {11, 10}, {12, 11}, {13, 12},
+    {14, 13}, {21, 20}, {22, 21}, {23, 22}, {2, 1}, {3, 2}, {15, 14}, {16, 15}, {17, 16}, {18, 17}, {19, 18},
 };
 // The first position whose language is `language`, or -1.
 int LanguagePosition(int language);

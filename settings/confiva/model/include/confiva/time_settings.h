@@ -40,14 +40,15 @@ class TimeSettings {
   void Refresh();
   void Step(TimeField field, bool up);
   void ZoneChosen();
-  // Applies an edit: the zone first, then the time (seconds 0) when a field was stepped. False when
-  // nothing was edited.
+  // Applies an edit: the zone first when one was chosen (`zone` is the chosen entry, -1 for none),
+  // then the time (seconds 0) when a field was stepped. False when nothing was edited.
   bool Apply(int zone);
 
  private:
   TimeApplyParts parts_;
   SYSTEMTIME time_{};
   bool edited_ = false;
+  bool zoneChosen_ = false;
   bool fieldStepped_ = false;
   bool clockSet_ = false;
 };
