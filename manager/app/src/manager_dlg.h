@@ -93,6 +93,7 @@ class CManagerDlg : public CDialog {
   LRESULT OnDeviceChange(WPARAM wparam, LPARAM lparam);
   LRESULT OnShowBrowser(WPARAM wparam, LPARAM lparam);
   LRESULT OnRunFunction(WPARAM wparam, LPARAM lparam);
+  LRESULT OnSourceRetry(WPARAM wparam, LPARAM lparam);
 
  private:
   void CreateFonts();

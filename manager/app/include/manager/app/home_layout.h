@@ -44,6 +44,9 @@ inline constexpr UINT WM_MCU_SOUND = 0x427;
 // main window, outside the handler of the window that asked for them.
 inline constexpr UINT WM_RUN_FUNCTION = 0x428;
 inline constexpr UINT WM_SHOW_BROWSER = 0x429;
+// Manager's own message that selects a program as source again (wParam its app id) once the
+// sources ended for it have had time to close.
+inline constexpr UINT WM_SOURCE_RETRY = 0x42A;
 
 // The device-sound files in the home folder ("%s\%s.wav").
 inline constexpr const wchar_t* kPluginSound = L"Plugin";
