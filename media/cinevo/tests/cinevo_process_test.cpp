@@ -3,6 +3,7 @@
 // screen and the bar. The test stands for Manager.
 #include <core/core_cmd.h>
 #include <core/vemocore.h>
+#include <support/app_msg_from_child.h>
 #include <support/child_process.h>
 #include <support/scoped_session.h>
 #include <support/screen_wait.h>
@@ -13,9 +14,6 @@
 #include <win/window.h>
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -61,16 +59,8 @@ class CinevoProcess : public test::SessionTest {
   }
   static unsigned long Status() { return CVemoCore::GetAppStatus(kAppId); }
   static HWND Window() { return CVemoCore::GetAppMainWnd(kAppId); }
-  // The window layer binds a process to the session it first posts in, and every test has a
-  // session of its own: the code goes from a short-lived child that binds to this test's session.
   static void Send(unsigned long code) {
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) ::_exit(CVemoCore::SendAppMsg(kAppId, 0, code) ? 0 : 1);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "code " << code << " was not posted";
+    EXPECT_TRUE(test::SendAppMsgFromChild(kAppId, code)) << "code " << code << " was not posted";
   }
 };
 
