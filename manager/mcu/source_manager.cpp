@@ -32,7 +32,7 @@ void CSourceManager::EndIfRunning(int id, DWORD mcuCode) {
   Send(mcuCode);
 }
 
-int CSourceManager::StopOtherSources(int keep, DWORD retryCode) {
+int CSourceManager::StopOtherSources(int keep, bool retry) {
   if (keep != kNoSource && core_.IsAppRunning(keep)) {
     radioRetries_ = 0;
     return 1;
@@ -53,13 +53,15 @@ int CSourceManager::StopOtherSources(int keep, DWORD retryCode) {
     radioRetries_ = 0;
     return 1;
   }
-  // Radio closes itself a little later; the selection is repeated by the re-posted code, a bounded
-  // number of times so that a Radio that never closes cannot keep the window thread busy for ever.
+  // Radio closes itself a little later. The selection itself is repeated then, not the key that
+  // names the source: that key may mean something else (MP4 opens the browser's video page, where a
+  // video list handed over must start the player). A bounded number of times, so that a Radio that
+  // never closes cannot keep the window thread busy for ever.
   core_.EndApp(APP_ID_RADIO);
   host_.Sleep(kRadioCloseWaitMs);
-  if (retryCode != 0) {
+  if (retry) {
     if (++radioRetries_ <= kMaxRadioRetries) {
-      host_.PostMcuEvent(retryCode);
+      host_.PostSourceRetry(keep);
     } else {
       radioRetries_ = 0;
     }
@@ -71,13 +73,13 @@ int CSourceManager::SelectMediaSource(int id) {
   if (inCall_) return 0;
   switch (id) {
     case APP_ID_AUDIO_PLAYER:
-      if (StopOtherSources(id, CORE_CMD_MP3) == 0) return 0;
+      if (StopOtherSources(id, true) == 0) return 0;
       break;
     case APP_ID_VIDEO_PLAYER:
-      if (StopOtherSources(id, CORE_CMD_MP4) == 0) return 0;
+      if (StopOtherSources(id, true) == 0) return 0;
       break;
     case APP_ID_PLAYER_DOCK:
-      if (StopOtherSources(id, CORE_CMD_PLAYER_DOCK) == 0) return 0;
+      if (StopOtherSources(id, true) == 0) return 0;
       break;
     case APP_ID_RADIO:
       if (core_.IsAppRunning(APP_ID_CD_CHANGER)) {
@@ -85,7 +87,7 @@ int CSourceManager::SelectMediaSource(int id) {
       } else if (core_.IsAppRunning(APP_ID_CASSETTE)) {
         core_.SendAppMsg(APP_ID_CASSETTE, APP_ID_MANAGER, CORE_CMD_CASSETTE_OFF);
       } else {
-        StopOtherSources(id, 0);
+        StopOtherSources(id, false);
       }
       break;
     case APP_ID_CD_CHANGER:
@@ -94,7 +96,7 @@ int CSourceManager::SelectMediaSource(int id) {
       } else if (core_.IsAppRunning(APP_ID_CASSETTE)) {
         core_.SendAppMsg(APP_ID_CASSETTE, APP_ID_MANAGER, CORE_CMD_CASSETTE_OFF);
       } else {
-        StopOtherSources(id, CORE_CMD_CHANGER);
+        StopOtherSources(id, true);
       }
       break;
     case APP_ID_CASSETTE:
@@ -103,10 +105,10 @@ int CSourceManager::SelectMediaSource(int id) {
       } else if (core_.IsAppRunning(APP_ID_CD_CHANGER)) {
         core_.SendAppMsg(APP_ID_CD_CHANGER, APP_ID_MANAGER, CORE_CMD_CHANGER_OFF);
       } else {
-        StopOtherSources(id, CORE_CMD_TAPE);
+        StopOtherSources(id, true);
       }
       break;
-    case APP_ID_SATELLITE_TUNER: StopOtherSources(id, 0); break;
+    case APP_ID_SATELLITE_TUNER: StopOtherSources(id, false); break;
     default: return 0;
   }
   host_.RunApplication(id);
@@ -188,7 +190,7 @@ void CSourceManager::ToggleAux() {
     aux_ = false;
     return;
   }
-  StopOtherSources(kNoSource, 0);
+  StopOtherSources(kNoSource, false);
   Send(CORE_CMD_AUX_ON);
   aux_ = true;
 }
@@ -237,7 +239,7 @@ void CSourceManager::EndPhoneCall() {
 
 void CSourceManager::BtMusicOn() {
   if (btMusic_) return;
-  StopOtherSources(kNoSource, 0);
+  StopOtherSources(kNoSource, false);
   btMusic_ = true;
 }
 

@@ -33,6 +33,7 @@ class FakeCore : public ICoreFacade, public ISourceHost, public IMcuCommandSink 
   std::vector<std::string> log;
   std::vector<WindowPost> windowPosts;
   std::deque<DWORD> posted;
+  std::deque<int> retries;  // programs whose selection was posted again
   bool hasWindows = true;
 
   int SendAppMsg(int id, LPARAM lParam, DWORD code) override {
@@ -69,6 +70,10 @@ class FakeCore : public ICoreFacade, public ISourceHost, public IMcuCommandSink 
   void PostMcuEvent(DWORD code) override {
     log.push_back("post " + std::to_string(code));
     posted.push_back(code);
+  }
+  void PostSourceRetry(int id) override {
+    log.push_back("retry " + std::to_string(id));
+    retries.push_back(id);
   }
   void SetTimer(UINT id, UINT ms) override { log.push_back("timer " + std::to_string(id) + " " + std::to_string(ms)); }
   void KillTimer(UINT id) override { log.push_back("kill " + std::to_string(id)); }

@@ -19,37 +19,49 @@ class SourceManagerTest : public ::testing::Test {
   CSourceManager sources{core, core, core};
 };
 
-TEST_F(SourceManagerTest, SelectingThePlayerWhileRadioPlaysEndsRadioAndRetries) {
-  core.running = {APP_ID_RADIO};
-  core.slowToClose = {APP_ID_RADIO};
-  EXPECT_EQ(sources.SelectMediaSource(APP_ID_AUDIO_PLAYER), 0);
-  EXPECT_EQ(Take(), (Log{"end 29", "end 30", "mcu vc", "end 6", "sleep 200", "post 22"}));
+TEST_F(SourceManagerTest, SelectingAPlayerWhileRadioPlaysEndsRadioAndRetriesTheSelection) {
+  // The retry selects the same program again once Radio has closed; it is not the key that names
+  // the source (MP4 as a key opens the browser's video page instead of playing a handed-over list).
+  const struct {
+    int select;
+    const char* retry;
+  } players[] = {{APP_ID_AUDIO_PLAYER, "retry 1"}, {APP_ID_VIDEO_PLAYER, "retry 17"}, {APP_ID_PLAYER_DOCK, "retry 27"}};
+  for (const auto& player : players) {
+    SCOPED_TRACE(player.select);
+    FakeCore fresh;
+    fresh.running = {APP_ID_RADIO};
+    fresh.slowToClose = {APP_ID_RADIO};
+    CSourceManager manager(fresh, fresh, fresh);
+    EXPECT_EQ(manager.SelectMediaSource(player.select), 0);
+    EXPECT_EQ(fresh.TakeLog(), (Log{"end 29", "end 30", "mcu vc", "end 6", "sleep 200", player.retry}));
+    EXPECT_TRUE(fresh.posted.empty()) << "no MCU event is posted for the retry";
 
-  core.running.erase(APP_ID_RADIO);  // Radio has closed when the re-posted MP3 arrives
-  EXPECT_EQ(sources.SelectMediaSource(APP_ID_AUDIO_PLAYER), 1);
-  EXPECT_EQ(Take(), (Log{"end 29", "end 30", "mcu vc", "run 1"}));
+    fresh.running.erase(APP_ID_RADIO);  // Radio has closed when the retry arrives
+    ASSERT_EQ(fresh.retries.size(), 1u);
+    EXPECT_EQ(manager.SelectMediaSource(fresh.retries.front()), 1);
+    EXPECT_EQ(fresh.TakeLog().back(), "run " + std::to_string(player.select));
+  }
 }
 
 TEST_F(SourceManagerTest, ARadioThatNeverClosesEndsTheRetriesAfterABoundedNumber) {
   core.running = {APP_ID_RADIO};
   core.slowToClose = {APP_ID_RADIO};
-  core.posted.push_back(CORE_CMD_MP4);
+  core.retries.push_back(APP_ID_VIDEO_PLAYER);
   int passes = 0;
-  while (!core.posted.empty() && passes < 100) {
-    core.posted.pop_front();
-    EXPECT_EQ(sources.SelectMediaSource(APP_ID_VIDEO_PLAYER), 0);
+  while (!core.retries.empty() && passes < 100) {
+    const int id = core.retries.front();
+    core.retries.pop_front();
+    EXPECT_EQ(sources.SelectMediaSource(id), 0);
     ++passes;
   }
   EXPECT_EQ(passes, CSourceManager::kMaxRadioRetries + 1);
   const Log log = Take();
-  EXPECT_EQ(std::count(log.begin(), log.end(), "post 27"), CSourceManager::kMaxRadioRetries);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "retry 17"), CSourceManager::kMaxRadioRetries);
   EXPECT_EQ(std::count(log.begin(), log.end(), "run 17"), 0);
 
   // A later selection starts counting afresh.
-  core.posted.push_back(CORE_CMD_MP4);
-  core.posted.pop_front();
   sources.SelectMediaSource(APP_ID_VIDEO_PLAYER);
-  EXPECT_EQ(core.posted.size(), 1u);
+  EXPECT_EQ(core.retries.size(), 1u);
 }
 
 TEST_F(SourceManagerTest, MediaSourceHandovers) {

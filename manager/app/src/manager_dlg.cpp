@@ -79,6 +79,7 @@ const CMessageMap& CManagerDlg::GetThisMessageMap() {
                                    On::Message<&CManagerDlg::OnShowBrowser>(WM_SHOW_BROWSER),
                                    On::Message<&CManagerDlg::OnRunFunction>(WM_RUN_FUNCTION),
                                    On::Message<&CManagerDlg::OnBootStart>(WM_BOOT_START),
+                                   On::Message<&CManagerDlg::OnSourceRetry>(WM_SOURCE_RETRY),
                                }};
   return map;
 }
@@ -393,6 +394,10 @@ void CManagerDlg::ShowInfoBox(const std::wstring& title, const std::wstring& tex
 void CManagerDlg::PostRunFunction(int function) { PostMessage(WM_RUN_FUNCTION, static_cast<WPARAM>(function), 0); }
 
 LRESULT CManagerDlg::OnRunFunction(WPARAM wparam, LPARAM) { return launcher_.RunFunction(static_cast<int>(wparam)); }
+
+LRESULT CManagerDlg::OnSourceRetry(WPARAM wparam, LPARAM) {
+  return sources_.SelectMediaSource(static_cast<int>(wparam));
+}
 
 // An open browser or box runs its own loop inside the home screen's; it is closed so that the end
 // is not held up behind it.

@@ -94,6 +94,7 @@ class CManagerDlg : public CDialog {
   LRESULT OnShowBrowser(WPARAM wparam, LPARAM lparam);
   LRESULT OnRunFunction(WPARAM wparam, LPARAM lparam);
   LRESULT OnBootStart(WPARAM wparam, LPARAM lparam);
+  LRESULT OnSourceRetry(WPARAM wparam, LPARAM lparam);
 
  private:
   void CreateFonts();

@@ -61,6 +61,9 @@ int CManagerHost::McuVersionDigit() {
 int CManagerHost::RunApplication(int id) { return dlg_.Launcher().RunApplication(id); }
 void CManagerHost::StartVideoInput() { dlg_.Launcher().SelectMode(5); }
 void CManagerHost::PostMcuEvent(DWORD code) { ::PostMessage(dlg_.GetSafeHwnd(), WM_MCU_EVENT, code, 0); }
+void CManagerHost::PostSourceRetry(int id) {
+  ::PostMessage(dlg_.GetSafeHwnd(), WM_SOURCE_RETRY, static_cast<WPARAM>(id), 0);
+}
 void CManagerHost::Sleep(UINT ms) { ::Sleep(ms); }
 
 void CManagerHost::PostSoundEvent(mcu::McuSoundEvent event) {

@@ -62,6 +62,7 @@ class CManagerHost final : public IRouterHost,
   int RunApplication(int id) override;
   void StartVideoInput() override;
   void PostMcuEvent(DWORD code) override;  // also IMcuNotify: posts, from any thread
+  void PostSourceRetry(int id) override;
   void Sleep(UINT ms) override;
 
   // IMcuNotify

@@ -21,6 +21,9 @@ class ISourceHost {
   virtual void StartVideoInput() = 0;
   // WM_MCU_EVENT to the main window.
   virtual void PostMcuEvent(DWORD code) = 0;
+  // Posts to the main window the selection of the program as source once more (SelectMediaSource),
+  // to run when the programs ended for it have closed.
+  virtual void PostSourceRetry(int id) = 0;
   virtual void SetTimer(UINT id, UINT elapseMs) = 0;
   virtual void KillTimer(UINT id) = 0;
   // Blocks the window thread (the closing programs need the time).
@@ -43,7 +46,8 @@ class CSourceManager {
 
   int SelectMediaSource(int id);
   void SelectVideoSource(int n);
-  int StopOtherSources(int keep, DWORD retryCode);
+  // With `retry`, a selection that has to wait for Radio to close is made again by a posted retry.
+  int StopOtherSources(int keep, bool retry);
   void LeaveVideo();
   void WakeDisplay();
   void DisplayOff();

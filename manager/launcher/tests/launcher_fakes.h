@@ -238,6 +238,7 @@ class FakeSourceHost : public mcu::ISourceHost {
     }
   }
   void PostMcuEvent(DWORD code) override { log_.push_back("post-mcu " + std::to_string(code)); }
+  void PostSourceRetry(int id) override { log_.push_back("retry " + std::to_string(id)); }
   void SetTimer(UINT id, UINT ms) override { log_.push_back("timer " + std::to_string(id) + " " + std::to_string(ms)); }
   void KillTimer(UINT id) override { log_.push_back("kill " + std::to_string(id)); }
   void Sleep(UINT ms) override { log_.push_back("sleep " + std::to_string(ms)); }

@@ -73,8 +73,11 @@ BOOL CVideoView::IsFullScreen() const {
          client.bottom - client.top == kViewFullRect.bottom - kViewFullRect.top;
 }
 
-// The video sink draws into a native window over the view; the player moves it and fits the
-// picture to the view's new size.
+// The video sink draws into a native window over the picture's place in the view; the player
+// moves it and fits the picture to the view's new size. The view is black again first, so that
+// nothing of the picture at the old size stays around the new one.
 void CVideoView::OnResize() {
+  ::InvalidateRect(m_hWnd, nullptr, TRUE);
+  ::UpdateWindow(m_hWnd);
   if (m_pPlayer) m_pPlayer->FitVideoWindow();
 }

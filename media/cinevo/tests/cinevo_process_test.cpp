@@ -3,6 +3,7 @@
 // screen and the bar. The test stands for Manager.
 #include <core/core_cmd.h>
 #include <core/vemocore.h>
+#include <support/app_msg_from_child.h>
 #include <support/child_process.h>
 #include <support/scoped_session.h>
 #include <support/screen_wait.h>
@@ -58,7 +59,9 @@ class CinevoProcess : public test::SessionTest {
   }
   static unsigned long Status() { return CVemoCore::GetAppStatus(kAppId); }
   static HWND Window() { return CVemoCore::GetAppMainWnd(kAppId); }
-  static void Send(unsigned long code) { CVemoCore::SendAppMsg(kAppId, 0, code); }
+  static void Send(unsigned long code) {
+    EXPECT_TRUE(test::SendAppMsgFromChild(kAppId, code)) << "code " << code << " was not posted";
+  }
 };
 
 const std::vector<std::string> kHeadless{"VEMO_DISPLAY=headless", "VEMO_VIDEO_SINK=fakesink sync=true"};
@@ -151,6 +154,57 @@ TEST_F(CinevoOnX, TheVideoShowsFittedInTheViewAndATapMakesItFullScreen) {
   // The bar is back over the normal view (it hides again 3 s later, as the video still plays).
   shot = SettleUntil("bar", [](const test::Shot& s) { return !Near(s.At(400, 450), kVideoColour, 24); });
   EXPECT_TRUE(shot.SavePng(fs::path(ARTIFACT_DIR) / "cinevo_bar.png"));
+
+  Send(CORE_CMD_EXIT);
+  EXPECT_EQ(player_->WaitExit(30s), std::optional<int>(0)) << Log();
+}
+
+// Full screen and back, again and again: each size shows the picture in its own fit at once, and
+// nothing of the other size's picture stays beside it. The picture of 640 x 480 spans x 87..713
+// full screen and x 137..662 with the bar, so x 87..137 and 662..713 are bars with the bar shown.
+TEST_F(CinevoOnX, AChangeOfSizeLeavesNoStripsOfTheOldPicture) {
+  HandOver({Video("colour.mp4", 60.0)});
+  player_ = Start({"DISPLAY=" + server_->display(), "VEMO_DISPLAY=x11"});
+  ASSERT_TRUE(WaitFor([] { return Window() != nullptr && Status() == kStatusPlaying; }, 30s)) << Log();
+  const auto video = [](const test::Shot& s, int x, int y) { return Near(s.At(x, y), kVideoColour, 24); };
+  SettleUntil("fitted", [&](const test::Shot& s) { return video(s, 145, 197) && video(s, 655, 197); });
+  const std::uint64_t window = screen_->WindowOf(Window());
+
+  constexpr int kRounds = 6;
+  int stripShots = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    // Full screen: the picture fills x 87..713 within a second.
+    ASSERT_TRUE(screen_->Click(400, 197));
+    const auto full = std::chrono::steady_clock::now();
+    bool shown = false;
+    while (!shown && std::chrono::steady_clock::now() - full < 2s) {
+      const auto s = screen_->Capture(screen_->Root());
+      shown = s && video(*s, 100, 240) && video(*s, 700, 240) && video(*s, 400, 450);
+      if (!shown) std::this_thread::sleep_for(30ms);
+    }
+    EXPECT_TRUE(shown) << "the full-screen picture did not show within 2 s";
+
+    // Back to the bar: every shot that shows the bar shows black beside the smaller picture.
+    ASSERT_TRUE(screen_->Key(window, "Return"));
+    const auto back = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - back < 1500ms) {
+      const auto s = screen_->Capture(screen_->Root());
+      if (!s || video(*s, 400, 450)) continue;  // the bar is not there yet
+      if (video(*s, 112, 197) || video(*s, 687, 197) || video(*s, 112, 30) || video(*s, 687, 370)) {
+        if (stripShots++ == 0) s->SavePng(fs::path(ARTIFACT_DIR) / "cinevo_strips.png");
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    const test::Shot bar = SettleUntil(
+        "bar", [&](const test::Shot& s) { return !video(s, 400, 450) && video(s, 145, 197) && video(s, 655, 197); });
+    if (round == 0) EXPECT_TRUE(bar.SavePng(fs::path(ARTIFACT_DIR) / "cinevo_bar_after_full_screen.png"));
+    // The bar hides itself again 3 s after it showed while the video plays; wait it out.
+    SettleUntil("full_again", [&](const test::Shot& s) { return video(s, 400, 450); });
+    ASSERT_TRUE(screen_->Key(window, "Return"));
+    SettleUntil("bar_again", [&](const test::Shot& s) { return !video(s, 400, 450); });
+  }
+  EXPECT_EQ(stripShots, 0) << "shots with the old picture beside the new one (see cinevo_strips.png)";
 
   Send(CORE_CMD_EXIT);
   EXPECT_EQ(player_->WaitExit(30s), std::optional<int>(0)) << Log();

@@ -187,9 +187,9 @@ void CAudioEngine::ReleaseGraph() {
   graph_.reset();
 }
 
-int CAudioEngine::SelectTrack(int index) {
+int CAudioEngine::SelectTrack(int index, bool byUser) {
   if (index < 0 || index >= GetCount()) return 0;
-  if (host_.TickCount() - last_start_ < start_debounce_) return 0;
+  if (byUser && host_.TickCount() - last_start_ < start_debounce_) return 0;
   if (index == index_ && state_ == ENGINE_PLAYING) return 1;
   if (graph_) graph_->Pause();
   start_pending_ = true;
@@ -248,9 +248,17 @@ void CAudioEngine::ApplyResume() {
   resume_seconds_ = 0;
 }
 
-void CAudioEngine::NextTrack() {
+void CAudioEngine::NextTrack(bool byUser) {
   if (tracks_.empty()) return;
-  SelectTrack((index_ + 1) % GetCount());
+  SelectTrack((index_ + 1) % GetCount(), byUser);
+}
+
+void CAudioEngine::RestartTrack() {
+  if (!graph_) return;
+  if (FAILED(graph_->SetCurrentPosition(0))) {
+    Stop();
+    Play();
+  }
 }
 
 void CAudioEngine::PrevTrack() {
@@ -348,10 +356,7 @@ void CAudioEngine::HandleGraphEvents() {
     graph_->FreeEventParams(code, param1, param2);
     if (code != vemo::media::EC_COMPLETE) continue;
     if (GetCount() == 1) {
-      if (FAILED(graph_->SetCurrentPosition(0))) {
-        Stop();
-        Play();
-      }
+      RestartTrack();
     } else {
       host_.PostMessage(notify_window_, WM_PLAY_NEXT, 0, 0);
     }

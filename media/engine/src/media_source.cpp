@@ -32,28 +32,33 @@ int CMediaSource::LoadFolder(const wchar_t* folder) {
 void CMediaSource::Next(int byButton) {
   if (!files_mode_) return;
   const PLAY_MODE mode = engine_.GetPlayMode();
-  if (mode == PLAY_MODE_REPEAT_ONE && byButton == 0) {
-    engine_.SeekPercent(1, 0);
+  // The end of a track (byButton 0) moves on even within the start debounce, which is there for
+  // quick taps only: a track shorter than it would otherwise never end.
+  const bool byUser = byButton != 0;
+  if (mode == PLAY_MODE_REPEAT_ONE && !byUser) {
+    engine_.RestartTrack();
     return;
   }
   if (mode == PLAY_MODE_SHUFFLE) {
-    Shuffle();
+    ShufflePick(byUser);
     return;
   }
-  engine_.NextTrack();
+  engine_.NextTrack(byUser);
   if (engine_.GetIndex() == 0 && mode == PLAY_MODE_SCAN) {
     // Scan goes once through the list: the scan item's command switches it off.
     host_.PostMessage(notify_window_, WM_COMMAND, IDM_PLAY_SCAN, 0);
   }
 }
 
-void CMediaSource::Shuffle() {
+void CMediaSource::Shuffle() { ShufflePick(true); }
+
+void CMediaSource::ShufflePick(bool byUser) {
   if (!files_mode_) return;
   const int count = engine_.GetCount();
   if (count == 0) return;
   int pick = std::rand() % count;
   while (pick == engine_.GetIndex() && count > 1) pick = std::rand() % count;
-  engine_.SelectTrack(pick);
+  engine_.SelectTrack(pick, byUser);
 }
 
 void CMediaSource::Prev() {

@@ -78,6 +78,42 @@ TEST_F(AudioEngineTest, NextIsIgnoredRightAfterAStart) {
   }
 }
 
+TEST_F(AudioEngineTest, ATrackShorterThanTheDebounceStillEnds) {
+  // The end of a track comes before the debounce has passed; it moves on (or starts the track
+  // again in repeat-one) all the same.
+  struct Case {
+    const char* first;
+    double seconds;
+    PLAY_MODE mode;
+    int index_after;  // the track playing once the first has ended
+    int starts;       // graphs started by then
+  };
+  const Case cases[] = {
+      {"short.mp3", 0.3, PLAY_MODE_NORMAL, 1, 2},
+      {"short.wma", 0.8, PLAY_MODE_NORMAL, 1, 2},
+      {"short.mp3", 0.3, PLAY_MODE_SHUFFLE, 1, 2},
+      {"short.mp3", 0.3, PLAY_MODE_REPEAT_ONE, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " mode " + std::to_string(c.mode));
+    AudioWorld world;
+    CMediaSource source(world, folder_.c_str());
+    world.source = &source;
+    source.Engine().AddFile(Track(world, c.first, c.seconds).c_str());
+    source.Engine().AddFile(Track(world, "long.mp3", 60).c_str());
+    source.SetFilesMode();
+    source.Engine().SetPlayMode(c.mode);
+    source.Select(0);
+    world.Run(500 + 1800, true);
+    EXPECT_EQ(source.GetIndex(), c.index_after);
+    EXPECT_EQ(world.starts.size(), static_cast<std::size_t>(c.starts));
+    EXPECT_EQ(source.GetState(), 1) << "playing";
+    if (c.mode == PLAY_MODE_REPEAT_ONE) {
+      EXPECT_GE(std::count(world.calls.begin(), world.calls.end(), L"seek 0"), 2) << "started again, twice";
+    }
+  }
+}
+
 TEST_F(AudioEngineTest, RapidPressesBuildOneGraphForTheLastTrack) {
   std::vector<std::wstring> tracks;
   for (int i = 0; i < 5; ++i) tracks.push_back(Track(std::string("t").append(std::to_string(i)).append(".mp3"), 60));

@@ -6,15 +6,13 @@
 #include <core/vemocore.h>
 #include <media_engine/audio_engine.h>
 #include <media_engine/play_list_file.h>
+#include <support/app_msg_from_child.h>
 #include <support/child_process.h>
 #include <support/scoped_session.h>
 #include <support/screen_wait.h>
 #include <win/window.h>
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -77,16 +75,8 @@ class SoneldaProcess : public test::SessionTest {
 
   static HWND Window() { return CVemoCore::GetAppMainWnd(APP_ID_AUDIO_PLAYER); }
   static unsigned long Status() { return CVemoCore::GetAppStatus(APP_ID_AUDIO_PLAYER); }
-  // The window layer binds a process to the session it first posts in, and every test has a
-  // session of its own: the code goes from a short-lived child that binds to this test's session.
   static void Send(unsigned long code) {
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) ::_exit(CVemoCore::SendAppMsg(APP_ID_AUDIO_PLAYER, 0, code) ? 0 : 1);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "code " << code << " was not posted";
+    EXPECT_TRUE(test::SendAppMsgFromChild(APP_ID_AUDIO_PLAYER, code)) << "code " << code << " was not posted";
   }
   static bool StatusBecomes(unsigned long status, std::chrono::milliseconds limit = 20s) {
     return WaitFor([status] { return Status() == status; }, limit);

@@ -103,6 +103,28 @@ TEST_F(SoneldaOnX, ListRowsTapsAndTheRepeatIcon) {
   EXPECT_EQ(ReadList(LastList()).index, 3);
 }
 
+// A track that ends before the start debounce has passed (a third of a second of MP3) still hands
+// over to the next one: the screen moves on to the second track and its time runs.
+TEST_F(SoneldaOnX, ATrackShorterThanTheStartDebounceMovesOnToTheNext) {
+  Track("NAND Flash/Audio/a_short.mp3", 0.3);
+  Track("NAND Flash/Audio/b_long.mp3", 30);
+  StartOnX();
+  const auto& background = Background();
+  ASSERT_TRUE(background.has_value());
+  EXPECT_TRUE(WaitFor([] { return MediaText() == "Trk 2"; }, 15s)) << MediaText() << "\n" << Log();
+  ASSERT_TRUE(StatusBecomes(kStatusPlaying, 15s)) << Log();
+  const RECT time = kValueRows[2];
+  const Shot shot = test::SettleUntil(*screen_, [&](const Shot& s) { return DrawnOver(s, *background, time) > 30; },
+                                      {.limit = 15s, .pause = 200ms})
+                        .shot;
+  Keep(shot, "short_track_moved_on");
+  EXPECT_GT(DrawnOver(shot, *background, time), 30) << "the second track's time is shown";
+
+  Send(CORE_CMD_EXIT);
+  EXPECT_EQ(player_->WaitExit(30s), std::optional<int>(0)) << Log();
+  EXPECT_EQ(ReadList(LastList()).index, 1);
+}
+
 TEST_F(SoneldaOnX, NoListAndNoFilesShowsTheNothingFoundText) {
   StartOnX();
   const auto& background = Background();

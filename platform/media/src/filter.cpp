@@ -175,9 +175,10 @@ HRESULT Filter::Create(FilterRole role, std::unique_ptr<Filter>& out) {
     }
     case FilterRole::VideoRenderer: {
       // The sink neither scales nor keeps a place in its window, so the picture is scaled here to
-      // the size the fit asks for.
-      const std::string description =
-          "videoconvert ! videoscale ! capsfilter name=fit ! " + SinkDescription("VEMO_VIDEO_SINK", "ximagesink");
+      // the size the fit asks for. A new size is asked for while frames of the old one are on their
+      // way: those still pass (delayed), instead of failing the negotiation and ending the stream.
+      const std::string description = "videoconvert ! videoscale ! capsfilter name=fit caps-change-mode=delayed ! " +
+                                      SinkDescription("VEMO_VIDEO_SINK", "ximagesink");
       GstElement* bin = MakeBin(description, "Video Render");
       if (bin == nullptr) return REGDB_E_CLASSNOTREG;
       impl->elements = {Keep(bin)};

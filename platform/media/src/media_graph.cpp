@@ -30,6 +30,32 @@ void SetOverlay(GraphState& graph) {
   gst_object_unref(overlay);
 }
 
+// The sink's native window covers the picture's place only, so the sink draws no bars of its own:
+// the bars around the picture are the owner's own black, which nothing of an earlier picture of
+// another size can stay in. Before the first place is known it covers the whole owner.
+std::uint64_t AttachPicture(GraphState& graph) {
+  if (graph.width <= 0 || graph.height <= 0) return win::AttachNativeWindow(graph.owner);
+  const RECT part{static_cast<LONG>(graph.left), static_cast<LONG>(graph.top),
+                  static_cast<LONG>(graph.left + graph.width), static_cast<LONG>(graph.top + graph.height)};
+  return win::AttachNativeWindow(graph.owner, &part);
+}
+
+// A paused graph sends no new frame: the one on show is decoded again (a flushing seek to where
+// it stands), so that it is drawn at once at the new size instead of the old frame cut or framed.
+void RedrawStill(GraphState& graph) {
+  if (graph.stopped || graph.pipeline == nullptr) return;
+  GstState current = GST_STATE_VOID_PENDING;
+  GstState pending = GST_STATE_VOID_PENDING;
+  if (gst_element_get_state(graph.pipeline, &current, &pending, 0) != GST_STATE_CHANGE_SUCCESS ||
+      current != GST_STATE_PAUSED) {
+    return;
+  }
+  gint64 position = 0;
+  if (!gst_element_query_position(graph.pipeline, GST_FORMAT_TIME, &position) || position < 0) return;
+  gst_element_seek_simple(graph.pipeline, GST_FORMAT_TIME,
+                          static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), position);
+}
+
 GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
   std::lock_guard running(ReaderCallbackLock());
   auto* graph = static_cast<GraphState*>(data);
@@ -323,7 +349,7 @@ bool FilterGraph::HasFilter(const wchar_t* name) const {
 HRESULT FilterGraph::PutOwner(HWND owner) {
   if (!HasVideoRenderer()) return E_NOINTERFACE;
   state_->owner = owner;
-  state_->native_window = owner != nullptr ? win::AttachNativeWindow(owner) : 0;
+  state_->native_window = owner != nullptr ? AttachPicture(*state_) : 0;
   SetOverlay(*state_);
   return S_OK;
 }
@@ -337,6 +363,7 @@ HRESULT FilterGraph::SetWindowPosition(long left, long top, long width, long hei
   FilterImpl* renderer = state_->VideoRenderer();
   if (renderer == nullptr) return E_NOINTERFACE;
   if (width <= 0 || height <= 0) return E_INVALIDARG;
+  const bool resized = width != state_->width || height != state_->height;
   state_->left = left;
   state_->top = top;
   state_->width = width;
@@ -348,8 +375,9 @@ HRESULT FilterGraph::SetWindowPosition(long left, long top, long width, long hei
     g_object_set(renderer->fit, "caps", caps, nullptr);
     gst_caps_unref(caps);
   }
-  if (state_->owner != nullptr) state_->native_window = win::AttachNativeWindow(state_->owner);
+  if (state_->owner != nullptr) state_->native_window = AttachPicture(*state_);
   SetOverlay(*state_);
+  if (resized) RedrawStill(*state_);
   return S_OK;
 }
 

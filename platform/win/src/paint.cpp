@@ -3,6 +3,7 @@
 #include "caret_internal.h"
 
 #include <cairo.h>
+#include <algorithm>
 
 #include <map>
 #include <mutex>
@@ -220,13 +221,19 @@ bool SaveWindowPng(HWND hwnd, const char* path) {
   return ok;
 }
 
-std::uint64_t AttachNativeWindow(HWND hwnd) {
+std::uint64_t AttachNativeWindow(HWND hwnd, const RECT* part) {
   auto place = Place(NumberOf(hwnd));
   if (!place) return 0;
   RECT box{};
   const bool visible = GetRgnBox(place->visible, &box) != NULLREGION;
   DeleteObject(place->visible);
-  const RECT rect{place->origin.x, place->origin.y, place->origin.x + place->size.cx, place->origin.y + place->size.cy};
+  RECT client{0, 0, place->size.cx, place->size.cy};
+  if (part != nullptr) {
+    client = RECT{std::max(part->left, LONG{0}), std::max(part->top, LONG{0}), std::min(part->right, place->size.cx),
+                  std::min(part->bottom, place->size.cy)};
+    if (client.right <= client.left || client.bottom <= client.top) client = RECT{0, 0, 1, 1};
+  }
+  const RECT rect = Offset(client, place->origin.x, place->origin.y);
   return CurrentBackend().NativeChild(hwnd, HwndOf(place->top), rect, visible);
 }
 

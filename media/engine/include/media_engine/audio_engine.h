@@ -74,10 +74,15 @@ class CAudioEngine {
   const TRACK_INFO* GetCurrentTrack() const;
 
   // ---- Playing.
-  int SelectTrack(int index);
+  // The start debounce holds back the user's selections only (byUser): the end of a track always
+  // moves on, however short the track was.
+  int SelectTrack(int index, bool byUser = true);
   void StartTrack();
-  void NextTrack();
+  void NextTrack(bool byUser = true);
   void PrevTrack();
+  // Plays the current track again from its start (the end of a track in repeat-one, or of the
+  // only track); not held back by the debounce either.
+  void RestartTrack();
   HRESULT Play();
   void Pause();
   void Stop();

@@ -36,6 +36,8 @@ class CMediaSource {
   void Shuffle();
 
  private:
+  void ShufflePick(bool byUser);
+
   IAudioEngineHost& host_;
   CAudioEngine engine_;
   HWND notify_window_ = nullptr;

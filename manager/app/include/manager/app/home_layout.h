@@ -47,6 +47,9 @@ inline constexpr UINT WM_SHOW_BROWSER = 0x429;
 // Manager's own message, posted by the first paint of the home screen, that starts the phone and
 // the timers of the start-up.
 inline constexpr UINT WM_BOOT_START = 0x42A;
+// Manager's own message that selects a program as source again (wParam its app id) once the
+// sources ended for it have had time to close.
+inline constexpr UINT WM_SOURCE_RETRY = 0x42B;
 
 // The device-sound files in the home folder ("%s\%s.wav").
 inline constexpr const wchar_t* kPluginSound = L"Plugin";
