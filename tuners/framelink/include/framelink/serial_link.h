@@ -5,8 +5,9 @@
 // A payload buffer, as the callers build it, holds L in byte 0 and the L data bytes after it; byte 1 is
 // the command or reply code.
 //
-// Links of other peers reuse the port, the frame, the builders, sending, reply reading and the thread;
-// they replace ParseFrames and ReaderLoop with their own.
+// Links of other peers reuse the port, the frame, the builders, sending, the exchanges and the thread;
+// they replace ParseFrames, OnUnsolicited and ReaderLoop with their own. Every parse finds frames with
+// SplitFrames (frame_split.h), so a false frame start hides nothing behind it.
 #pragma once
 
 #include "framelink/frame_port.h"
