@@ -1,6 +1,7 @@
 #include "vantis/box_player.h"
 
 #include <core/core_cmd.h>
+#include <framelink/frame_split.h>
 #include <util/charset.h>
 
 #include <cstring>
@@ -32,20 +33,23 @@ bool IsStatusReply(const FrameBuffer& reply) { return reply[0] >= 16 && reply[1]
 
 }  // namespace
 
-bool DecodeStatusFrame(const std::uint8_t* f, std::size_t size, BOX_STATUS& out) {
-  if (!f || size < kStatusFrameSize || f[0] != 0xFF || f[1] != 0x55 || f[2] != 16 || f[3] != 0) return false;
-  unsigned sum = 0;
-  for (std::size_t i = 2; i <= 18; ++i) sum += f[i];
-  if ((sum & 0xFF) != f[19]) return false;
-  out.present = f[5] != 0;
-  out.marker = static_cast<std::uint16_t>(Get16(f + 6));
-  out.recordCount = static_cast<std::uint16_t>(Get16(f + 8));
-  out.index = static_cast<std::uint16_t>(Get16(f + 10));
-  out.trackCount = static_cast<std::uint16_t>(Get16(f + 12));
-  out.elapsedSeconds = f[14] * 60u + f[15];
-  out.flags = f[16];
-  out.lengthSeconds = f[17] * 60u + f[18];
+bool DecodeStatusRecord(const std::uint8_t* r, BOX_STATUS& out) {
+  if (!r || r[0] != 16 || r[1] != 0) return false;
+  out.present = r[3] != 0;
+  out.marker = static_cast<std::uint16_t>(Get16(r + 4));
+  out.recordCount = static_cast<std::uint16_t>(Get16(r + 6));
+  out.index = static_cast<std::uint16_t>(Get16(r + 8));
+  out.trackCount = static_cast<std::uint16_t>(Get16(r + 10));
+  out.elapsedSeconds = r[12] * 60u + r[13];
+  out.flags = r[14];
+  out.lengthSeconds = r[15] * 60u + r[16];
   return true;
+}
+
+bool DecodeStatusFrame(const std::uint8_t* f, std::size_t size, BOX_STATUS& out) {
+  if (!f || size < kStatusFrameSize || f[0] != 0xFF || f[1] != 0x55) return false;
+  if (f[2] != 16 || framelink::RecordSum(f + 2) != f[19]) return false;
+  return DecodeStatusRecord(f + 2, out);
 }
 
 std::wstring ReplyText(const FrameBuffer& reply, int skip) {
@@ -71,6 +75,8 @@ class CBoxPlayer::Link : public framelink::CSerialLink {
   std::size_t ParseFrames(const std::uint8_t* bytes, std::size_t count) override {
     return player_.ParseStatus(bytes, count);
   }
+  // Frames an exchange passed over while it waited for its reply: a status among them is applied.
+  void OnUnsolicited(std::span<const std::uint8_t> record) override { player_.ApplyStatus(record.data()); }
   using CSerialLink::Lock;
 
   // Waits on the port without the lock (exchanges go ahead meanwhile), then reads and parses.
@@ -150,25 +156,12 @@ FrameBuffer CBoxPlayer::Request16(std::uint8_t command, unsigned value) {
   return r;
 }
 
-int CBoxPlayer::Exchange(const FrameBuffer& request, FrameBuffer& reply, int timeoutMs, bool secondWhenStatus) {
-  auto lock = link_->Lock();
-  const std::span<const std::uint8_t> payload(request.data(), request.size());
-  if (link_->SendFrame(payload) <= 0) return 0;
-  if (link_->ReadReply(reply, timeoutMs) != 1) return 0;
-  const bool again = secondWhenStatus ? reply[1] == 0x00 : reply[1] != 0x00;
-  if (again) {
-    FrameBuffer second{};
-    if (link_->ReadReply(second, timeoutMs) == 1) reply = second;
-  }
-  return 1;
-}
-
 int CBoxPlayer::TransactStatus(const FrameBuffer& request, FrameBuffer& reply, int timeoutMs) {
-  return Exchange(request, reply, timeoutMs, false);
+  return link_->Exchange(request, reply, timeoutMs, [](std::uint8_t type) { return type == 0x00; });
 }
 
 int CBoxPlayer::TransactReply(const FrameBuffer& request, FrameBuffer& reply, int timeoutMs) {
-  return Exchange(request, reply, timeoutMs, true);
+  return link_->Exchange(request, reply, timeoutMs, [](std::uint8_t type) { return type != 0x00; });
 }
 
 int CBoxPlayer::SendOnly(const FrameBuffer& request) {
@@ -207,46 +200,37 @@ void CBoxPlayer::LinkThread() {
 
 std::size_t CBoxPlayer::ParseStatus(const std::uint8_t* bytes, std::size_t count) {
   if (!bytes) return 0;
-  std::size_t i = 0;
-  while (i < count) {
-    if (bytes[i] != 0xFF) {
-      ++i;
-      continue;
+  return framelink::SplitFrames(
+      bytes, count,
+      [this](const std::uint8_t* record, std::size_t) {
+        ApplyStatus(record);
+        return true;
+      },
+      [](const std::uint8_t*, std::size_t) { return true; });
+}
+
+void CBoxPlayer::ApplyStatus(const std::uint8_t* record) {
+  BOX_STATUS s;
+  if (!DecodeStatusRecord(record, s)) return;
+  bool changed = false;
+  {
+    std::lock_guard lock(stateMutex_);
+    state_.elapsedSeconds = s.elapsedSeconds;
+    state_.lengthSeconds = s.lengthSeconds;
+    state_.trackCount = s.trackCount;
+    state_.index = s.index;
+    state_.recordCount = s.recordCount;
+    if (s.index != lastIndex_ || s.marker != lastMarker_) {
+      lastIndex_ = s.index;
+      lastMarker_ = s.marker;
+      changed = true;
     }
-    if (i + 1 == count) return i;
-    if (bytes[i + 1] != 0x55) {
-      ++i;
-      continue;
-    }
-    if (i + 4 > count) return i;
-    const std::size_t length = bytes[i + 2];
-    if (i + length + 4 > count) return i;  // kept for the next read
-    if (bytes[i + 3] == 0x00 && length == 16) {
-      BOX_STATUS s;
-      if (!DecodeStatusFrame(bytes + i, count - i, s)) return count;  // a garbled frame ends this read
-      bool changed = false;
-      {
-        std::lock_guard lock(stateMutex_);
-        state_.elapsedSeconds = s.elapsedSeconds;
-        state_.lengthSeconds = s.lengthSeconds;
-        state_.trackCount = s.trackCount;
-        state_.index = s.index;
-        state_.recordCount = s.recordCount;
-        if (s.index != lastIndex_ || s.marker != lastMarker_) {
-          lastIndex_ = s.index;
-          lastMarker_ = s.marker;
-          changed = true;
-        }
-        state_.shuffle = (s.flags >> 2) & 1;
-        state_.repeat = (s.flags >> 3) & 1;
-        state_.playing = s.flags & 1;
-        state_.paused = s.flags & 2;
-      }
-      Post(WM_PLAYER_NOTIFY, changed ? 1 : 0);
-    }
-    i += length + 4;
+    state_.shuffle = (s.flags >> 2) & 1;
+    state_.repeat = (s.flags >> 3) & 1;
+    state_.playing = s.flags & 1;
+    state_.paused = s.flags & 2;
   }
-  return count;
+  Post(WM_PLAYER_NOTIFY, changed ? 1 : 0);
 }
 
 // ---- sequences ----

@@ -1,5 +1,7 @@
 #include "framelink/serial_link.h"
 
+#include "framelink/frame_split.h"
+
 #include <chrono>
 #include <cstring>
 
@@ -9,14 +11,11 @@ namespace {
 constexpr std::uint8_t kStart1 = 0xFF;
 constexpr std::uint8_t kStart2 = 0x55;
 
-bool SecondAfterStatusReply(std::uint8_t code) { return code != 0x1E; }
-bool SecondAfterTextReply(std::uint8_t code) { return code == 0x1E || code == 0x23 || code == 0x24; }
+bool IsStatusReply(std::uint8_t code) { return code == 0x1E; }
+// The status and the four texts are what the receiver also sends on its own.
+bool IsTextReply(std::uint8_t code) { return code != 0x1E && (code < 0x21 || code > 0x24); }
 
-std::uint8_t SumOf(const std::uint8_t* bytes, std::size_t count) {
-  unsigned sum = 0;
-  for (std::size_t i = 0; i < count; ++i) sum += bytes[i];
-  return static_cast<std::uint8_t>(sum);
-}
+std::span<const std::uint8_t> RecordOf(const std::uint8_t* record) { return {record, record[0] + 1u}; }
 
 }  // namespace
 
@@ -77,7 +76,9 @@ bool CSerialLink::StartThread() {
 std::uint8_t CSerialLink::Checksum(std::span<const std::uint8_t> payload) {
   if (payload.empty()) return 0;
   const std::size_t count = std::min<std::size_t>(payload[0] + 1u, payload.size());
-  return SumOf(payload.data(), count);
+  unsigned sum = 0;
+  for (std::size_t i = 0; i < count; ++i) sum += payload[i];
+  return static_cast<std::uint8_t>(sum);
 }
 
 void CSerialLink::BuildRequest3(FrameBuffer& request, std::uint8_t cmd, std::uint8_t p) {
@@ -116,34 +117,37 @@ void CSerialLink::DropHeld(std::size_t count) {
   held_ -= count;
 }
 
-int CSerialLink::TakeHeldFrame(FrameBuffer& out) {
-  for (;;) {
-    // A reply starts at a frame start: whatever lies before it (noise, the end of an earlier frame)
-    // cannot be part of it.
-    std::size_t start = 0;
-    while (start < held_ && !(receive_[start] == kStart1 && (start + 1 == held_ || receive_[start + 1] == kStart2))) {
-      ++start;
-    }
-    DropHeld(start);
-    if (held_ < 3) return -1;
-    const std::size_t length = receive_[2];
-    if (length == 0) {  // not a frame: look for the next start
-      DropHeld(1);
-      continue;
-    }
-    if (held_ < length + 4) return -1;
-    const bool good = SumOf(receive_.data() + 2, length + 1) == receive_[length + 3];
-    if (good) std::memcpy(out.data(), receive_.data() + 2, length + 1);
-    DropHeld(length + 4);
-    return good ? 1 : 0;
-  }
+int CSerialLink::TakeHeldFrame(FrameBuffer& out, ReplyTest isReply) {
+  int result = -1;
+  const std::size_t used = SplitFrames(
+      receive_.data(), held_,
+      [&](const std::uint8_t* record, std::size_t) {
+        if (isReply && !isReply(record[1])) {
+          OnUnsolicited(RecordOf(record));
+          return true;
+        }
+        std::memcpy(out.data(), record, record[0] + 1u);
+        result = 1;
+        return false;
+      },
+      [&](const std::uint8_t*, std::size_t) {
+        result = 0;
+        return false;
+      });
+  DropHeld(used);
+  return result;
 }
 
-int CSerialLink::ReadReply(FrameBuffer& out, int timeoutMs) {
+int CSerialLink::ReadReply(FrameBuffer& out, int timeoutMs, ReplyTest isReply) {
   using Clock = std::chrono::steady_clock;
   auto lastByte = Clock::now();
+  bool arrived = false;
   for (;;) {
-    if (const int taken = TakeHeldFrame(out); taken >= 0) return taken;
+    if (const int taken = TakeHeldFrame(out, isReply); taken >= 0) return taken;
+    // Bytes that were only the peer's own whole frames are no sign of the reply: a peer that talks on
+    // its own without end cannot hold an exchange open.
+    if (arrived && held_ > 0) lastByte = Clock::now();
+    arrived = false;
     if (abort_.load() || !port_->IsOpen()) return 0;
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastByte).count();
     if (waited > timeoutMs) return 0;
@@ -155,31 +159,23 @@ int CSerialLink::ReadReply(FrameBuffer& out, int timeoutMs) {
     if (n < 0) return 0;
     if (n > 0) {
       held_ += static_cast<std::size_t>(n);
-      lastByte = Clock::now();
+      arrived = true;
     }
   }
 }
 
-int CSerialLink::ExchangeLocked(std::span<const std::uint8_t> request, FrameBuffer& reply, int timeoutMs,
-                                bool (*needsSecond)(std::uint8_t code)) {
+int CSerialLink::Exchange(std::span<const std::uint8_t> request, FrameBuffer& reply, int timeoutMs, ReplyTest isReply) {
+  std::lock_guard guard(lock_);
   if (SendFrame(request) <= 0) return 0;
-  if (ReadReply(reply, timeoutMs) != 1) return 0;
-  if (needsSecond(reply[1])) {
-    // The first frame may have been one the peer sent on its own just before the reply.
-    FrameBuffer second{};
-    if (ReadReply(second, timeoutMs) == 1) reply = second;
-  }
-  return 1;
+  return ReadReply(reply, timeoutMs, isReply) == 1 ? 1 : 0;
 }
 
 int CSerialLink::Transact(std::span<const std::uint8_t> request, FrameBuffer& reply, int timeoutMs) {
-  std::lock_guard guard(lock_);
-  return ExchangeLocked(request, reply, timeoutMs, &SecondAfterStatusReply);
+  return Exchange(request, reply, timeoutMs, &IsStatusReply);
 }
 
 int CSerialLink::TransactText(std::span<const std::uint8_t> request, FrameBuffer& reply, int timeoutMs) {
-  std::lock_guard guard(lock_);
-  return ExchangeLocked(request, reply, timeoutMs, &SecondAfterTextReply);
+  return Exchange(request, reply, timeoutMs, &IsTextReply);
 }
 
 int CSerialLink::SendOnly(std::span<const std::uint8_t> request) {
@@ -188,31 +184,18 @@ int CSerialLink::SendOnly(std::span<const std::uint8_t> request) {
 }
 
 std::size_t CSerialLink::ParseFrames(const std::uint8_t* bytes, std::size_t count) {
-  std::size_t i = 0;
-  while (i < count) {
-    if (bytes[i] != kStart1) {
-      const void* next = std::memchr(bytes + i, kStart1, count - i);
-      if (next == nullptr) return count;
-      i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - bytes);
-    }
-    if (i + 1 == count) return i;  // perhaps a frame start cut after its first byte
-    if (bytes[i + 1] != kStart2) {
-      ++i;
-      continue;
-    }
-    if (i + 3 > count) return i;
-    const std::size_t length = bytes[i + 2];
-    if (length == 0) {
-      i += 2;
-      continue;
-    }
-    if (i + length + 4 > count) return i;  // incomplete: kept for the next read
-    IFrameOwner* owner = owner_.load();
-    if (SumOf(bytes + i + 2, length + 1) != bytes[i + length + 3] || owner == nullptr) return count;
-    owner->OnFrame(std::span<const std::uint8_t>(bytes + i + 2, length + 1));
-    i += length + 4;
-  }
-  return count;
+  if (owner_.load() == nullptr) return count;
+  return SplitFrames(
+      bytes, count,
+      [this](const std::uint8_t* record, std::size_t) {
+        OnUnsolicited(RecordOf(record));
+        return true;
+      },
+      [](const std::uint8_t*, std::size_t) { return true; });
+}
+
+void CSerialLink::OnUnsolicited(std::span<const std::uint8_t> record) {
+  if (IFrameOwner* owner = owner_.load()) owner->OnFrame(record);
 }
 
 std::ptrdiff_t CSerialLink::ReadAndParseLocked() {

@@ -132,6 +132,21 @@ class PeerLine {
   std::thread trickle_;
 };
 
+// A link open on the peer's line, with an owner that records what the reader hands it.
+class OpenLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(peer_.Transport().IsReady());
+    link_.SetOwner(&owner_);
+    ASSERT_EQ(link_.Open(peer_.Device()), 0);
+  }
+  void TearDown() override { link_.Close(); }
+
+  PeerLine peer_;
+  RecordingOwner owner_;
+  CSerialLink link_;
+};
+
 inline Bytes Concat(std::initializer_list<Bytes> parts) {
   Bytes all;
   for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());

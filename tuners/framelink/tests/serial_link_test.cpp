@@ -13,20 +13,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class SerialLinkTest : public ::testing::Test {
+class SerialLinkTest : public OpenLinkTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(peer_.Transport().IsReady());
-    link_.SetOwner(&owner_);
-    ASSERT_EQ(link_.Open(peer_.Device()), 0);
-  }
-  void TearDown() override { link_.Close(); }
-
   static Bytes Payload(std::initializer_list<std::uint8_t> bytes) { return Bytes(bytes); }
-
-  PeerLine peer_;
-  RecordingOwner owner_;
-  CSerialLink link_;
 };
 
 TEST(SerialLinkFrame, ChecksumAndBuildersMakeTheWireForm) {
@@ -177,7 +166,7 @@ TEST_F(SerialLinkTest, UnsolicitedFramesFromTheReader) {
   const std::vector<Case> cases = {
       {"garbage", {Bytes{0x00, 0x12, 0xFF, 0x00}, Concat({Bytes{0x00, 0x12}, name})}, {payloadOf(name)}},
       {"a payload holding FF 55", {ffPayload}, {payloadOf(ffPayload)}},
-      {"bad checksum, good frame in the same read", {Concat({bad, title})}, {}},
+      {"bad checksum, good frame in the same read", {Concat({bad, title})}, {payloadOf(title)}},
       {"bad checksum, good frame in the next read", {bad, title}, {payloadOf(title)}},
       {"two frames in one write", {Concat({name, title})}, {payloadOf(name), payloadOf(title)}},
       {"split frames",

@@ -131,13 +131,22 @@ void CRadioTuner::SetAf(int on) {
   SendCommand(af_ ? CORE_CMD_AF_ON : CORE_CMD_AF_OFF);
 }
 
+void CRadioTuner::SetStation(int freq) {
+  // The RDS data belongs to the station it came from: a text of the last station must not be finished
+  // with the groups of the next one.
+  if (freq != freq_) ClearRds();
+  freq_ = freq;
+}
+
 void CRadioTuner::SeekUp() {
+  ClearRds();
   state_ = TUNER_SEEK_UP;
   offPreset_ = 0;
   SendCommand(CORE_CMD_SEEK_UP);
 }
 
 void CRadioTuner::SeekDown() {
+  ClearRds();
   state_ = TUNER_SEEK_DOWN;
   offPreset_ = 0;
   SendCommand(CORE_CMD_SEEK_DOWN);
@@ -172,13 +181,13 @@ void CRadioTuner::ClearBank() {
 
 void CRadioTuner::TuneBandStart() {
   state_ = TUNER_IDLE;
-  freq_ = band_ == BAND_AM ? AmMin() : FmMin();
+  SetStation(band_ == BAND_AM ? AmMin() : FmMin());
   SendCommand(TuneCode(freq_));
 }
 
 void CRadioTuner::Tune(int freq) {
   SendCommand(TuneCode(freq));
-  freq_ = freq;
+  SetStation(freq);
 }
 
 void CRadioTuner::StepUp() {
@@ -190,7 +199,7 @@ void CRadioTuner::StepUp() {
     f = freq_ + Plan().fmStep;
     if (f > FmMax()) f = FmMin();
   }
-  freq_ = f;
+  SetStation(f);
   MatchPreset();
   Post(WM_REFRESH_ALL);
   state_ = TUNER_TUNING;
@@ -206,7 +215,7 @@ void CRadioTuner::StepDown() {
     f = freq_ - Plan().fmStep;
     if (f < FmMin()) f = FmMax();
   }
-  freq_ = f;
+  SetStation(f);
   MatchPreset();
   Post(WM_REFRESH_ALL);
   state_ = TUNER_TUNING;
@@ -221,7 +230,7 @@ void CRadioTuner::RecallPreset(int slot) {
   state_ = TUNER_IDLE;
   offPreset_ = 0;
   SendCommand(ClampedCode(record));
-  freq_ = record.freq;
+  SetStation(record.freq);
   Post(WM_TUNE_CHANGED);
   SaveFile();
 }
@@ -235,7 +244,7 @@ void CRadioTuner::NextPreset() {
         amIndex_ = p;
         state_ = TUNER_TUNING;
         SendCommand(ClampedCode(am_[static_cast<std::size_t>(p)]));
-        freq_ = am_[static_cast<std::size_t>(p)].freq;
+        SetStation(am_[static_cast<std::size_t>(p)].freq);
         SaveFile();
         Post(WM_REFRESH_ALL);
         return;
@@ -253,7 +262,7 @@ void CRadioTuner::NextPreset() {
       fmIndex_[static_cast<std::size_t>(band_)] = p % kSlots;
       state_ = TUNER_TUNING;
       SendCommand(ClampedCode(record));
-      freq_ = record.freq;
+      SetStation(record.freq);
       SaveFile();
       Post(WM_REFRESH_ALL);
       return;
@@ -270,7 +279,7 @@ void CRadioTuner::PrevPreset() {
         amIndex_ = p;
         state_ = TUNER_TUNING;
         SendCommand(ClampedCode(am_[static_cast<std::size_t>(p)]));
-        freq_ = am_[static_cast<std::size_t>(p)].freq;
+        SetStation(am_[static_cast<std::size_t>(p)].freq);
         SaveFile();
         Post(WM_REFRESH_ALL);
         return;
@@ -288,7 +297,7 @@ void CRadioTuner::PrevPreset() {
       fmIndex_[static_cast<std::size_t>(band_)] = p % kSlots;
       state_ = TUNER_TUNING;
       SendCommand(ClampedCode(record));
-      freq_ = record.freq;
+      SetStation(record.freq);
       SaveFile();
       Post(WM_REFRESH_ALL);
       return;
@@ -341,7 +350,7 @@ void CRadioTuner::SelectBand(int band) {
       if (band_ == BAND_AM) {
         RADIO_PRESET start = MakePreset(PRESET_KIND_FM, FmMin());
         SendCommand(ClampedCode(start));
-        freq_ = start.freq;
+        SetStation(start.freq);
         state_ = TUNER_IDLE;
       }
       band_ = band;
@@ -351,7 +360,7 @@ void CRadioTuner::SelectBand(int band) {
     if (amIndex_ != -1) {
       RecallPreset(amIndex_);
     } else {
-      freq_ = AmMin();
+      SetStation(AmMin());
       SendCommand(TuneCode(freq_));
       state_ = TUNER_IDLE;
     }
@@ -388,7 +397,7 @@ void CRadioTuner::OnTunerStatus(DWORD code) {
   const bool fmProgress = code >= CORE_CMD_FM_SEEK_BASE && code <= 240000;
   if (amProgress || fmProgress) {
     if (amProgress != (band_ == BAND_AM)) return;
-    freq_ = static_cast<int>(code - (amProgress ? CORE_CMD_AM_SEEK_BASE : CORE_CMD_FM_SEEK_BASE));
+    SetStation(static_cast<int>(code - (amProgress ? CORE_CMD_AM_SEEK_BASE : CORE_CMD_FM_SEEK_BASE)));
     if (state_ == TUNER_IDLE) {
       MatchPreset();
       Post(WM_REFRESH_ALL);
@@ -414,7 +423,7 @@ void CRadioTuner::OnTunedCode(DWORD code, bool am) {
   scratch.valid = 1;
   switch (state_) {
     case TUNER_IDLE: {
-      freq_ = scratch.freq;
+      SetStation(scratch.freq);
       // The report is tuned once more, moved to the band's minimum when it lies outside the region.
       // A report that only confirms the tune sent last is not sent back: an MCU that answers every
       // tune would otherwise keep the exchange going for ever.
@@ -425,18 +434,18 @@ void CRadioTuner::OnTunedCode(DWORD code, bool am) {
       break;
     }
     case TUNER_SCAN:
-      freq_ = scratch.freq;
+      SetStation(scratch.freq);
       MatchPreset();
       Post(WM_SEEK_PROGRESS, static_cast<WPARAM>(freq_));
       break;
     case TUNER_AUTOSTORE:
-      freq_ = scratch.freq;
+      SetStation(scratch.freq);
       AutoStore(scratch, am);
       break;
     case TUNER_STARTUP: pendingCode_ = code; break;
     case TUNER_SEEK_DOWN:
     case TUNER_SEEK_UP:
-      freq_ = scratch.freq;
+      SetStation(scratch.freq);
       MatchPreset();
       Post(WM_REFRESH_ALL);
       break;

@@ -32,11 +32,17 @@ std::wstring ToText(const std::array<std::uint8_t, N>& bytes) {
 
 const std::wstring& CRdsDecoder::PtyName(int pty) { return kPtyNames[static_cast<std::size_t>(pty & 31)]; }
 
+const std::wstring& CRdsDecoder::PtyText() const {
+  static const std::wstring kNone;
+  return ptyKnown_ ? PtyName(pty_) : kNone;
+}
+
 void CRdsDecoder::Clear() {
   ps_.clear();
   rt_.clear();
   pi_ = groupType_ = pty_ = segment_ = 0;
   versionB_ = tp_ = ta_ = ms_ = di_ = false;
+  ptyKnown_ = false;
   psBuffer_.fill(0);
   psNext_ = 0;
   psValid_ = false;
@@ -63,8 +69,9 @@ int CRdsDecoder::Decode(const std::uint8_t g[8], unsigned& changes) {
   versionB_ = (g[2] & 0x08) != 0;
   tp_ = (g[2] & 0x04) != 0;
   const int pty = ((g[2] & 0x03) << 3) | (g[3] >> 5);
-  if (pty != pty_) {
+  if (pty != pty_ || !ptyKnown_) {
     pty_ = pty;
+    ptyKnown_ = true;
     changes |= kShownChanged;
   }
 
@@ -139,6 +146,8 @@ bool CRdsDecoder::AssembleRt(const std::uint8_t* g) {
   rtShown_ = rtBuffer_;
   rtValid_ = true;
   std::wstring text = ToText(rtBuffer_);
+  // A carriage return ends the text: what lies after it is padding or left from an earlier text.
+  if (const std::size_t end = text.find(L'\r'); end != std::wstring::npos) text.erase(end);
   text.erase(0, std::min(text.find_first_not_of(L' '), text.size()));
   if (text == rt_) return false;
   rt_ = std::move(text);

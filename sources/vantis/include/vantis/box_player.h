@@ -53,6 +53,8 @@ struct BOX_STATUS {
 };
 // A 20-byte status frame (type 0, L = 16) with a good checksum; false for anything else.
 bool DecodeStatusFrame(const std::uint8_t* frame, std::size_t size, BOX_STATUS& out);
+// The same from a record [L, type, ...] whose checksum was checked; false unless L = 16 and type 0.
+bool DecodeStatusRecord(const std::uint8_t* record, BOX_STATUS& out);
 // The text of a reply record [L, type, ...] after `skip` unread bytes; empty when the record is shorter.
 std::wstring ReplyText(const FrameBuffer& reply, int skip);
 
@@ -88,8 +90,11 @@ class CBoxPlayer : public IPlayerModel {
   void SendModeCommand(std::uint8_t command);
   void LoadCategory(int category) override;
   void SelectAndPlay(int category, int record) override;
-  // Scans received bytes for status frames; returns the bytes used (an incomplete frame is kept).
+  // Scans received bytes for status frames; returns the bytes used (an incomplete frame is kept). A false
+  // frame start is passed over at the next good frame (framelink::SplitFrames).
   std::size_t ParseStatus(const std::uint8_t* bytes, std::size_t count);
+  // Applies one record [L, type, ...] when it is a status; anything else is left alone.
+  void ApplyStatus(const std::uint8_t* record);
 
   BOX_STATE GetState() const;
   PANEL_STATE GetPanelState() const override;
@@ -103,8 +108,6 @@ class CBoxPlayer : public IPlayerModel {
   void LinkThread();
   bool SleepUnlessClosing(std::chrono::milliseconds span);
   void Post(UINT message, WPARAM wParam) const;
-  // One exchange under the link's lock; a second read when `again` says so of the first reply's type.
-  int Exchange(const FrameBuffer& request, FrameBuffer& reply, int timeoutMs, bool secondWhenStatus);
 
   std::function<void(UINT, WPARAM, LPARAM)> post_;
   std::function<void(DWORD)> toManager_;

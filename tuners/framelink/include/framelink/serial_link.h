@@ -5,8 +5,9 @@
 // A payload buffer, as the callers build it, holds L in byte 0 and the L data bytes after it; byte 1 is
 // the command or reply code.
 //
-// Links of other peers reuse the port, the frame, the builders, sending, reply reading and the thread;
-// they replace ParseFrames and ReaderLoop with their own.
+// Links of other peers reuse the port, the frame, the builders, sending, the exchanges and the thread;
+// they replace ParseFrames, OnUnsolicited and ReaderLoop with their own. Every parse finds frames with
+// SplitFrames (frame_split.h), so a false frame start hides nothing behind it.
 #pragma once
 
 #include "framelink/frame_port.h"
@@ -26,7 +27,8 @@ namespace vemo::framelink {
 
 using FrameBuffer = std::array<std::uint8_t, 256>;
 
-// Receives the frames the peer sends on its own, on the reader thread with the link's lock held.
+// Receives the frames the peer sends on its own, in the order they arrive, with the link's lock held: on
+// the reader thread, or on the thread of an exchange that found them while waiting for its reply.
 class IFrameOwner {
  public:
   virtual ~IFrameOwner() = default;
@@ -72,25 +74,36 @@ class CSerialLink {
   // Bytes written (L + 4), or -1 when the port is closed or there is no payload. The caller holds the lock
   // (the exchanges below take it themselves).
   int SendFrame(std::span<const std::uint8_t> payload);
+  // Tells a frame that answers the request waited for by its code (d1).
+  using ReplyTest = bool (*)(std::uint8_t code);
+
   // 1 when a frame with a correct checksum was read into out as [L, d1..dL]; 0 on time-out (counted from
   // the last byte received), read failure, hang-up or checksum mismatch (out then stays as it was).
-  // A reply starts at a frame start; bytes after the frame stay held for the reader.
-  int ReadReply(FrameBuffer& out, int timeoutMs);
+  // A reply starts at a frame start; bytes after the frame stay held for the reader. With `isReply`,
+  // frames that do not answer are the peer's own: they go to OnUnsolicited in order, and a wait in which
+  // only such whole frames arrive does not restart the time-out. The caller holds the lock.
+  int ReadReply(FrameBuffer& out, int timeoutMs, ReplyTest isReply = nullptr);
 
-  // Send and wait for a reply; when the first reply's code is not 0x1E a second frame is read into reply.
-  // 1 when the first reply arrived.
+  // Sends the request and waits for the frame that answers it (see ReadReply); 1 when it arrived.
+  int Exchange(std::span<const std::uint8_t> request, FrameBuffer& reply, int timeoutMs, ReplyTest isReply);
+  // The status exchange: the answer is the status frame (0x1E).
   int Transact(std::span<const std::uint8_t> request, FrameBuffer& reply, int timeoutMs);
-  // As Transact, but the second frame is read only after a first reply with code 0x1E, 0x23 or 0x24.
+  // The version exchange: the answer is any frame but those the receiver sends on its own (the status
+  // 0x1E and the texts 0x21..0x24).
   int TransactText(std::span<const std::uint8_t> request, FrameBuffer& reply, int timeoutMs);
   // 1 when the frame was written, 0 when not (also when the port is closed).
   int SendOnly(std::span<const std::uint8_t> request);
 
-  // Walks count bytes: bytes outside a frame are skipped; each complete frame with a correct checksum goes
-  // to the owner. A wrong checksum drops the rest of these bytes. Returns how many bytes were used: an
-  // incomplete frame at the end is not used, so that the caller keeps it for the next read.
+  // Walks count bytes (SplitFrames): bytes outside a frame are skipped; each complete frame with a correct
+  // checksum goes to OnUnsolicited; a false frame start is passed over. Without an owner the bytes are
+  // dropped. Returns how many bytes were used: an incomplete frame at the end is not used, so that the
+  // caller keeps it for the next read.
   virtual std::size_t ParseFrames(const std::uint8_t* bytes, std::size_t count);
 
  protected:
+  // A frame the peer sent on its own, [L, d1..dL], lock held; the owner gets it.
+  virtual void OnUnsolicited(std::span<const std::uint8_t> record);
+
   // The reader thread's body; it ends once Close was called or the port failed.
   virtual void ReaderLoop();
   // Starts the reader thread running ReaderLoop; false when it cannot be started.
@@ -107,10 +120,9 @@ class CSerialLink {
   const std::function<void()>& ReaderStarted() const { return readerStarted_; }
 
  private:
-  int ExchangeLocked(std::span<const std::uint8_t> request, FrameBuffer& reply, int timeoutMs,
-                     bool (*needsSecond)(std::uint8_t code));
-  // Takes a complete frame from the held bytes: 1 good, 0 bad checksum, -1 none complete yet.
-  int TakeHeldFrame(FrameBuffer& out);
+  // Takes the reply from the held bytes, handing the frames before it on: 1 good, 0 bad checksum, -1 none
+  // complete yet.
+  int TakeHeldFrame(FrameBuffer& out, ReplyTest isReply);
   void DropHeld(std::size_t count);
 
   std::unique_ptr<IFramePort> port_;

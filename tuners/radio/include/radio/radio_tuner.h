@@ -188,6 +188,8 @@ class CRadioTuner {
   void OnTunedCode(DWORD code, bool am);
   void AutoStore(const RADIO_PRESET& scratch, bool am);
   void LoadRegion();
+  // Every change of the tuned frequency goes through here.
+  void SetStation(int freq);
 
   IRadioHost& host_;
   int region_ = 0;

@@ -33,7 +33,8 @@ class CRdsDecoder {
 
   const std::wstring& Ps() const { return ps_; }
   const std::wstring& Rt() const { return rt_; }
-  const std::wstring& PtyText() const { return PtyName(pty_); }
+  // The programme type's name; empty until a group has told it (a cleared decoder has no type, not "None").
+  const std::wstring& PtyText() const;
   int Pty() const { return pty_; }
   int Pi() const { return pi_; }
   int GroupType() const { return groupType_; }
@@ -70,6 +71,7 @@ class CRdsDecoder {
   bool versionB_ = false;
   bool tp_ = false;
   int pty_ = 0;
+  bool ptyKnown_ = false;
   bool ta_ = false;
   bool ms_ = false;
   bool di_ = false;
