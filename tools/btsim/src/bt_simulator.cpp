@@ -222,11 +222,13 @@ void BtSimulator::HandleB(std::uint8_t code, const std::vector<std::uint8_t>& da
       lock.unlock();
       Emit(0x12, {0});
       return;
-    case 0x07:
+    case 0x07: {
       audio_ = !audio_;
+      const bool on = audio_;
       lock.unlock();
-      Emit(0x1F, {static_cast<std::uint8_t>(audio_ ? 1 : 0)});
+      Emit(0x1F, {static_cast<std::uint8_t>(on ? 1 : 0)});
       return;
+    }
     case 0x14: {
       const bool play = !data.empty() && data[0] == 3;
       lock.unlock();
