@@ -84,6 +84,12 @@ void CPhoneView::OnPhoneEvent(int code, LPARAM data) {
         m_nMissedCalls = 0;
         break;
       }
+      if (code == PHONE_EVENT_DISCONNECTED && current == states.connectable()) {
+        // A kind-300 module lets the connected phone go so that another can pair: the pairing screen stays.
+        m_engine.OnDeviceDisconnected();
+        m_nMissedCalls = 0;
+        break;
+      }
       const auto device = m_engine.GetPairedDevice(static_cast<int>(data));
       const std::wstring name = device ? device->name : std::wstring();
       ShowInfo(*this, mfc::Format(std::wstring_view(CVemoSkins::GetString(319)), name), INFO_TIMED, states.main());

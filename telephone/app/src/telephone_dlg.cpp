@@ -284,8 +284,10 @@ BOOL CTelephoneDlg::PreTranslateMessage(MSG* msg) {
     }
   } else if (msg->message == WM_CHAR) {
     const UINT character = static_cast<UINT>(msg->wParam);
+    // The on-screen keyboard's Back key (and a keyboard's backspace) deletes before the caret, whatever
+    // window has the focus; the keypad's own '#' changes the typing mode.
     if (character == kCharBackspace && m_view.KeypadTyping()) {
-      m_view.OnKeypad(15);
+      m_view.EditBackspace();
       return TRUE;
     }
     if (character >= '0' && character <= '9' && !m_view.EditShown())

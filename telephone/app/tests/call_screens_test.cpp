@@ -21,30 +21,47 @@ class CallScreenTest : public PhoneScreenTest {
   }
 };
 
+// Both kinds of module: the call's audio comes to the unit once the call is taken, so Manager is
+// told to switch to the phone and back.
 TEST_F(CallScreenTest, AnIncomingCallRingsIsAnsweredAndEndsWithItsDurationAndLogEntry) {
-  WithIdlePhone(200, [](Phone& phone) {
-    const int received = phone.View().Engine().GetCallCount(CALL_LIST_RECEIVED);
-    phone.simulator.IncomingCall("5550177", 2);
-    ASSERT_TRUE(phone.WaitScreen(L"State_COMMING_CALL", 5s)) << phone.ScreenText();
-    EXPECT_TRUE(phone.dialog->IsWindowVisible()) << "a call shows the hidden phone";
-    ASSERT_TRUE(PumpUntil([&] { return phone.View().m_strCallerNumber == L"5550177"; }, 5s));
-    ASSERT_FALSE(phone.sounds.played.empty());
-    EXPECT_EQ(phone.sounds.played.back(), L"\\Vemo\\Telephone\\Tone\\Ring\\Ring1.wav (repeat)");
-    EXPECT_NE(phone.sounds.playing, 0);
+  for (const int kind : {200, 300}) {
+    SCOPED_TRACE(kind);
+    WithIdlePhone(kind, [](Phone& phone) {
+      const int received = phone.View().Engine().GetCallCount(CALL_LIST_RECEIVED);
+      phone.simulator.IncomingCall("5550177", 2);
+      ASSERT_TRUE(phone.WaitScreen(L"State_COMMING_CALL", 5s)) << phone.ScreenText();
+      EXPECT_TRUE(phone.dialog->IsWindowVisible()) << "a call shows the hidden phone";
+      ASSERT_TRUE(PumpUntil([&] { return phone.View().m_strCallerNumber == L"5550177"; }, 5s));
+      ASSERT_FALSE(phone.sounds.played.empty());
+      EXPECT_EQ(phone.sounds.played.back(), L"\\Vemo\\Telephone\\Tone\\Ring\\Ring1.wav (repeat)");
+      EXPECT_NE(phone.sounds.playing, 0);
 
-    phone.View().OnKeypad(PHONE_KEY_CALL);
-    ASSERT_TRUE(phone.WaitScreen(L"State_TALKING", 5s)) << phone.ScreenText();
-    EXPECT_EQ(phone.sounds.playing, 0) << "the ring stops with its screen";
-    phone.View().OnKeypad(PHONE_KEY_HANGUP);
-    ASSERT_TRUE(phone.WaitScreen(L"State_INFO", 5s)) << phone.ScreenText();
-    ASSERT_TRUE(PumpUntil([&] { return phone.View().Engine().GetCallCount(CALL_LIST_RECEIVED) == received + 1; }, 5s));
-    EXPECT_EQ(phone.View().Engine().GetCallEntry(0, CALL_LIST_RECEIVED)->number, L"5550177");
+      phone.View().OnKeypad(PHONE_KEY_CALL);
+      ASSERT_TRUE(phone.WaitScreen(L"State_TALKING", 5s)) << phone.ScreenText();
+      EXPECT_EQ(phone.sounds.playing, 0) << "the ring stops with its screen";
+      // The call's audio comes to the unit while it is talking.
+      EXPECT_TRUE(PumpUntil(
+          [&] {
+            const auto codes = phone.host.CodesToManager();
+            return std::find(codes.begin(), codes.end(), CORE_CMD_PHONE_AUDIO_ON) != codes.end();
+          },
+          3s));
+      phone.View().OnKeypad(PHONE_KEY_HANGUP);
+      ASSERT_TRUE(phone.WaitScreen(L"State_INFO", 5s)) << phone.ScreenText();
+      ASSERT_TRUE(
+          PumpUntil([&] { return phone.View().Engine().GetCallCount(CALL_LIST_RECEIVED) == received + 1; }, 5s));
+      EXPECT_EQ(phone.View().Engine().GetCallEntry(0, CALL_LIST_RECEIVED)->number, L"5550177");
 
-    const auto codes = phone.host.CodesToManager();
-    EXPECT_EQ(std::count(codes.begin(), codes.end(), CORE_CMD_CALL_START), 2) << "ringing screen and talking";
-    EXPECT_EQ(std::count(codes.begin(), codes.end(), CORE_CMD_CALL_END), 1);
-    EXPECT_EQ(codes.back(), CORE_CMD_CALL_END);
-  });
+      const auto codes = phone.host.CodesToManager();
+      EXPECT_EQ(std::count(codes.begin(), codes.end(), CORE_CMD_CALL_START), 2) << "ringing screen and talking";
+      EXPECT_EQ(std::count(codes.begin(), codes.end(), CORE_CMD_CALL_END), 1);
+      EXPECT_EQ(codes.back(), CORE_CMD_CALL_END);
+      const auto audioOn = std::find(codes.begin(), codes.end(), CORE_CMD_PHONE_AUDIO_ON);
+      ASSERT_NE(audioOn, codes.end()) << "the call's audio came on";
+      EXPECT_EQ(std::count(codes.begin(), codes.end(), CORE_CMD_PHONE_AUDIO_ON), 1);
+      EXPECT_EQ(std::find(audioOn, codes.end(), CORE_CMD_PHONE_AUDIO_OFF) - audioOn, 1) << "and went with the call";
+    });
+  }
 }
 
 TEST_F(CallScreenTest, ACallThatStopsRingingBecomesAMissedCallWithTheHandsetShown) {

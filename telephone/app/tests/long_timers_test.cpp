@@ -110,8 +110,8 @@ TEST_F(LongTimerTest, AnAnsweredCallOutlastsTheRingTimeout) {
   });
 }
 
-// A kind-200 module goes back to the last phone but one; this one has gone out of reach, and the
-// module refuses every connection until it is back.
+// A kind-200 module goes back to the phone it lost, which has gone out of reach: the module refuses
+// every connection until it is back.
 TEST_F(LongTimerTest, FailedReconnectsComeEvery10SecondsThenEvery30UntilThePhoneIsBack) {
   WithPhone(200, true, [](Phone& phone, FakeClock& clock) {
     // Shown, the phone polls the module quickly, so each attempt's exchange takes little real time.
@@ -149,18 +149,78 @@ TEST_F(LongTimerTest, FailedReconnectsComeEvery10SecondsThenEvery30UntilThePhone
     for (const auto& frame : phone.simulator.Received()) {
       if (frame.code != 0x07) continue;
       ASSERT_EQ(frame.data.size(), 13u);
-      EXPECT_EQ(std::string(frame.data.begin() + 1, frame.data.end()), kPhoneAddress) << "the phone before";
+      EXPECT_EQ(std::string(frame.data.begin() + 1, frame.data.end()), other.address) << "the phone lost";
     }
 
     phone.simulator.SetRefuse(0x07, false);
     Pass(clock, 30000);
     ASSERT_TRUE(AwaitPosted(phone, PHONE_EVENT_CONNECTED, 3));
     EXPECT_TRUE(phone.View().Engine().IsConnected());
-    EXPECT_EQ(phone.simulator.ConnectedAddress(), kPhoneAddress);
+    EXPECT_EQ(phone.simulator.ConnectedAddress(), other.address);
     ASSERT_TRUE(phone.simulator.WaitForFrame(0x07, 2s, 20));
     Pass(clock, 120000);
     EXPECT_FALSE(phone.simulator.WaitForFrame(0x07, 200ms, 21)) << "a connected phone ends the attempts";
   });
+}
+
+struct ReconnectCase {
+  const char* name;
+  int kind;
+  bool byMenu;           // the Bluetooth menu's Reconnect instead of the timer
+  std::uint8_t request;  // the module's connection request
+};
+
+// The phone connects on its own (the module reports it), the link drops, and the unit brings the same
+// phone back: by its reconnect timer 10 s later, or at once by the menu's Reconnect.
+TEST_F(LongTimerTest, APhoneThatConnectedByItselfIsReconnectedAfterALoss) {
+  const ReconnectCase cases[] = {
+      {"kind 200, timer", 200, false, 0x07},
+      {"kind 200, menu", 200, true, 0x07},
+      {"kind 300, timer", 300, false, 0x1E},
+      {"kind 300, menu", 300, true, 0x1E},
+  };
+  for (const ReconnectCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A kind-200 module that reports no phone at start leaves the unit visible for pairing; one with
+    // a phone (whose own report came before the unit listened) starts on the idle screen.
+    WithPhone(c.kind, c.kind == 200, [&](Phone& phone, FakeClock& clock) {
+      phone.dialog->ShowPhone(1);
+      CPhoneView& view = phone.View();
+      CBtPhone& engine = view.Engine();
+      // A kind-300 unit may have called the phone up at start already; either way it ends connected
+      // by the module's report.
+      if (!engine.IsConnected()) phone.simulator.ConnectPhone(kPhoneAddress);
+      ASSERT_TRUE(AwaitPosted(phone, PHONE_EVENT_CONNECTED, 1));
+      ASSERT_TRUE(engine.IsConnected());
+      Pass(clock, 1500);  // the "connected" message goes
+      ASSERT_EQ(phone.Screen(), L"STATE_MAIN");
+
+      phone.simulator.ClearReceived();
+      phone.simulator.LoseConnection();
+      ASSERT_TRUE(AwaitPosted(phone, PHONE_EVENT_CONNECTION_LOST, 1));
+      ASSERT_FALSE(engine.IsConnected());
+      const int connected = phone.host.Posted(PHONE_EVENT_CONNECTED);
+      if (c.byMenu) {
+        Pass(clock, 1500);
+        view.Machine().SetState(view.States().bluetooth());
+        view.OnKeypad(PHONE_KEY_DOWN);  // row 1: reconnect
+        view.OnKey(PHONE_KEY_SOFT_LEFT);
+      } else {
+        Pass(clock, 9900);
+        EXPECT_EQ(phone.simulator.CountReceived(c.request), 0u) << "not before 10 s";
+        Pass(clock, 100);
+      }
+      ASSERT_TRUE(phone.simulator.WaitForFrame(c.request, 3s)) << "the module is asked to connect";
+      for (const auto& frame : phone.simulator.Received()) {
+        if (frame.code != c.request) continue;
+        const std::string address(frame.data.end() - 12, frame.data.end());
+        EXPECT_EQ(address, kPhoneAddress);
+      }
+      ASSERT_TRUE(AwaitPosted(phone, PHONE_EVENT_CONNECTED, connected + 1));
+      EXPECT_TRUE(engine.IsConnected());
+      EXPECT_EQ(phone.simulator.ConnectedAddress(), kPhoneAddress);
+    });
+  }
 }
 
 struct StallCase {

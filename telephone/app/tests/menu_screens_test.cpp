@@ -17,13 +17,19 @@ constexpr COLORREF kSchemeBack[] = {0xD6BE8E, 0xCCFFCD, 0x66CCFF, 0xFFCCFF, 0xCA
 
 class MenuScreenTest : public PhoneScreenTest {
  protected:
-  // A phone of kind 200 on its idle screen.
-  static void WithIdlePhone(const std::function<void(Phone&)>& body) {
+  // A phone on its idle screen; with kind 300 the phone has been called up and the message saying so
+  // has gone.
+  static void WithIdlePhone(const std::function<void(Phone&)>& body, int kind = 200) {
     InChild([&] {
       CVemoSkins::Init();
-      Phone phone(200, 0x204);
+      Phone phone(kind, 0x204);
       ASSERT_TRUE(phone.Open());
       ASSERT_TRUE(phone.WaitScreen(L"STATE_MAIN", 20s)) << phone.ScreenText();
+      if (kind == 300) {
+        ASSERT_TRUE(PumpUntil([&] { return phone.host.Posted(PHONE_EVENT_CONNECTED) > 0; }, 5s));
+        Pump();
+        ASSERT_TRUE(phone.WaitScreen(L"STATE_MAIN", 5s)) << phone.ScreenText();
+      }
       phone.dialog->ShowPhone(1);
       Pump();
       body(phone);
@@ -139,6 +145,46 @@ TEST_F(MenuScreenTest, ATextEntryBacksOutOneCharacterAtATimeThenLeaves) {
     EXPECT_EQ(phone.Screen(), L"State_BLUETOOTH");
     EXPECT_EQ(view.States().deviceNameEntry()->accepted, 0);
   });
+}
+
+// Pair from the Bluetooth menu while a phone is connected: a kind-300 module lets that phone go so that
+// another can pair, and the pairing screen stays up through the disconnection.
+TEST_F(MenuScreenTest, OnePairReachesThePairingScreenWithAPhoneConnected) {
+  for (const int kind : {300, 200}) {
+    SCOPED_TRACE(kind);
+    WithIdlePhone(
+        [kind](Phone& phone) {
+          CPhoneView& view = phone.View();
+          if (kind == 200) {
+            phone.simulator.ConnectPhone(kPhoneAddress);  // the phone reports itself
+            ASSERT_TRUE(PumpUntil([&] { return phone.host.Posted(PHONE_EVENT_CONNECTED) > 0; }, 5s));
+            Pump();
+            ASSERT_TRUE(phone.WaitScreen(L"STATE_MAIN", 5s)) << phone.ScreenText();
+          }
+          ASSERT_TRUE(view.Engine().IsConnected());
+          view.Machine().SetState(view.States().bluetooth());
+          view.OnKey(PHONE_KEY_SOFT_LEFT);  // row 0: visible for pairing
+          ASSERT_EQ(phone.Screen(), L"State_CONNECTABLE");
+          if (kind == 300) {
+            ASSERT_TRUE(PumpUntil([&] { return phone.host.Posted(PHONE_EVENT_DISCONNECTED) > 0; }, 5s));
+            EXPECT_FALSE(view.Engine().IsConnected());
+          }
+          // Whatever the disconnection brings has time to show.
+          PumpUntil([] { return false; }, 1500ms);
+          EXPECT_EQ(phone.Screen(), L"State_CONNECTABLE");
+          EXPECT_EQ(view.RightLabel(), 112);
+          // A phone pairs and connects: the pairing screen ends with its name.
+          btsim::SimPhone other;
+          other.address = "665544332211";
+          other.name = "Other phone";
+          const int connected = phone.host.Posted(PHONE_EVENT_CONNECTED);
+          phone.simulator.PairPhone(other);
+          ASSERT_TRUE(PumpUntil([&] { return phone.host.Posted(PHONE_EVENT_CONNECTED) > connected; }, 5s));
+          Pump();
+          EXPECT_EQ(phone.Screen(), L"State_INFO");
+        },
+        kind);
+  }
 }
 
 }  // namespace

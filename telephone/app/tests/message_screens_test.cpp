@@ -72,5 +72,49 @@ TEST_F(MessageScreenTest, ANewMessageIsAnnouncedReadOnceAndRepliedTo) {
   });
 }
 
+// The on-screen keyboard's Back key reaches the phone as a backspace key on the focused window (a
+// key down and up, which the window's loop turns into the character); in the message being written it
+// deletes the character before the caret and leaves the typing mode alone.
+TEST_F(MessageScreenTest, TheKeyboardsBackKeyDeletesTheCharacterBeforeTheCaret) {
+  InChild([&] {
+    CVemoSkins::Init();
+    Phone phone(200, 0x204);
+    ASSERT_TRUE(phone.Open());
+    ASSERT_TRUE(phone.WaitScreen(L"STATE_MAIN", 20s)) << phone.ScreenText();
+    phone.dialog->ShowPhone(1);
+    Pump();
+    CPhoneView& view = phone.View();
+    const std::wstring draft = L"See you";
+    EnterSmsEdit(view, nullptr, &draft, view.States().main());
+    Pump();
+    ASSERT_EQ(phone.Screen(), L"State_SMS_EDIT");
+    ASSERT_TRUE(view.KeypadTyping()) << "the keyboard is up";
+    const int mode = view.MultiTap().GetMode();
+    auto back = [] {
+      const HWND focus = ::GetFocus();
+      ASSERT_NE(focus, nullptr);
+      ::PostMessage(focus, WM_KEYDOWN, VK_BACK, 1);
+      ::PostMessage(focus, WM_KEYUP, VK_BACK, 0xC0000001);
+      Pump();
+    };
+    back();
+    EXPECT_EQ(view.EditText(), L"See yo");
+    EXPECT_EQ(view.MultiTap().GetMode(), mode) << "the typing mode stays";
+    // In the middle of the text it takes the character before the caret.
+    view.Edit().SetSel(3, 3);
+    back();
+    EXPECT_EQ(view.EditText(), L"Se yo");
+    // A letter typed on the keypad after it starts afresh.
+    view.Edit().SetSel(5, 5);
+    view.OnKeypad(4 + 2);  // key 2
+    Pump();
+    back();
+    view.OnKeypad(4 + 2);
+    Pump();
+    EXPECT_EQ(view.EditText(), L"Se yoa");
+    EXPECT_EQ(phone.Screen(), L"State_SMS_EDIT");
+  });
+}
+
 }  // namespace
 }  // namespace vemo::telephone::testing

@@ -10,12 +10,18 @@ namespace {
 
 class WindowRequestTest : public PhoneScreenTest {
  protected:
-  static void WithIdlePhone(const std::function<void(Phone&)>& body) {
+  static void WithIdlePhone(const std::function<void(Phone&)>& body, int kind = 200) {
     InChild([&] {
       CVemoSkins::Init();
-      Phone phone(200, 0x204);
+      Phone phone(kind, 0x204);
       ASSERT_TRUE(phone.Open());
       ASSERT_TRUE(phone.WaitScreen(L"STATE_MAIN", 20s)) << phone.ScreenText();
+      if (kind == 300) {
+        // The unit calls the phone up at start; the message saying so comes and goes first.
+        ASSERT_TRUE(PumpUntil([&] { return phone.host.Posted(PHONE_EVENT_CONNECTED) > 0; }, 5s));
+        Pump();
+        ASSERT_TRUE(phone.WaitScreen(L"STATE_MAIN", 5s)) << phone.ScreenText();
+      }
       body(phone);
     });
   }
@@ -44,21 +50,27 @@ TEST_F(WindowRequestTest, SuspendAnswers208WithItsValueAndResumeStartsAgain) {
   });
 }
 
+// Both kinds of module: the line is idle from the start, before any call.
 TEST_F(WindowRequestTest, AnotherProgramDialsOnlyOnAnIdleLineAndLearnsTheLineState) {
-  WithIdlePhone([](Phone& phone) {
-    const HWND window = phone.dialog->GetSafeHwnd();
-    const UINT stateRequest = RegisterWindowMessage(L"WM_REQ_GETSTATE_LINE");
-    EXPECT_EQ(::SendMessage(window, stateRequest, 0, 0), 4) << "idle";
-    SendDialRequest(window, L"5", 2);
-    EXPECT_EQ(phone.Screen(), L"STATE_MAIN") << "two bytes carry no number";
-    SendDialRequest(window, L"555-0142", 18);
-    ASSERT_EQ(phone.Screen(), L"State_DIALLING");
-    EXPECT_EQ(phone.View().States().dialling()->number, L"5550142");
-    ASSERT_TRUE(PumpUntil([&] { return phone.View().Engine().GetState() != 1; }, 5s));
-    EXPECT_EQ(::SendMessage(window, stateRequest, 0, 0), 1) << "in a call";
-    SendDialRequest(window, L"5550199", 16);
-    EXPECT_EQ(phone.View().States().dialling()->number, L"5550142") << "a call in progress is left alone";
-  });
+  for (const int kind : {200, 300}) {
+    SCOPED_TRACE(kind);
+    WithIdlePhone(
+        [](Phone& phone) {
+          const HWND window = phone.dialog->GetSafeHwnd();
+          const UINT stateRequest = RegisterWindowMessage(L"WM_REQ_GETSTATE_LINE");
+          EXPECT_EQ(::SendMessage(window, stateRequest, 0, 0), 4) << "idle";
+          SendDialRequest(window, L"5", 2);
+          EXPECT_EQ(phone.Screen(), L"STATE_MAIN") << "two bytes carry no number";
+          SendDialRequest(window, L"555-0142", 18);
+          ASSERT_EQ(phone.Screen(), L"State_DIALLING");
+          EXPECT_EQ(phone.View().States().dialling()->number, L"5550142");
+          ASSERT_TRUE(PumpUntil([&] { return phone.View().Engine().GetState() != 1; }, 5s));
+          EXPECT_EQ(::SendMessage(window, stateRequest, 0, 0), 1) << "in a call";
+          SendDialRequest(window, L"5550199", 16);
+          EXPECT_EQ(phone.View().States().dialling()->number, L"5550142") << "a call in progress is left alone";
+        },
+        kind);
+  }
 }
 
 TEST_F(WindowRequestTest, EscapeBacksOutOfAScreenAndOnTheIdleScreenHidesThePhone) {

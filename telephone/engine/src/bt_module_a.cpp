@@ -237,14 +237,14 @@ void CBtModuleA::OnStatusFrame(const BT_FRAME& frame) {
       link_.SetConnectedIndex(-1);
       link_.Post(PHONE_EVENT_DISCONNECTED, slot);
       break;
-    case 1: {
-      const int previous = link_.GetConnectedIndex();
+    case 1:
+      // The phone that connected is the one to go back to after a loss, whoever started the connection.
       link_.SetDeviceLinkState(slot, 1);
-      if (previous >= 0) link_.SetLastIndex(previous);
       link_.SetConnectedIndex(slot);
+      link_.SetLastIndex(slot);
+      link_.SavePairedList();
       link_.Post(PHONE_EVENT_CONNECTED, slot);
       break;
-    }
     case 2:
       link_.SetDeviceLinkState(slot, 2);
       link_.SetConnectedIndex(-1);

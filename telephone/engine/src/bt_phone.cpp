@@ -75,8 +75,11 @@ int CBtPhone::Start() {
     module->RequestPairedList();
     host_.Sleep(200);
     if (link_.GetConnectedIndex() == -1 && module->Reconnect() == 1) reconnectStarted_.store(true);
-    if (version_ < 0x204) LoadCallLog();
   }
+  LoadCallLog();
+  // A module that is up and reports no call leaves the line idle; other programs ask for it.
+  int notStarted = 0;
+  state_.compare_exchange_strong(notStarted, 1);
   return PHONE_START_OK;
 }
 
@@ -250,7 +253,7 @@ std::wstring CBtPhone::GetDeviceName() {
   return module ? module->GetDeviceName() : host_.SkinText(kSkinModuleMissing);
 }
 
-int CBtPhone::SupportsDownload() { return GetVersion() > 0x203; }
+int CBtPhone::SupportsDownload() { return ListsFromPhone(GetVersion()); }
 int CBtPhone::SupportsMusic() { return GetVersion() > 0x203; }
 
 int CBtPhone::SetConnectable(int on) {
@@ -292,7 +295,7 @@ void CBtPhone::OnDeviceConnected() {
       static_cast<CBtModuleA*>(module)->RequestRemoteName(slot);
   }
   LoadPhoneContacts();
-  if (GetVersion() >= 0x204) {
+  if (ListsFromPhone(GetVersion())) {
     std::lock_guard lock(mutex_);
     for (int list = 0; list < 3; ++list) calls_.ClearCallList(list);
     downloaded_.fill(false);
@@ -300,7 +303,7 @@ void CBtPhone::OnDeviceConnected() {
 }
 
 void CBtPhone::OnDeviceDisconnected() {
-  if (GetVersion() > 0x203) {
+  if (ListsFromPhone(GetVersion())) {
     std::lock_guard lock(mutex_);
     for (int list = 0; list < 3; ++list) calls_.ClearCallList(list);
   }
@@ -713,7 +716,11 @@ int CBtPhone::RequestCallList(int list) {
   return 1;
 }
 
-bool CBtPhone::OldFirmware() const { return version_ > 0 && version_ <= 0x203; }
+// Only a kind-300 module of firmware 0x204 or later fetches the phone's call lists; with any other the
+// unit keeps its own log of the calls it saw.
+bool CBtPhone::ListsFromPhone(int version) const { return version > 0x203 && link_.GetModuleKind() == BT_KIND_B; }
+
+bool CBtPhone::KeepsOwnCallLog() const { return version_ > 0 && !ListsFromPhone(version_); }
 
 int CBtPhone::SaveCallLog() {
   std::lock_guard lock(mutex_);
@@ -721,7 +728,7 @@ int CBtPhone::SaveCallLog() {
 }
 
 int CBtPhone::SaveCallLogLocked() {
-  if (!OldFirmware()) return 0;
+  if (!KeepsOwnCallLog()) return 0;
   vemo::ArchiveWriter out;
   calls_.Write(out);
   return phone_files::Save(host_.ProfilePath(L"callrec.dat"), out.Bytes()) ? 1 : 0;
@@ -729,7 +736,7 @@ int CBtPhone::SaveCallLogLocked() {
 
 int CBtPhone::LoadCallLog() {
   std::lock_guard lock(mutex_);
-  if (!OldFirmware()) return 0;
+  if (!KeepsOwnCallLog()) return 0;
   for (int list = 0; list < 3; ++list) calls_.ClearCallList(list);
   const auto bytes = phone_files::Read(host_.ProfilePath(L"callrec.dat"));
   if (!bytes) return 0;

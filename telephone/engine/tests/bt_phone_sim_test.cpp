@@ -218,7 +218,7 @@ TEST_F(PhoneSim, StartResults) {
   EXPECT_TRUE(phone.IsSuspended());
   EXPECT_FALSE(phone.GetLink().IsOpen());
   EXPECT_EQ(phone.Resume(), PHONE_START_OK);
-  EXPECT_EQ(phone.GetState(), 0);
+  EXPECT_EQ(phone.GetState(), 1) << "idle again once the module is up";
   setenv("VEMO_COM4", (session_.Base() / "missing").c_str(), 1);
   phone.Shutdown();
   EXPECT_EQ(phone.Start(), PHONE_START_PORT_ERROR);

@@ -85,6 +85,24 @@ TEST_F(SmsSim, FullMemorySendsNothingFromMemory) {
   EXPECT_TRUE(phone_->IsSimFull());
 }
 
+// A 20-slot SIM filled by arriving messages refuses the 21st, so the phone reports its memory full.
+TEST_F(SmsSim, ASimFilledByArrivingMessagesReportsItsMemoryFull) {
+  for (int i = 0; i < 19; ++i) ASSERT_GT(sim_->DeliverMessage("5550001", U"hello", "26031308000000", false), 0);
+  phone_->ReadMemoryStatus();
+  EXPECT_FALSE(phone_->IsSimFull()) << "19 of 20";
+  EXPECT_GT(sim_->DeliverMessage("5550002", U"twentieth", "26031309000000", false), 0);
+  EXPECT_EQ(sim_->DeliverMessage("5550003", U"one too many", "26031310000000", false), -1);
+  EXPECT_EQ(sim_->Messages().size(), 20u);
+  phone_->ReadMemoryStatus();
+  EXPECT_TRUE(phone_->IsSimFull());
+  EXPECT_EQ(phone_->GetSimTotal(), 20);
+  EXPECT_EQ(phone_->StoreSms(L"draft", L"123"), -1) << "nor does it take a draft";
+  phone_->ReadSmsList(0);
+  EXPECT_EQ(phone_->GetSmsCount(SMS_LIST_RECEIVED), 20);
+  EXPECT_EQ(phone_->DeleteSms(0, SMS_LIST_RECEIVED), 1);
+  EXPECT_FALSE(phone_->IsSimFull()) << "deleting makes room";
+}
+
 TEST_F(SmsSim, ListsReadAndUnreadMessagesNewestFirst) {
   sim_->DeliverMessage("5550001", U"older", "26031308000000", false);
   sim_->DeliverMessage("+4917", U"newer {ok}", "26031309000000", false);

@@ -188,6 +188,7 @@ int BtSimulator::DeliverMessage(const std::string& number, const std::u32string&
   int index = 1;
   {
     std::lock_guard lock(mutex_);
+    if (static_cast<int>(messages_.size()) >= simTotal_) return -1;  // a full SIM takes no more
     while (std::any_of(messages_.begin(), messages_.end(), [&](const SimMessage& m) { return m.index == index; }))
       ++index;
     messages_.push_back(SimMessage{index, 0, EncodeDeliverPdu(number, text, stamp14)});
@@ -196,12 +197,14 @@ int BtSimulator::DeliverMessage(const std::string& number, const std::u32string&
   return index;
 }
 
-void BtSimulator::AddStoredPdu(int status, const std::string& pdu) {
+int BtSimulator::AddStoredPdu(int status, const std::string& pdu) {
   std::lock_guard lock(mutex_);
+  if (static_cast<int>(messages_.size()) >= simTotal_) return -1;
   int index = 1;
   while (std::any_of(messages_.begin(), messages_.end(), [&](const SimMessage& m) { return m.index == index; }))
     ++index;
   messages_.push_back(SimMessage{index, status, pdu});
+  return index;
 }
 
 std::vector<SimMessage> BtSimulator::Messages() const {

@@ -210,9 +210,11 @@ void BtSimulator::HandleB(std::uint8_t code, const std::vector<std::uint8_t>& da
     case 0x01:
       lock.unlock();
       Emit(0x04, {1});
+      EmitCallAudio(true);
       return;
     case 0x03:
       lock.unlock();
+      EmitCallAudio(false);
       Emit(0x04, {0});
       Emit(0x12, {0});
       return;
@@ -220,11 +222,13 @@ void BtSimulator::HandleB(std::uint8_t code, const std::vector<std::uint8_t>& da
       lock.unlock();
       Emit(0x12, {0});
       return;
-    case 0x07:
+    case 0x07: {
       audio_ = !audio_;
+      const bool on = audio_;
       lock.unlock();
-      Emit(0x1F, {static_cast<std::uint8_t>(audio_ ? 1 : 0)});
+      Emit(0x1F, {static_cast<std::uint8_t>(on ? 1 : 0)});
       return;
+    }
     case 0x14: {
       const bool play = !data.empty() && data[0] == 3;
       lock.unlock();
@@ -318,9 +322,11 @@ void BtSimulator::HandleA(std::uint8_t code, const std::vector<std::uint8_t>& da
     case 0x20:
       reply += frame(0x50, {});
       after += frame(0x21, {1});
+      if (SwitchCallAudio(true)) after += frame(0x0B, {1});
       break;
     case 0x21:
       reply += frame(0x50, {});
+      if (SwitchCallAudio(false)) after += frame(0x0B, {0});
       after += frame(0x21, {0});
       break;
     case 0x24:
@@ -400,15 +406,30 @@ void BtSimulator::IncomingCall(const std::string& number, int reports) {
   for (int i = 0; i < reports; ++i) Emit(kind_ == 200 ? 0x23 : 0x05, Bytes(number.substr(0, 20)));
 }
 
-void BtSimulator::RemoteAnswers() { Emit(kind_ == 200 ? 0x21 : 0x04, {1}); }
+void BtSimulator::RemoteAnswers() {
+  Emit(kind_ == 200 ? 0x21 : 0x04, {1});
+  EmitCallAudio(true);
+}
 
 void BtSimulator::RemoteHangsUp() {
+  EmitCallAudio(false);
   if (kind_ == 200) {
     Emit(0x27, {});
   } else {
     Emit(0x04, {0});
     Emit(0x12, {0});
   }
+}
+
+bool BtSimulator::SwitchCallAudio(bool on) {
+  std::lock_guard lock(mutex_);
+  if (audio_ == on) return false;
+  audio_ = on;
+  return true;
+}
+
+void BtSimulator::EmitCallAudio(bool on) {
+  if (SwitchCallAudio(on)) AudioState(on);
 }
 
 void BtSimulator::AudioState(bool on) { Emit(kind_ == 200 ? 0x0B : 0x1F, {static_cast<std::uint8_t>(on ? 1 : 0)}); }

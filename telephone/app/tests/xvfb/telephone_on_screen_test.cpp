@@ -106,6 +106,17 @@ class TelephoneOnScreen : public ::testing::Test {
   bool WaitLog(const std::string& text, std::chrono::milliseconds limit = 30s) {
     return vemo::test::WaitFor([&] { return ReadAll(Log()).find(text) != std::string::npos; }, limit);
   }
+  // How often the log holds this text so far.
+  std::size_t CountLog(const std::string& text) const {
+    const std::string log = ReadAll(Log());
+    std::size_t count = 0;
+    for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
+    return count;
+  }
+  // Waits until the log holds this text more than `before` times.
+  bool WaitLogMore(const std::string& text, std::size_t before, std::chrono::milliseconds limit = 30s) {
+    return vemo::test::WaitFor([&] { return CountLog(text) > before; }, limit);
+  }
   // The phone window as the server shows it, once it has settled.
   std::optional<Shot> Capture() {
     std::this_thread::sleep_for(300ms);
@@ -291,6 +302,86 @@ TEST_F(TelephoneOnScreen, MessageScreensFromTheNoticeToASentReply) {
   for (const auto& line : simulator_.AtLines()) lines += line + "\n";
   ASSERT_EQ(simulator_.SentPdus().size(), 1u) << lines;
   ASSERT_TRUE(Tap(kHangUpKey));
+}
+
+// A kind-200 module: the phone connects by itself, the link drops, and ten seconds later the unit has
+// the same phone back; then a missed call leads to the missed-call list, shown at once with its soft keys.
+TEST_F(TelephoneOnScreen, APhoneComesBackAfterALossAndItsMissedCallsShowAtOnce) {
+  std::optional<ChildProcess> phone;
+  ASSERT_NO_FATAL_FAILURE(StartShown(phone));
+  const std::string shown = "-> State_INFO";
+  std::size_t infos = CountLog(shown);
+  simulator_.ConnectPhone("00112233AABB");  // the phone reports itself
+  ASSERT_TRUE(WaitLogMore(shown, infos));
+  CaptureKept("telephone_connected.png");
+  ASSERT_TRUE(WaitLog("State_INFO -> STATE_MAIN"));
+
+  infos = CountLog(shown);
+  simulator_.ClearReceived();
+  simulator_.LoseConnection();
+  ASSERT_TRUE(WaitLogMore(shown, infos));
+  CaptureKept("telephone_link_lost.png");
+  infos = CountLog(shown);
+  ASSERT_TRUE(simulator_.WaitForFrame(0x07, 15s)) << "the unit asks the module for the phone again";
+  ASSERT_TRUE(WaitLogMore(shown, infos, 10s)) << ReadAll(Log());
+  CaptureKept("telephone_reconnected.png");
+  EXPECT_EQ(simulator_.ConnectedAddress(), "00112233AABB");
+  const std::size_t mains = CountLog("State_INFO -> STATE_MAIN");
+  ASSERT_TRUE(WaitLogMore("State_INFO -> STATE_MAIN", mains, 5s));
+
+  simulator_.IncomingCall("5550188", 1);
+  ASSERT_TRUE(WaitLog("STATE_MAIN -> State_COMMING_CALL"));
+  simulator_.RemoteHangsUp();
+  ASSERT_TRUE(WaitLog("State_COMMING_CALL -> State_MISSING_CALL"));
+  ASSERT_TRUE(TapTo(kLeftSoftKey, "State_MISSING_CALL -> State_CALLREG_LIST"));
+  std::this_thread::sleep_for(1500ms);  // a list being fetched would have put a message up by now
+  auto list = CaptureKept("telephone_missed_calls.png");
+  ASSERT_TRUE(list);
+  EXPECT_EQ(CountLog("State_CALLREG_LIST -> "), 0u) << "the list stays";
+  EXPECT_EQ(list->At(kViewX + 20, kViewY + 340), kSchemeText[0]) << "left soft key";
+  EXPECT_EQ(list->At(kViewX + 360, kViewY + 340), kSchemeText[0]) << "right soft key";
+  EXPECT_EQ(list->At(kViewX + 6, kViewY + 52 + 3), kSelectedFill) << "the caller's row, selected";
+  ASSERT_TRUE(TapTo(kRightSoftKey, "State_CALLREG_LIST -> STATE_MAIN"));
+}
+
+// A reply written on the on-screen keyboard: its Back key takes the last letter, Hide uncovers the soft
+// keys, and what is sent is the text as it shows.
+TEST_F(TelephoneOnScreen, TheKeyboardsBackKeyDeletesInTheMessageEditor) {
+  std::optional<ChildProcess> phone;
+  StartShown(phone);
+  simulator_.DeliverMessage("5550123", U"Running late", "26121709300000");
+  ASSERT_TRUE(WaitLog("STATE_MAIN -> State_SMS_UNREAD")) << ReadAll(Log());
+  ASSERT_TRUE(TapTo(kLeftSoftKey, "State_SMS_RECEIVING -> State_SMS_LIST"));
+  ASSERT_TRUE(TapTo(kLeftSoftKey, "State_SMS_LIST -> State_SMS_VIEW"));
+  ASSERT_TRUE(TapTo(kLeftSoftKey, "State_SMS_VIEW -> State_SMS_OPTIONS"));
+  ASSERT_TRUE(Tap(Row(1)));  // reply
+  ASSERT_TRUE(TapTo(kLeftSoftKey, "State_SMS_OPTIONS -> State_SMS_EDIT"));
+  // The keyboard fills the lower part of the screen; it is another program's window, so the picture is
+  // the whole screen.
+  const auto painted = [](const Shot& shot) {
+    return vemo::test::CountNear(shot, RECT{0, 260, 800, 480}, RGB(0, 0, 0), 0) < 800;
+  };
+  ASSERT_TRUE(vemo::test::SettleUntil(*screen_, painted).settled) << "the keyboard was never painted";
+  constexpr POINT kKeyH{416, 390};
+  constexpr POINT kKeyI{560, 354};
+  constexpr POINT kKeyBack{752, 318};
+  constexpr POINT kKeyHide{672, 462};
+  ASSERT_TRUE(Tap(kKeyH));
+  ASSERT_TRUE(Tap(kKeyI));
+  ASSERT_TRUE(Tap(kKeyBack));
+  const auto typed = vemo::test::SettleUntil(*screen_, painted);
+  Keep(typed.shot, "telephone_messages_keyboard.png");
+  ASSERT_TRUE(Tap(kKeyHide));
+  std::this_thread::sleep_for(500ms);
+  CaptureKept("telephone_messages_keyboard_hidden.png");
+  ASSERT_TRUE(TapTo(kLeftSoftKey, "State_SMS_EDIT -> State_SMS_EDIT_OPTIONS"));
+  ASSERT_TRUE(TapTo(kLeftSoftKey, "State_SMS_EDIT_OPTIONS -> State_EDIT_TEXT"));  // send
+  ASSERT_TRUE(Tap(kLeftSoftKey));                                                 // to the sender
+  vemo::test::WaitFor([&] { return !simulator_.SentPdus().empty(); }, 10s, 50ms);
+  ASSERT_EQ(simulator_.SentPdus().size(), 1u);
+  const std::string pdu = simulator_.SentPdus().front();
+  ASSERT_GE(pdu.size(), 4u);
+  EXPECT_EQ(pdu.substr(pdu.size() - 4), "0168") << "one character, 'h': " << pdu;
 }
 
 // The tones menu with the silent switch, and the ring-tone list moved through and chosen.

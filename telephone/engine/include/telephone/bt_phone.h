@@ -194,7 +194,8 @@ class CBtPhone final : private IBtEngine {
   int SaveCallLogLocked();
   void InsertSmsLocked(SMS_RECORD record, int list);
   std::int64_t NowSeconds() const;
-  bool OldFirmware() const;  // version 0x203 or below
+  bool ListsFromPhone(int version) const;  // the call lists are downloaded, not kept in callrec.dat
+  bool KeepsOwnCallLog() const;
   // Writes the message into the phone's memory; its index, or -1.
   int StoreOnPhone(const std::wstring& text, const std::wstring& number);
   int DeleteOnPhone(int index);

@@ -83,6 +83,8 @@ class BtSimulator {
   // ---- Calls.
   // An incoming call: set-up state 1 (kind 300) and the number, reported `reports` times.
   void IncomingCall(const std::string& number, int reports = 1);
+  // A call that becomes active brings its audio to the unit, as a module reports it, and the audio goes
+  // again before the call ends.
   void RemoteAnswers();  // the far end takes a dialled call
   void RemoteHangsUp();
   void AudioState(bool on);
@@ -107,11 +109,13 @@ class BtSimulator {
   void ClearReceived();
 
   // ---- The phone's message store (AT side).
+  // Like a SIM, the store holds at most `total` messages and refuses any beyond (20 unless set).
   void SetSimCapacity(int total);
-  // A message arrives: stored as unread, announced with "+CMTI:" unless quiet.
+  // A message arrives: stored as unread, announced with "+CMTI:" unless quiet. Its index, or -1 when
+  // the store is full.
   int DeliverMessage(const std::string& number, const std::u32string& text, const std::string& stamp14,
                      bool announce = true);
-  void AddStoredPdu(int status, const std::string& pdu);
+  int AddStoredPdu(int status, const std::string& pdu);  // its index, or -1 when full
   std::vector<SimMessage> Messages() const;
   std::vector<std::string> AtLines() const;  // commands received, without line ends; PDUs as sent
   bool WaitForAtLine(std::string_view prefix, std::chrono::milliseconds timeout) const;
@@ -136,6 +140,9 @@ class BtSimulator {
   void EmitBytes(const std::string& bytes);
   void AtReply(const std::string& text);
   void StatusFrame(int status, const SimPhone& phone);
+  // The call audio to `on`: true when that changed it. EmitCallAudio also reports the change.
+  bool SwitchCallAudio(bool on);
+  void EmitCallAudio(bool on);
   void SendTransfer(const std::string& text, std::uint8_t start, std::uint8_t block, std::uint8_t end);
   const SimPhone* FindPhone(const std::string& address) const;
   std::string CallListText(const std::vector<std::string>& numbers) const;
