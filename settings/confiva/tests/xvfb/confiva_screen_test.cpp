@@ -93,7 +93,9 @@ class ConfivaOnScreen : public ::testing::Test {
       if (!window_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_NE(window_, 0u) << "the window never reached the screen";
-    if (!startsHidden) ASSERT_NO_FATAL_FAILURE(WaitFirstFrame());
+    if (!startsHidden) {
+      ASSERT_NO_FATAL_FAILURE(WaitFirstFrame());
+    }
   }
 
   // Mapped is not yet painted: waits for the first complete frame.
@@ -290,6 +292,45 @@ TEST_F(ConfivaOnScreen, ValueModeStepsAndManagersValuesMoveTheBars) {
   EXPECT_EQ(program_->WaitExit(std::chrono::seconds(20)), 0);
   EXPECT_EQ(TakeAtLeast(1), (Codes{{CORE_CMD_AUDIO_DONE, 13}}));
   EXPECT_EQ(CVemoCore::GetIntParam(L"audio_bass", -1), 3);
+}
+
+// A maximum above what the column has room for in segments: Config.ini can hold any, the MCU's
+// report one byte. The bass bar stays on screen, filled to the value's share of its height.
+TEST_F(ConfivaOnScreen, LevelBarsShowMaximaAboveTheirHeightInPixels) {
+  SetMcuVersion(L"MCU-V1.7");
+  const int storedMax = 255, storedValue = 128;
+  CVemoCore::SetParam(L"audio_bass_max", PARAM_INT, &storedMax, 4);
+  CVemoCore::SetParam(L"audio_bass", PARAM_INT, &storedValue, 4);
+  ASSERT_NO_FATAL_FAILURE(Start(CONFIVA_PROGRAM, APP_ID_SETTINGS));
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(Press("Next"));
+  Save("confiva_audio_large_maximum.png");
+
+  const COLORREF ink = CVemoSkins::GetSkinInfo()->crInfoText;
+  const layout::Box bar = layout::BarBox(layout::kAudioItems[0]);
+  const POINT top = OnScreen((bar.left + bar.right) / 2, bar.top);
+  // Rows of the bar's middle column in the bar's colour, and the lowest of them.
+  const auto filledRows = [&] {
+    int rows = 0;
+    for (int y = top.y; y < top.y + bar.Height(); ++y) rows += shot_.At(top.x, y) == ink ? 1 : 0;
+    return rows;
+  };
+  // The column inside its frame: 2 px below the bar's top to the margin above its bottom.
+  const int inside = bar.Height() - 2 - layout::kLevelMargin - 2;
+  EXPECT_NEAR(filledRows(), storedValue * inside / storedMax, 2);
+  EXPECT_EQ(shot_.At(top.x, top.y + bar.Height() - layout::kLevelMargin - 2), ink) << "filled from the bottom";
+  EXPECT_NE(shot_.At(top.x, top.y + 4), ink);
+
+  // The MCU reports a quarter of 240, then the top of 250.
+  const struct { int value, maximum; } reports[] = {{60, 240}, {250, 250}};
+  for (const auto& report : reports) {
+    SCOPED_TRACE(report.maximum);
+    const Shot before = shot_;
+    CVemoCore::SendAppMsg(APP_ID_SETTINGS, (1 << 16) | (report.value << 8) | report.maximum, CORE_CMD_AUDIO_VALUE);
+    ASSERT_TRUE(SettleAfterChange(before));
+    EXPECT_NEAR(filledRows(), report.value * inside / report.maximum, 2);
+  }
+  Save("confiva_audio_large_maximum_full.png");
 }
 
 TEST_F(ConfivaOnScreen, TracewinFullAndStrip) {
