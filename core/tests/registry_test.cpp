@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 
 namespace vemo::core::test {
@@ -129,6 +130,35 @@ TEST_F(RegistryTest, TraceConsoleWindowAndTextAreShared) {
     GetTracewinInfo(text.data());
     EXPECT_EQ(text[0], L'\0') << "nothing writes the trace text";
     Tracewin(L"CORE", L"%s %d", L"ignored", 1);
+  });
+}
+
+// Writers add behind each other until the console takes the whole text; a text with no room left
+// waits for the console and is refused when it never comes.
+TEST_F(RegistryTest, TraceTextGathersWritersUntilTakenOnce) {
+  InManager([&] {
+    std::vector<wchar_t> text(CORE_TRACE_CHARS, L'x');
+    EXPECT_EQ(AppendTracewinInfo(L"one\r\n"), 1);
+    EXPECT_EQ(AppendTracewinInfo(L"two\r\n"), 1);
+    EXPECT_EQ(AppendTracewinInfo(nullptr), 0);
+    GetTracewinInfo(text.data());
+    EXPECT_EQ(std::wstring(text.data()), L"one\r\ntwo\r\n");
+    GetTracewinInfo(text.data());
+    EXPECT_EQ(std::wstring(text.data()), L"") << "a second announcement finds nothing again";
+
+    const std::wstring most(CORE_TRACE_CHARS - 3, L'a');
+    EXPECT_EQ(AppendTracewinInfo(most.c_str()), 1);
+    EXPECT_EQ(AppendTracewinInfo(L"bc"), 1);  // the last place before the terminator
+    const auto asked = std::chrono::steady_clock::now();
+    EXPECT_EQ(AppendTracewinInfo(L"d"), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1)) << "no wait for the console";
+    GetTracewinInfo(text.data());
+    EXPECT_EQ(std::wstring(text.data()), most + L"bc");
+
+    // Too long for the whole buffer: cut to it once the buffer is empty.
+    EXPECT_EQ(AppendTracewinInfo(std::wstring(CORE_TRACE_CHARS + 10, L'z').c_str()), 1);
+    GetTracewinInfo(text.data());
+    EXPECT_EQ(std::wstring(text.data()), std::wstring(CORE_TRACE_CHARS - 1, L'z'));
   });
 }
 

@@ -9,6 +9,7 @@
 #include <ipc/sync.h>
 #include <mfc/paintdc.h>
 #include <skins/vemo_skins.h>
+#include <win/dbt.h>
 
 #include "browser_layout.h"
 #include "page_filter.h"
@@ -81,6 +82,7 @@ const CMessageMap& CFileBrowserDlg::GetThisMessageMap() {
                                    On::Notify<&CFileBrowserDlg::OnListBeginDrag>(LVN_BEGINDRAG, kIdList),
                                    On::Message<&CFileBrowserDlg::OnInsertRows>(WM_BROWSER_INSERT_ROWS),
                                    On::Message<&CFileBrowserDlg::OnArrange>(WM_BROWSER_ARRANGE),
+                                   On::Message<&CFileBrowserDlg::OnDeviceChange>(WM_DEVICECHANGE),
                                }};
   return map;
 }
@@ -228,6 +230,24 @@ void CFileBrowserDlg::ChangeDisk(int disk) {
   RefreshList();
 }
 
+LRESULT CFileBrowserDlg::OnDeviceChange(WPARAM event, LPARAM) {
+  if (event == DBT_DEVICEARRIVAL || event == DBT_DEVICEREMOVECOMPLETE) FollowDisks();
+  return TRUE;
+}
+
+void CFileBrowserDlg::FollowDisks() {
+  if (m_nCurrentDisk != DISKID_NAND) {
+    const bool present = CFileSystem::FindDisk(m_nCurrentDisk) != 0;
+    if (!present && m_nCurrentPage != kPagePrograms) {
+      ChangeDisk(DISKID_NAND);
+    } else if (present != m_bListedDiskPresent) {
+      ChangeDisk(m_nCurrentDisk);
+    }
+  }
+  UpdateMenuTexts();
+  UpdateButtonStates();
+}
+
 void CFileBrowserDlg::OnLocButton() {
   if (m_nCurrentDisk != DISKID_NAND) ChangeDisk(DISKID_NAND);
   UpdateButtonStates();
@@ -343,6 +363,7 @@ void CFileBrowserDlg::RefreshList() {
     m_ScanThread.Close();
     ResetEvent(m_hStopEvent);
   }
+  m_bListedDiskPresent = m_nCurrentDisk == DISKID_NAND || CFileSystem::FindDisk(m_nCurrentDisk) != 0;
   m_List.DeleteAllItems();
   m_Items.clear();
   if (m_nCurrentPage == kPagePhoto) m_ThumbList.Remove(-1);

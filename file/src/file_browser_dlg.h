@@ -69,6 +69,8 @@ class CFileBrowserDlg : public CDialog, private vemo::file::ScanHost {
   void OnListBeginDrag(NMHDR* header, LRESULT* result);
   LRESULT OnInsertRows(WPARAM wparam, LPARAM lparam);
   LRESULT OnArrange(WPARAM wparam, LPARAM lparam);
+  // A disk came or went while the browser is open.
+  LRESULT OnDeviceChange(WPARAM event, LPARAM record);
 
  private:
   bool IsBrowse() const { return (m_dwFlags & BROWSER_MODE_OPEN) == 0; }
@@ -87,6 +89,9 @@ class CFileBrowserDlg : public CDialog, private vemo::file::ScanHost {
   void SetUsbCaption();
   void SetSdCaption();
   void ChangeDisk(int disk);
+  // Follows the disks present now: a removed current disk gives way to the internal storage
+  // (or, on the programs page, which has none, is listed again when it comes back).
+  void FollowDisks();
   void ChangePage();
   void RefreshList();
   void StartScan();
@@ -132,6 +137,8 @@ class CFileBrowserDlg : public CDialog, private vemo::file::ScanHost {
   vemo::file::ScanThread m_ScanThread;
   HANDLE m_hStopEvent = nullptr;
   int m_nCurrentDisk = 0;
+  // Whether the current disk was there when it was last listed.
+  bool m_bListedDiskPresent = true;
   int m_nLastSDCard = 32;
   int m_nLastUSBDisk = 31;
   int m_nCurrentPage = 0;

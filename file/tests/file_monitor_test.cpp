@@ -5,7 +5,7 @@
 #include <diskwatch/disk_watcher.h>
 #include <file/file_system.h>
 #include <gtest/gtest.h>
-#include <support/scripted_mounts.h>
+#include <support/scripted_disks.h>
 #include <support/window_session.h>
 #include <win/win.h>
 
@@ -65,11 +65,7 @@ TEST_F(RootMonitorTest, TellsManagerWhenTheFirstUsbDiskGoes) {
   InChild([this] {
     BecomeManager();
     vemo::test::ScriptedMounts mounts(session_.Base() / "media", session_.Base() / "mountinfo");
-    vemo::DiskWatcherOptions options;
-    options.mountInfo = mounts.Table();
-    options.mediaDirs = {session_.Base() / "media"};
-    options.deviceKind = [](const vemo::MountEntry&) { return std::optional<vemo::DiskKind>(); };
-    vemo::DiskWatcher watcher(options);
+    vemo::DiskWatcher watcher(vemo::test::ScriptedDiskOptions(mounts, session_.Base() / "media"));
     ASSERT_TRUE(watcher.Start());
 
     CFileSystem files;

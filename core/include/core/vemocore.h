@@ -91,8 +91,11 @@ void Tracewin(const wchar_t* tag, const wchar_t* format, ...);
 // The trace console's main window, kept in the shared section.
 void SetTracewinWnd(HWND window);
 HWND GetTracewinWnd();
-// Copies the shared trace text into `out`, which must hold CORE_TRACE_CHARS characters.
+// Takes the shared trace text: copies it into `out`, which must hold CORE_TRACE_CHARS characters,
+// and empties it, so that text announced twice is shown once.
 void GetTracewinInfo(wchar_t* out);
-// Puts text into the shared trace text (cut to CORE_TRACE_CHARS - 1 characters) for the trace
-// console to take with GetTracewinInfo once it is told CORE_CMD_TRACE_TEXT; null empties it.
-void SetTracewinInfo(const wchar_t* text);
+// Adds text behind the shared trace text for the trace console to take with GetTracewinInfo once
+// it is told CORE_CMD_TRACE_TEXT. Writers of several processes may add at once; none overwrites
+// another. While the text is too full to take it, waits (up to 2 s) for the console to empty it.
+// 1 when added, 0 for null or when no room came; a text longer than the whole buffer is cut to it.
+int AppendTracewinInfo(const wchar_t* text);

@@ -158,4 +158,11 @@ RECT PagePreviousRect() {
 
 RECT PageNextRect() { return RECT{kSipWidth - kPageButtonWidth, 0, kSipWidth, kCandidateRowHeight}; }
 
+int SipTopFor(const RECT& typedInto) {
+  constexpr int kBottomPlace = kScreenHeight - kSipHeight;
+  const bool coveredAtBottom = typedInto.bottom > kBottomPlace && typedInto.top < kScreenHeight;
+  const bool clearOfTop = typedInto.top >= kSipHeight;
+  return coveredAtBottom && clearOfTop ? 0 : kBottomPlace;
+}
+
 }  // namespace vemo::sip

@@ -20,6 +20,12 @@ constexpr int kKeyRows = 5;
 constexpr int kSipWidth = kScreenWidth;
 constexpr int kSipHeight = kCandidateRowHeight + kKeyRows * kKeyRowHeight;
 
+// Where the keyboard window's top lies when text goes to a window at `typedInto` (screen
+// coordinates): at the bottom of the screen, unless it would cover that window there and the top
+// of the screen leaves it clear; then at the top, so the line being typed and what lies beside it
+// stay in sight and within reach.
+int SipTopFor(const RECT& typedInto);
+
 enum class SipKeyKind { kChar, kShift, kBack, kEnter, kSpace, kNextLayout, kHide };
 
 struct SipKey {

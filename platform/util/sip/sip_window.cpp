@@ -91,8 +91,10 @@ LRESULT SipWindow::Handle(UINT msg, WPARAM wparam, LPARAM lparam) {
 }
 
 bool SipWindow::Show() {
-  SetWindowPos(hwnd_, HWND_TOPMOST, 0, kScreenHeight - kSipHeight, kSipWidth, kSipHeight,
-               SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  RECT typedInto{};
+  HWND target = Target();
+  if (!target || !GetWindowRect(target, &typedInto)) typedInto = RECT{};
+  SetWindowPos(hwnd_, HWND_TOPMOST, 0, SipTopFor(typedInto), kSipWidth, kSipHeight, SWP_NOACTIVATE | SWP_SHOWWINDOW);
   InvalidateRect(hwnd_, nullptr, FALSE);
   return IsWindowVisible(hwnd_);
 }

@@ -1,5 +1,6 @@
-// The keyboard window: always on top at the bottom of the screen, never activated by a tap, and
-// typing into the focused window of whichever program is in the foreground.
+// The keyboard window: always on top at the bottom of the screen (at the top when it would hide the
+// window being typed into), never activated by a tap, and typing into the focused window of
+// whichever program is in the foreground.
 #pragma once
 
 #include <memory>

@@ -168,11 +168,21 @@ void CTracewinDlg::SetInputShown(bool shown) {
   m_run.ShowWindow(shown ? SW_SHOW : SW_HIDE);
   SetDlgItemText(layout::kIdInput, shown ? L"Hide" : L"Input");
   if (shown) {
-    m_input.SetFocus();
-    SipShowCorrectIM(CVemoSkins::GetLanguage());
+    ShowKeyboardForInput();
   } else {
     SipHideIM();
   }
+}
+
+// The keyboard places itself by the focused window, so the input line has the focus first.
+void CTracewinDlg::ShowKeyboardForInput() {
+  m_input.SetFocus();
+  SipShowCorrectIM(CVemoSkins::GetLanguage());
+}
+
+BOOL CTracewinDlg::PreTranslateMessage(MSG* msg) {
+  if (msg->message == WM_LBUTTONDOWN && m_bInputShown && msg->hwnd == m_input.GetSafeHwnd()) ShowKeyboardForInput();
+  return CDialog::PreTranslateMessage(msg);
 }
 
 void CTracewinDlg::OnInput() {

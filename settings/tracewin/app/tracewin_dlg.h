@@ -19,6 +19,9 @@ class CTracewinDlg : public CDialog {
   // Enter in the command line does not close the console; Esc and the window's close hide it.
   void OnOK() override {}
   void OnCancel() override;
+  // A tap on the shown input line brings the on-screen keyboard back (it may have been hidden by
+  // its own key).
+  BOOL PreTranslateMessage(MSG* msg) override;
 
   // Adds text at the end of the log, dropping the oldest part of a full log first.
   void AppendText(std::wstring_view text);
@@ -46,6 +49,7 @@ class CTracewinDlg : public CDialog {
   void ShowStrip();
   void PlaceButtonRow(int y);
   void SetInputShown(bool shown);
+  void ShowKeyboardForInput();
 
   CEdit m_log;
   CEdit m_input;

@@ -111,7 +111,7 @@ TEST_F(TracewinDlgTest, TraceTextIsAppendedAndAFullLogKeepsItsNewestHalf) {
   InChild([] {
     CTracewinDlg dlg;
     ASSERT_TRUE(dlg.CreatePopup(102, nullptr));
-    SetTracewinInfo(L"first line\r\n");
+    AppendTracewinInfo(L"first line\r\n");
     dlg.SendMessage(WM_CORE_COMMAND, CORE_CMD_TRACE_TEXT, 0);
     EXPECT_EQ(dlg.LogText(), L"-Debug Console [Build: Sep 16 2011]-\r\nfirst line\r\n");
 
@@ -120,7 +120,7 @@ TEST_F(TracewinDlgTest, TraceTextIsAppendedAndAFullLogKeepsItsNewestHalf) {
     const std::wstring old(8192, L'o');
     const std::wstring newer(8192, L'n');
     dlg.AppendText(old + newer);
-    SetTracewinInfo(L"tail");
+    AppendTracewinInfo(L"tail");
     dlg.SendMessage(WM_CORE_COMMAND, CORE_CMD_TRACE_TEXT, 0);
     EXPECT_EQ(dlg.LogText(), newer + L"tail");
     dlg.DestroyWindow();

@@ -1,10 +1,12 @@
 // vemo-filebrowser under a private X server, driven by real clicks (XTest): the audio page, the
-// photo page with its thumbnails, and the storage overview. Each screen is kept as a PNG in the
-// build's artifacts and checked at the places the browser's layout gives.
+// photo page with its thumbnails, the storage overview, and USB disks plugged in and pulled out
+// while it is open. Each screen is kept as a PNG in the build's artifacts and checked at the
+// places the browser's layout gives.
 #include <cairo.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -13,6 +15,7 @@
 #include <imaging/imaging.h>
 #include <mfc/dialog.h>
 #include <support/scoped_session.h>
+#include <support/scripted_disks.h>
 #include <support/xvfb.h>
 #include <win/messages.h>
 #include <win/queue.h>
@@ -47,6 +50,15 @@ void WritePicture(const fs::path& path, double r, double g, double b) {
   cairo_destroy(cr);
   vemo::imaging::WriteBmpFile(path, picture, vemo::imaging::BmpLayout::BottomUp24);
   cairo_surface_destroy(picture);
+}
+
+bool SameIn(const Shot& a, const Shot& b, const Box& box) {
+  for (int y = box.top; y < box.bottom; ++y) {
+    for (int x = box.left; x < box.right; ++x) {
+      if (a.At(x, y) != b.At(x, y)) return false;
+    }
+  }
+  return true;
 }
 
 int CountColour(const Shot& shot, const Box& box, COLORREF colour) {
@@ -101,6 +113,15 @@ class BrowserOnScreen : public ::testing::Test {
     return settled.settled;
   }
   bool ClickAndSettle(POINT at) { return screen_->Click(at.x, at.y) && Settle(); }
+  // Waits for the screen to change from the last settled shot and settle again.
+  bool Changed() {
+    vemo::test::SettledShot settled = vemo::test::SettleAfterChange(
+        *screen_, shot_, {.limit = std::chrono::seconds(20), .pause = std::chrono::milliseconds(200)});
+    if (settled.settled) shot_ = std::move(settled.shot);
+    return settled.settled;
+  }
+  bool ClickAndChange(POINT at) { return screen_->Click(at.x, at.y) && Changed(); }
+  static POINT Middle(const Box& box) { return POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2}; }
   static POINT TitleOf(int page) {
     return POINT{kTitleArea.left + page * kTitleWidth + kTitleWidth / 2, kTitleArea.top + 25};
   }
@@ -144,6 +165,56 @@ TEST_F(BrowserOnScreen, AudioPhotoAndOverviewPagesByClicks) {
   }
   // The used space of a real disk is never nothing: its bar starts filled.
   EXPECT_EQ(shot_.At(kBarLeft + 10, kBarUsedY + 20), kBarFilled);
+}
+
+// USB disks come and go while the browser is open, as the disk watcher finds them: the USB button
+// follows at once, and a disk pulled out while it is listed gives way to the internal storage.
+TEST_F(BrowserOnScreen, DiskButtonsAndListingFollowDisksWhileOpen) {
+  vemo::test::ScriptedMounts mounts(session_.Base() / "media", session_.Base() / "mountinfo");
+  fs::create_directories(mounts.PointOf("one"));
+  fs::create_directories(mounts.PointOf("two"));
+  std::ofstream(mounts.PointOf("one") / "Plugged.mp3") << "x";
+  for (const char* song : {"First.mp3", "Second.mp3"}) std::ofstream(mounts.PointOf("two") / song) << "x";
+  vemo::DiskWatcher watcher(vemo::test::ScriptedDiskOptions(mounts, session_.Base() / "media"));
+  ASSERT_TRUE(watcher.Start());
+
+  const Box buttons{kLoc.left, kLoc.top, kSd.right, kSd.bottom};
+  const Box listed{kList.left, kList.top, kList.right, kOption.top};  // the names, above the buttons
+  const Shot noDisk = shot_;                                          // the internal storage listed, USB greyed out
+  Keep("filebrowser_no_disk.png");
+
+  mounts.Mount("one");
+  ASSERT_TRUE(Changed()) << "the USB button did not follow the disk that came";
+  Keep("filebrowser_usb_arrived.png");
+  EXPECT_FALSE(SameIn(shot_, noDisk, kUsb)) << "USB still greyed out";
+  EXPECT_TRUE(SameIn(shot_, noDisk, listed));
+  const Shot oneDiskOnLocal = shot_;
+
+  ASSERT_TRUE(ClickAndChange(Middle(kUsb)));  // disk one: its one song
+  EXPECT_FALSE(SameIn(shot_, noDisk, listed));
+  mounts.Mount("two");
+  ASSERT_TRUE(Changed()) << "the USB caption did not count the second disk";
+  ASSERT_TRUE(ClickAndChange(Middle(kUsb)));  // disk two
+  Keep("filebrowser_usb_2_of_2.png");
+  const Shot onSecond = shot_;
+
+  // Pulled out while listed: back to the internal storage, USB enabled for disk one.
+  mounts.Unmount("two");
+  ASSERT_TRUE(Changed());
+  Keep("filebrowser_usb_removed.png");
+  EXPECT_TRUE(SameIn(shot_, noDisk, listed)) << "the listing of the disk pulled out stayed";
+  EXPECT_TRUE(SameIn(shot_, oneDiskOnLocal, buttons)) << "Loc, USB and SD differ from one disk on Local";
+  EXPECT_FALSE(SameIn(shot_, onSecond, listed));
+
+  // The last disk goes: USB greyed out again, and a tap on it changes nothing.
+  mounts.Unmount("one");
+  ASSERT_TRUE(Changed());
+  EXPECT_TRUE(SameIn(shot_, noDisk, buttons));
+  ASSERT_TRUE(screen_->Click(Middle(kUsb).x, Middle(kUsb).y));
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(SameIn(shot_, noDisk, listed));
+  EXPECT_TRUE(SameIn(shot_, noDisk, buttons));
+  watcher.Stop();
 }
 
 }  // namespace

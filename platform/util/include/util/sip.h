@@ -12,8 +12,9 @@ enum VEMO_LANG : int;
 // Non-zero while the keyboard is shown.
 using SIP_STATE = int;
 
-// Shows the keyboard with the layout for the language (English for a language without one).
-// Non-zero when the keyboard is shown.
+// Shows the keyboard with the layout for the language (English for a language without one), at the
+// bottom of the screen, or at its top when the bottom would hide the focused window of the
+// foreground program. Non-zero when the keyboard is shown.
 BOOL SipShowCorrectIM(VEMO_LANG language);
 // Shows the keyboard with its next layout.
 BOOL SipShowNextIM();

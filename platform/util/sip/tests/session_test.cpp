@@ -59,14 +59,15 @@ LRESULT FrameProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 // Runs the target in a forked process; hands back its frame and its edit.
 class TargetProgram {
  public:
-  TargetProgram() {
+  // The edit's place in the frame, which covers the screen.
+  explicit TargetProgram(RECT edit = RECT{20, 20, 420, 60}) {
     int fds[2];
     EXPECT_EQ(::pipe(fds), 0);
     std::fflush(nullptr);
     pid_ = ::fork();
     if (pid_ == 0) {
       ::close(fds[0]);
-      Run(fds[1]);
+      Run(fds[1], edit);
       ::_exit(0);
     }
     ::close(fds[1]);
@@ -94,7 +95,7 @@ class TargetProgram {
   }
 
  private:
-  static void Run(int pipe) {
+  static void Run(int pipe, const RECT& place) {
     controls::RegisterStandardControls();
     WNDCLASS frame_class;
     frame_class.lpfnWndProc = FrameProc;
@@ -102,7 +103,8 @@ class TargetProgram {
     RegisterClass(&frame_class);
     HWND frame =
         CreateWindowEx(0, L"SipTestFrame", L"Target", WS_POPUP, 0, 0, 800, 480, nullptr, nullptr, nullptr, nullptr);
-    HWND edit = CreateWindowEx(0, WC_EDIT, L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 20, 20, 400, 40, frame,
+    HWND edit = CreateWindowEx(0, WC_EDIT, L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, place.left, place.top,
+                               place.right - place.left, place.bottom - place.top, frame,
                                reinterpret_cast<HMENU>(kEditId), nullptr, nullptr);
     ShowWindow(frame, SW_SHOW);
     SetForegroundWindow(frame);
@@ -295,6 +297,37 @@ TEST_F(SipSession, TapsTypeIntoTheForegroundProgramInEveryLayoutWithoutTakingIts
     TapKey(keyboard, SipLayout::kChinese, SipKeyKind::kHide);
     EXPECT_TRUE(Eventually([] { return SipGetState() == 0; }));
     EXPECT_EQ(GetForegroundWindow(), target.frame());
+  });
+}
+
+// The keyboard keeps to the bottom of the screen unless it would hide the line being typed into
+// there; then it lies at the top, and typing still reaches the line.
+TEST_F(SipSession, TheKeyboardLeavesTheFocusedLineInSight) {
+  const struct {
+    RECT edit;
+    int keyboardTop;
+  } cases[] = {
+      {{20, 20, 420, 60}, kScreenHeight - kSipHeight},    // high up: the keyboard stays below
+      {{2, 401, 481, 431}, 0},                            // a command line at the foot of the screen
+      {{60, 265, 400, 307}, 0},                           // just under the keyboard's upper edge
+      {{20, 200, 420, 300}, kScreenHeight - kSipHeight},  // too tall to be clear of either place
+  };
+  InChild([&] {
+    KeyboardCloser closer;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.edit.top);
+      TargetProgram target(c.edit);
+      ASSERT_TRUE(SipShowCorrectIM(kEnglish));
+      HWND keyboard = FindWindow(kWindowClass, nullptr);
+      ASSERT_NE(keyboard, nullptr);
+      RECT placed{};
+      GetWindowRect(keyboard, &placed);
+      EXPECT_EQ(placed.top, c.keyboardTop);
+      EXPECT_EQ(placed.bottom - placed.top, kSipHeight);
+      TapLetters(keyboard, SipLayout::kEnglish, L"q");
+      EXPECT_TRUE(Eventually([&] { return target.Text() == L"q"; })) << Printable(target.Text());
+      EXPECT_TRUE(SipHideIM());
+    }
   });
 }
 

@@ -1,6 +1,7 @@
 // Confiva and Tracewin on a real X server, driven through XTest as the touch panel and the keys
 // would: the three pages (the audio page in both modes), the tabs, a step and a value from Manager
-// on the level bars, the close; the console full and as a strip. Screenshots are kept as artefacts.
+// on the level bars, the close; the console full and as a strip, and its command line typed on
+// the on-screen keyboard. Screenshots are kept as artefacts.
 #include <core/core_cmd.h>
 #include <core/vemocore.h>
 #include <gtest/gtest.h>
@@ -22,7 +23,10 @@
 #include <thread>
 #include <vector>
 
+#include <sip/layout.h>
+#include <sip/painter.h>
 #include "layout.h"
+#include "sip_protocol.h"
 
 namespace {
 
@@ -69,6 +73,13 @@ class ConfivaOnScreen : public ::testing::Test {
   }
 
   void TearDown() override {
+    // A keyboard the program started is closed while its display is still there.
+    for (int i = 0; i < 500; ++i) {
+      HWND keyboard = FindWindow(vemo::sip::kWindowClass, nullptr);
+      if (!keyboard) break;
+      PostMessage(keyboard, WM_CLOSE, 0, 0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     if (program_ && program_->Running()) CVemoCore::SendAppMsg(programId_, 0, CORE_CMD_EXIT);
     if (program_) program_->WaitExit(std::chrono::seconds(10));
     program_.reset();
@@ -78,7 +89,8 @@ class ConfivaOnScreen : public ::testing::Test {
   }
 
   std::vector<std::string> Environment() const {
-    std::vector<std::string> env{"DISPLAY=" + server_->display(), "VEMO_DISPLAY=x11", "VEMO_SIP_PROGRAM=/nonexistent"};
+    std::vector<std::string> env{"DISPLAY=" + server_->display(), "VEMO_DISPLAY=x11",
+                                 "VEMO_SIP_PROGRAM=" + keyboardProgram_};
     env.insert(env.end(), extraEnv_.begin(), extraEnv_.end());
     return env;
   }
@@ -179,6 +191,8 @@ class ConfivaOnScreen : public ::testing::Test {
   std::unique_ptr<ChildProcess> program_;
   std::vector<std::string> extraEnv_;
   int programId_ = 0;
+  // The on-screen keyboard's program; none unless a test types on it.
+  std::string keyboardProgram_ = "/nonexistent";
   HWND manager_ = nullptr;
   HWND main_ = nullptr;
   std::uint64_t window_ = 0;
@@ -401,6 +415,45 @@ TEST_F(ConfivaOnScreen, TheZoneBoxShowsTheHostsZoneUntilOneIsStored) {
   }
 }
 
+// A maximum above what the column has room for in segments: Config.ini can hold any, the MCU's
+// report one byte. The bass bar stays on screen, filled to the value's share of its height.
+TEST_F(ConfivaOnScreen, LevelBarsShowMaximaAboveTheirHeightInPixels) {
+  SetMcuVersion(L"MCU-V1.7");
+  const int storedMax = 255, storedValue = 128;
+  CVemoCore::SetParam(L"audio_bass_max", PARAM_INT, &storedMax, 4);
+  CVemoCore::SetParam(L"audio_bass", PARAM_INT, &storedValue, 4);
+  ASSERT_NO_FATAL_FAILURE(Start(CONFIVA_PROGRAM, APP_ID_SETTINGS));
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(Press("Next"));
+  Save("confiva_audio_large_maximum.png");
+
+  const COLORREF ink = CVemoSkins::GetSkinInfo()->crInfoText;
+  const layout::Box bar = layout::BarBox(layout::kAudioItems[0]);
+  const POINT top = OnScreen((bar.left + bar.right) / 2, bar.top);
+  // Rows of the bar's middle column in the bar's colour, and the lowest of them.
+  const auto filledRows = [&] {
+    int rows = 0;
+    for (int y = top.y; y < top.y + bar.Height(); ++y) rows += shot_.At(top.x, y) == ink ? 1 : 0;
+    return rows;
+  };
+  // The column inside its frame: 2 px below the bar's top to the margin above its bottom.
+  const int inside = bar.Height() - 2 - layout::kLevelMargin - 2;
+  EXPECT_NEAR(filledRows(), storedValue * inside / storedMax, 2);
+  EXPECT_EQ(shot_.At(top.x, top.y + bar.Height() - layout::kLevelMargin - 2), ink) << "filled from the bottom";
+  EXPECT_NE(shot_.At(top.x, top.y + 4), ink);
+
+  // The MCU reports a quarter of 240, then the top of 250.
+  const struct { int value, maximum; } reports[] = {{60, 240}, {250, 250}};
+  for (const auto& report : reports) {
+    SCOPED_TRACE(report.maximum);
+    const Shot before = shot_;
+    CVemoCore::SendAppMsg(APP_ID_SETTINGS, (1 << 16) | (report.value << 8) | report.maximum, CORE_CMD_AUDIO_VALUE);
+    ASSERT_TRUE(SettleAfterChange(before));
+    EXPECT_NEAR(filledRows(), report.value * inside / report.maximum, 2);
+  }
+  Save("confiva_audio_large_maximum_full.png");
+}
+
 TEST_F(ConfivaOnScreen, TracewinFullAndStrip) {
   ASSERT_NO_FATAL_FAILURE(Start(TRACEWIN_PROGRAM, APP_ID_TRACE_VIEWER, /*startsHidden=*/true));
   CVemoCore::SendAppMsg(APP_ID_TRACE_VIEWER, 0, CORE_CMD_SHOW);
@@ -411,6 +464,72 @@ TEST_F(ConfivaOnScreen, TracewinFullAndStrip) {
   Save("tracewin_strip.png");
   EXPECT_NE(shot_.At(300, 300), static_cast<COLORREF>(0x94393A));
   EXPECT_EQ(shot_.At(300, 409 + 12), static_cast<COLORREF>(0x94393A));
+}
+
+// By touch alone: the keyboard comes up leaving the command line and Run in sight and within reach,
+// its keys type into the line and Run hands the line to Manager; hidden by its own key, it comes
+// back with a tap on the line.
+TEST_F(ConfivaOnScreen, TracewinCommandLineTypedOnTheKeyboard) {
+  keyboardProgram_ = SIP_PROGRAM;
+  ASSERT_NO_FATAL_FAILURE(Start(TRACEWIN_PROGRAM, APP_ID_TRACE_VIEWER, /*startsHidden=*/true));
+  CVemoCore::SendAppMsg(APP_ID_TRACE_VIEWER, 0, CORE_CMD_SHOW);
+  ASSERT_NO_FATAL_FAILURE(WaitFirstFrame());
+
+  const RECT input{2, 401, 481, 431};
+  const RECT run{481, 401, 527, 421};
+  const std::vector<vemo::sip::SipKey> keys = vemo::sip::KeysOf(vemo::sip::SipLayout::kEnglish);
+  HWND keyboard = nullptr;
+  RECT placed{};
+  // The keyboard shown and painted: a key's face in its colour where the keyboard lies.
+  const auto keyboardUp = [&] {
+    keyboard = FindWindow(vemo::sip::kWindowClass, nullptr);
+    if (!keyboard || !IsWindowVisible(keyboard) || !GetWindowRect(keyboard, &placed)) return false;
+    const vemo::sip::SipKey* space = vemo::sip::FindKey(keys, vemo::sip::SipKeyKind::kSpace);
+    if (!Settle()) return false;
+    return shot_.At(placed.left + space->rect.left + 3, placed.top + space->rect.top + 3) == vemo::sip::kKeyColour;
+  };
+  const auto waitKeyboardUp = [&] {
+    for (int i = 0; i < 100; ++i) {
+      if (keyboardUp()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  };
+  const auto tapKey = [&](vemo::sip::SipKeyKind kind, wchar_t ch = 0) {
+    const vemo::sip::SipKey* key = vemo::sip::FindKey(keys, kind, ch);
+    ASSERT_NE(key, nullptr);
+    ASSERT_TRUE(screen_->Click(placed.left + (key->rect.left + key->rect.right) / 2,
+                               placed.top + (key->rect.top + key->rect.bottom) / 2));
+  };
+
+  ASSERT_TRUE(Tap(188 + 25, 433 + 10));  // Input
+  ASSERT_TRUE(waitKeyboardUp()) << "the keyboard never showed";
+  Save("tracewin_keyboard.png");
+  RECT overlap{};
+  EXPECT_FALSE(IntersectRect(&overlap, &placed, &input)) << "the keyboard covers the command line";
+  EXPECT_FALSE(IntersectRect(&overlap, &placed, &run)) << "the keyboard covers Run";
+
+  // Typed by touch; the line shows it before Run is touched.
+  const Shot beforeTyping = shot_;
+  ASSERT_NO_FATAL_FAILURE(tapKey(vemo::sip::SipKeyKind::kChar, L'i'));
+  ASSERT_NO_FATAL_FAILURE(tapKey(vemo::sip::SipKeyKind::kChar, L'7'));
+  ASSERT_TRUE(SettleAfterChange(beforeTyping));
+  ASSERT_TRUE(Settle());
+  Save("tracewin_typed.png");
+  ASSERT_TRUE(screen_->Click((run.left + run.right) / 2, (run.top + run.bottom) / 2));
+  EXPECT_EQ(TakeAtLeast(1), (Codes{{CORE_CMD_DEBUG_COMMAND, 3}}));
+  wchar_t line[PARAM_TEXT_CHARS] = {};
+  EXPECT_GT(CVemoCore::GetParam(L"debug", line), 0);
+  EXPECT_EQ(std::wstring(line), L"i7");
+
+  // Hidden by its own key; a tap on the line brings it back.
+  ASSERT_NO_FATAL_FAILURE(tapKey(vemo::sip::SipKeyKind::kHide));
+  for (int i = 0; i < 200 && IsWindowVisible(keyboard); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_FALSE(IsWindowVisible(keyboard));
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(screen_->Click(200, (input.top + input.bottom) / 2));
+  EXPECT_TRUE(waitKeyboardUp()) << "a tap on the command line did not bring the keyboard back";
+  Save("tracewin_keyboard_again.png");
 }
 
 }  // namespace
