@@ -167,6 +167,14 @@ int drawText(DeviceContext& dc, std::wstring_view input, RECT& rect, UINT format
   if (wrap) {
     pango_layout_set_width(layout, wrapWidth);
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
+    // With an ellipsis asked for, a text with more lines than the rectangle holds shows the
+    // lines that fit, the last one ending in the mark, rather than stopping mid-text unmarked.
+    // A measurement still gets the whole text's size.
+    if ((format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) && !(format & DT_CALCRECT)) {
+      const int lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
+      pango_layout_set_height(layout, -std::max(1, rectHeight / std::max(1, lineHeight)));
+      pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+    }
   } else if (format & DT_PATH_ELLIPSIS) {
     text = shortenPath(layout, font, std::move(text), rectWidth);
   } else if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) {

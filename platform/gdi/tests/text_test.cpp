@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "../src/text_engine.h"
 #include "canvas.h"
@@ -304,3 +306,44 @@ TEST(TextOut, AlignmentFlagsMoveTheReferencePoint) {
 }
 
 }  // namespace
+
+// A wrapped text with more lines than its rectangle holds shows the lines that fit, the last of
+// them ending in the ellipsis mark, as the list view's two-line labels do.
+TEST(DrawText, WrappedTextCutByItsRectangleEndsInAnEllipsis) {
+  TextCanvas t;
+  const int line = metrics(t.dc).tmHeight;
+  RECT r{10, 10, 160, 10 + 2 * line};
+  DrawText(t.dc, L"WWWW WWWW WWWW WWWW WWWW WWWW WWWW WWWW", -1, &r, DT_CENTER | DT_WORDBREAK | DT_END_ELLIPSIS);
+  const RECT ink = t.inkBox(kWhite);
+  EXPECT_LE(ink.bottom, r.bottom);
+  // The second line's ink, column by column from its right end: three small dots, each no
+  // taller than a few pixels and low in the line, where a cut word would show a letter.
+  struct Run {
+    int left, right, top, bottom;
+  };
+  std::vector<Run> runs;
+  bool inRun = false;
+  for (int x = r.right - 1; x >= r.left && runs.size() < 3; --x) {
+    int top = r.bottom, bottom = 0;
+    for (int y = r.top + line; y < r.bottom; ++y)
+      if (t.at(x, y) != kWhite) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y + 1);
+      }
+    if (bottom > 0) {
+      if (!inRun) runs.push_back({x, x + 1, top, bottom});
+      Run& run = runs.back();
+      run.left = x;
+      run.top = std::min(run.top, top);
+      run.bottom = std::max(run.bottom, bottom);
+      inRun = true;
+    } else if (inRun) {
+      inRun = false;
+    }
+  }
+  ASSERT_EQ(runs.size(), 3u);
+  for (const Run& run : runs) {
+    EXPECT_LE(run.bottom - run.top, 5) << "at x " << run.left;
+    EXPECT_GT(run.top, r.top + line + line / 2) << "at x " << run.left;
+  }
+}
