@@ -122,7 +122,7 @@ TEST_F(SkinsTest, SetSkinStoresTheOneBasedNumber) {
 TEST_F(SkinsTest, TimeZonesHaveLabelsInBothLanguages) {
   ASSERT_EQ(CVemoSkins::GetTimeZoneCount(), 72);
   CVemoSkins::GetTimeZoneIndex();
-  EXPECT_EQ(CVemoCore::GetIntParam(L"time_zone", 0), -1);  // no zone chosen: the host's
+  EXPECT_EQ(store_.params[L"time_zone"], -1);  // no zone chosen: the host's
   for (int i = 0; i < CVemoSkins::GetTimeZoneCount(); ++i) {
     const int id = CVemoSkins::GetTimeZoneStringID(i);
     EXPECT_EQ(std::wstring_view(GetString(id)).substr(0, 4), L"(UTC") << i;
