@@ -8,7 +8,7 @@ namespace vemo::gui::testing {
 namespace {
 
 constexpr UINT WM_TAP = WM_APP + 3;
-constexpr UINT WM_GIVE_UP = WM_APP + 4;
+constexpr UINT_PTR kGiveUpTimer = 0x6E7;
 constexpr int kMissed = -2;
 constexpr COLORREF kSentinel = RGB(1, 1, 1);
 constexpr COLORREF kYellow = RGB(255, 255, 0);
@@ -43,7 +43,7 @@ class CFramedDlg : public CDialog {
                                  {
                                      On::Paint<&CFramedDlg::OnPaint>(),
                                      On::Message<&CFramedDlg::OnTap>(WM_TAP),
-                                     On::Message<&CFramedDlg::OnGiveUp>(WM_GIVE_UP),
+                                     On::Timer<&CFramedDlg::OnGiveUp>(),
                                  }};
     return map;
   }
@@ -59,13 +59,13 @@ class CFramedDlg : public CDialog {
   LRESULT OnTap(WPARAM, LPARAM) {
     win::InjectMouse(WM_LBUTTONDOWN, tap, MK_LBUTTON);
     win::InjectMouse(WM_LBUTTONUP, tap, 0);
-    // Queued behind the tap: only reached when the tap did not end the dialog.
-    PostMessage(WM_GIVE_UP);
+    // A 0-ms timer comes after the input and what handling it posted: only reached when the tap
+    // did not end the dialog.
+    SetTimer(kGiveUpTimer, 0, nullptr);
     return 0;
   }
-  LRESULT OnGiveUp(WPARAM, LPARAM) {
-    EndDialog(kMissed);
-    return 0;
+  void OnGiveUp(UINT_PTR id) {
+    if (id == kGiveUpTimer) EndDialog(kMissed);
   }
 };
 

@@ -317,8 +317,9 @@ DWORD GetQueueStatus(UINT flags) {
   ThreadQueue* queue = CurrentQueue();
   if (!queue) return 0;
   DWORD present = 0;
-  for (const DWORD bit : {QS_SENDMESSAGE, QS_POSTMESSAGE, QS_PAINT, QS_TIMER}) {
-    if ((flags & bit) && queue->HasMessages(bit)) present |= bit;
+  // Input is told as a whole: the queue does not tell mouse and keys apart.
+  for (const DWORD kind : {QS_SENDMESSAGE, QS_POSTMESSAGE, QS_INPUT, QS_HOTKEY, QS_PAINT, QS_TIMER}) {
+    if ((flags & kind) && queue->HasMessages(flags & kind)) present |= flags & kind;
   }
   return (present << 16) | present;
 }

@@ -67,14 +67,19 @@ void ThreadQueue::Wake() {
   [[maybe_unused]] const ssize_t n = ::write(wakeFd_, &one, sizeof(one));
 }
 
+void ThreadQueue::Enqueue(QueuedMessage message) {
+  switch (message.kind) {
+    case WireKind::kSend:
+    case WireKind::kSendNotify: sent_.push_back(std::move(message)); break;
+    case WireKind::kInput: input_.push_back(std::move(message)); break;
+    default: posted_.push_back(std::move(message)); break;
+  }
+}
+
 void ThreadQueue::Push(QueuedMessage message) {
   {
     std::lock_guard lock(mutex_);
-    if (message.kind == WireKind::kSend || message.kind == WireKind::kSendNotify) {
-      sent_.push_back(std::move(message));
-    } else {
-      posted_.push_back(std::move(message));
-    }
+    Enqueue(std::move(message));
   }
   Wake();
 }
@@ -130,11 +135,7 @@ void ThreadQueue::Accept(WireMessage&& wire) {
   message.send_id = h.send_id;
   message.from_other_process = true;
   std::lock_guard lock(mutex_);
-  if (h.kind == WireKind::kSend || h.kind == WireKind::kSendNotify) {
-    sent_.push_back(std::move(message));
-  } else {
-    posted_.push_back(std::move(message));
-  }
+  Enqueue(std::move(message));
 }
 
 void ThreadQueue::Pump() {
@@ -211,37 +212,48 @@ bool ThreadQueue::MatchesFilter(const MSG& msg, HWND filter, UINT min, UINT max)
   return msg.hwnd == filter;
 }
 
+bool ThreadQueue::TakeFirst(std::deque<QueuedMessage>& queue, MSG* out, HWND filter, UINT min, UINT max, bool take) {
+  for (auto it = queue.begin(); it != queue.end(); ++it) {
+    if (!MatchesFilter(it->msg, filter, min, max)) continue;
+    *out = it->msg;
+    if (take) queue.erase(it);
+    return true;
+  }
+  return false;
+}
+
+// The order of the platform: sent messages (handled here, never returned), posted messages, the
+// quit, input, paint, timers.
 bool ThreadQueue::Fetch(MSG* out, HWND filter, UINT min, UINT max, UINT remove) {
-  // While posted messages are waiting here anyway, looking at the socket again within a few tens
-  // of microseconds only costs a system call per message; what arrives meanwhile waits that long.
-  bool have_posted;
+  // While messages are waiting here anyway, looking at the socket again within a few tens of
+  // microseconds only costs a system call per message; what arrives meanwhile waits that long.
+  bool have_queued;
   {
     std::lock_guard lock(mutex_);
-    have_posted = !posted_.empty();
+    have_queued = !posted_.empty() || !input_.empty();
   }
   const std::uint64_t now_us = NowUs();
-  if (!have_posted || now_us - lastPumpUs_ > 50) {
+  if (!have_queued || now_us - lastPumpUs_ > 50) {
     lastPumpUs_ = now_us;
     Pump();
   }
   HandleSentMessages();
   const bool take = (remove & PM_REMOVE) != 0;
-  std::vector<HandleNumber> paint;
   {
     std::lock_guard lock(mutex_);
-    for (auto it = posted_.begin(); it != posted_.end(); ++it) {
-      if (!MatchesFilter(it->msg, filter, min, max)) continue;
-      *out = it->msg;
-      if (take) posted_.erase(it);
-      return true;
-    }
-    paint = paint_;
+    if (TakeFirst(posted_, out, filter, min, max, take)) return true;
   }
   const MSG quit{nullptr, WM_QUIT, static_cast<WPARAM>(quitCode_), 0, 0, {}};
   if (quit_ && (filter == nullptr || filter == HWND_THREAD_ONLY) && MatchesFilter(quit, nullptr, min, max)) {
     *out = quit;
     if (take) quit_ = false;
     return true;
+  }
+  std::vector<HandleNumber> paint;
+  {
+    std::lock_guard lock(mutex_);
+    if (TakeFirst(input_, out, filter, min, max, take)) return true;
+    paint = paint_;
   }
   for (const HandleNumber hwnd : paint) {
     bool invalid = false;
@@ -325,7 +337,8 @@ bool ThreadQueue::HasMessages(DWORD mask) {
   {
     std::lock_guard lock(mutex_);
     if ((mask & QS_SENDMESSAGE) && !sent_.empty()) return true;
-    if ((mask & (QS_POSTMESSAGE | QS_INPUT | QS_HOTKEY)) && !posted_.empty()) return true;
+    if ((mask & QS_POSTMESSAGE) && !posted_.empty()) return true;
+    if ((mask & (QS_INPUT | QS_HOTKEY)) && !input_.empty()) return true;
     if ((mask & QS_PAINT) && !paint_.empty()) return true;
   }
   if ((mask & QS_POSTMESSAGE) && quit_) return true;

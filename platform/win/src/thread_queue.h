@@ -114,6 +114,10 @@ class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
 
  private:
   void Accept(WireMessage&& wire);
+  // Queues a message by its kind; the caller holds mutex_.
+  void Enqueue(QueuedMessage message);
+  // The first message of `queue` that passes the filter, taken out when `take`.
+  bool TakeFirst(std::deque<QueuedMessage>& queue, MSG* out, HWND filter, UINT min, UINT max, bool take);
   void HandleSent(QueuedMessage& message);
   bool MatchesFilter(const MSG& msg, HWND filter, UINT min, UINT max) const;
 
@@ -125,6 +129,9 @@ class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
   std::mutex mutex_;  // guards the deques below against pushes from other threads
   std::deque<QueuedMessage> sent_;
   std::deque<QueuedMessage> posted_;
+  // Mouse and key input, taken only once no posted message is left: what a handler posts while it
+  // handles a press is seen before the release that was already waiting.
+  std::deque<QueuedMessage> input_;
   std::map<std::uint64_t, std::weak_ptr<SendState>> replies_;  // cross-process sends awaiting kReply
   std::vector<HandleNumber> paint_;  // windows of this thread with an invalid region (owner thread only)
 

@@ -12,7 +12,9 @@
 
 namespace vemo::mfc::testing {
 
-constexpr UINT WM_NEXT_STEP = WM_APP + 1;
+// The next step runs once the dialog has handled everything that waits for it: a 0-ms timer comes
+// after posted messages, input and paint.
+constexpr UINT_PTR kNextStepTimer = 0x5EB;
 
 // A focusable child: answers WM_GETDLGCODE with `code`, keeps the keys it receives, and reports a
 // click to its parent as a button does.
@@ -80,7 +82,7 @@ class CScriptDlg : public CDialog {
                                   static_cast<UINT>(spec.id)));
       controls.push_back(std::move(control));
     }
-    PostMessage(WM_NEXT_STEP);
+    SetTimer(kNextStepTimer, 0, nullptr);
     return TRUE;
   }
 
@@ -92,7 +94,7 @@ class CScriptDlg : public CDialog {
   static const CMessageMap& GetThisMessageMap() {
     static const CMessageMap map{&CDialog::GetThisMessageMap(),
                                  {
-                                     On::Message<&CScriptDlg::OnNextStep>(WM_NEXT_STEP),
+                                     On::Timer<&CScriptDlg::OnNextStep>(),
                                      On::Command<&CScriptDlg::OnCloseButton>(1004),
                                  }};
     return map;
@@ -100,12 +102,13 @@ class CScriptDlg : public CDialog {
   const CMessageMap& GetMessageMap() const override { return GetThisMessageMap(); }
 
  protected:
-  LRESULT OnNextStep(WPARAM, LPARAM) {
+  void OnNextStep(UINT_PTR id) {
+    if (id != kNextStepTimer) return;
+    KillTimer(kNextStepTimer);
     if (m_nNextStep < steps.size()) {
       steps[m_nNextStep++](*this);
-      if (m_hWnd) PostMessage(WM_NEXT_STEP);
+      if (m_hWnd) SetTimer(kNextStepTimer, 0, nullptr);
     }
-    return 0;
   }
   void OnCloseButton() {
     ++closes;

@@ -1,6 +1,6 @@
 // Input from the display: a backend (or a test) hands mouse and key events to the window core,
 // which routes them as the platform does (capture, focus, hot keys) and queues them in arrival
-// order with the posted messages of the owner thread.
+// order in the input queue of the owner thread, which is read after its posted messages.
 #pragma once
 
 #include <base/wintypes.h>

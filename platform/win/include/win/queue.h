@@ -2,9 +2,12 @@
 // thread of any process of the session; sending waits for the result while the waiting thread
 // keeps handling messages sent to it.
 //
-// Retrieval order: sent messages (handled inside GetMessage/PeekMessage, never returned), then
-// posted and input messages in arrival order, then WM_QUIT once PostQuitMessage was called and no
-// posted message is left, then WM_PAINT for a window with an invalid region, then WM_TIMER.
+// Retrieval order, as on the platform: sent messages (handled inside GetMessage/PeekMessage, never
+// returned), then posted messages in the order they were posted, then WM_QUIT once PostQuitMessage
+// was called and no posted message is left, then input (mouse, keys and hot keys from the display
+// or injected) in arrival order, then WM_PAINT for a window with an invalid region, then WM_TIMER.
+// So what a window posts while it handles a press comes before the release already waiting.
+// A filter (window, message range) picks the first matching message in that same order.
 #pragma once
 
 #include <functional>

@@ -9,8 +9,10 @@
 #include <skins/vemo_skins.h>
 #include <support/child_process.h>
 #include <support/scoped_session.h>
+#include <support/screen_wait.h>
 #include <support/x_screen.h>
 #include <support/xvfb.h>
+#include <sys/clock.h>
 #include <win/queue.h>
 #include <win/window.h>
 
@@ -452,6 +454,66 @@ TEST_F(ConfivaOnScreen, LevelBarsShowMaximaAboveTheirHeightInPixels) {
     EXPECT_NEAR(filledRows(), report.value * inside / report.maximum, 2);
   }
   Save("confiva_audio_large_maximum_full.png");
+}
+
+TEST_F(ConfivaOnScreen, AudioStepTappedStepsOnceAndHeldRepeats) {
+  SetMcuVersion(L"MCU-V1.7");
+  ASSERT_NO_FATAL_FAILURE(Start(CONFIVA_PROGRAM, APP_ID_SETTINGS));
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(Press("Next"));
+  EXPECT_TRUE(Take().empty());
+  const layout::Box plus = layout::PlusBox(layout::kAudioItems[0]);
+  const POINT at = OnScreen((plus.left + plus.right) / 2, (plus.top + plus.bottom) / 2);
+
+  // A quick tap (press and release reaching Confiva together): one step of the bass, 10 to 11.
+  ASSERT_TRUE(screen_->QuickTap(*program_, at.x, at.y));
+  EXPECT_EQ(TakeAtLeast(1), (Codes{{CORE_CMD_AUDIO_VALUE, 0x010B}}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  EXPECT_TRUE(Take().empty()) << "a quick tap repeated";
+
+  // Held for a second: a step every 200 ms while held, then the click at the release.
+  ASSERT_TRUE(screen_->Press(at.x, at.y));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  ASSERT_TRUE(screen_->Release());
+  Codes steps = TakeAtLeast(5);
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  for (auto& code : Take()) steps.push_back(code);
+  ASSERT_GE(steps.size(), 5u) << "holding the step did not repeat";
+  EXPECT_LE(steps.size(), 7u) << "the repeat went on after the release";
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_EQ(steps[i], (std::pair<WPARAM, LPARAM>{CORE_CMD_AUDIO_VALUE, 0x010C + static_cast<LPARAM>(i)}));
+  }
+}
+
+TEST_F(ConfivaOnScreen, TimeStepTappedStepsOnceAndHeldRepeats) {
+  ASSERT_NO_FATAL_FAILURE(Start(CONFIVA_PROGRAM, APP_ID_SETTINGS));
+  ASSERT_TRUE(Settle());
+  const vemo::SystemClock clock(vemo::SystemClock::Mode::kSession);
+  const int year = clock.LocalTime().wYear;
+  const POINT plus =
+      OnScreen(layout::kStepPlus[0].x + layout::kStepWidth / 2, layout::kStepPlus[0].y + layout::kStepHeight / 2);
+  const POINT apply =
+      OnScreen((layout::kApply.left + layout::kApply.right) / 2, (layout::kApply.top + layout::kApply.bottom) / 2);
+  const auto yearSet = [&](int expected_at_least) {
+    vemo::test::WaitFor([&] { return clock.LocalTime().wYear >= expected_at_least; }, std::chrono::seconds(10));
+    return static_cast<int>(clock.LocalTime().wYear);
+  };
+
+  // A quick tap on the year's "+" (press and release together), then Apply: one year on.
+  ASSERT_TRUE(screen_->QuickTap(*program_, plus.x, plus.y));
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  ASSERT_TRUE(screen_->Click(apply.x, apply.y));
+  EXPECT_EQ(yearSet(year + 1), year + 1) << "a quick tap stepped more than once";
+
+  // Held for a second: a step every 200 ms while held and the click at the release.
+  ASSERT_TRUE(screen_->Press(plus.x, plus.y));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  ASSERT_TRUE(screen_->Release());
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  ASSERT_TRUE(screen_->Click(apply.x, apply.y));
+  const int held = yearSet(year + 6) - (year + 1);
+  EXPECT_GE(held, 5) << "holding the step did not repeat";
+  EXPECT_LE(held, 7) << "the repeat went on after the release";
 }
 
 TEST_F(ConfivaOnScreen, TracewinFullAndStrip) {

@@ -156,6 +156,32 @@ TEST_F(DiscaroOnScreen, ChangerLinesRedrawTheScreenAndButtonsReachTheMcu) {
   EXPECT_TRUE(McuGot("$g-"));
 }
 
+TEST_F(DiscaroOnScreen, HoldButtonsSendThePressAtOnceAndTheReleaseOnlyWhenLifted) {
+  ASSERT_NO_FATAL_FAILURE(StartDiscaro());
+  EXPECT_TRUE(McuGot("$g+"));
+  Settle();
+  const POINT random = ButtonCentre(kIdRandom);
+
+  // Held: the press goes out while the finger stays down, the release when it is lifted.
+  ASSERT_TRUE(screen_->Press(random.x, random.y));
+  ASSERT_TRUE(McuGot("$gr0")) << "the press was not sent while held";
+  std::this_thread::sleep_for(1000ms);
+  EXPECT_EQ(mcu_.CountReceived("$k-"), 0u) << "the release went out while still held";
+  ASSERT_TRUE(screen_->Release());
+  ASSERT_TRUE(McuGot("$k-"));
+
+  // A quick tap (press and release in one batch): the press, then one release.
+  ASSERT_TRUE(screen_->Click(random.x, random.y));
+  ASSERT_TRUE(McuGot("$gr0", 2));
+  ASSERT_TRUE(McuGot("$k-", 2));
+  std::this_thread::sleep_for(300ms);
+  const auto lines = Lines();
+  const auto press = std::find(lines.rbegin(), lines.rend(), "$gr0");
+  const auto release = std::find(lines.rbegin(), lines.rend(), "$k-");
+  EXPECT_LT(release - lines.rbegin(), press - lines.rbegin()) << "press before release";
+  EXPECT_EQ(mcu_.CountReceived("$k-"), 2u);
+}
+
 TEST_F(DiscaroOnScreen, AStatusWordOnTheCommandLineIsShownWithoutSwitchingOn) {
   ASSERT_NO_FATAL_FAILURE(StartDiscaro({"3070A300"}));  // disc 3, track 7, 10:35
   const Shot shot = SettleUntil(

@@ -70,4 +70,17 @@ std::optional<int> ChildProcess::WaitExit(std::chrono::milliseconds limit) {
   return WEXITSTATUS(status_);
 }
 
+bool ChildProcess::Stop() {
+  if (pid_ <= 0 || ended_ || kill(pid_, SIGSTOP) != 0) return false;
+  // Stopped once the kernel says so; an end reported instead is kept as the end.
+  int status = 0;
+  if (waitpid(pid_, &status, WUNTRACED) != pid_) return false;
+  if (WIFSTOPPED(status)) return true;
+  ended_ = true;
+  status_ = status;
+  return false;
+}
+
+bool ChildProcess::Continue() { return pid_ > 0 && !ended_ && kill(pid_, SIGCONT) == 0; }
+
 }  // namespace vemo::test

@@ -1,9 +1,13 @@
 #include <support/x_screen.h>
 
+#include <support/child_process.h>
+
 #include <cairo.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <system_error>
+#include <thread>
 
 // Xlib's macros (None, Bool, Status) would clash with the headers above.
 #include <X11/Xlib.h>
@@ -111,14 +115,46 @@ bool XScreen::Drag(std::uint64_t window, POINT from, POINT to, int steps) {
   return sent;
 }
 
+namespace {
+
+bool HasXTest(Display* display) {
+  int event_base, error_base, major, minor;
+  return display && XTestQueryExtension(display, &event_base, &error_base, &major, &minor);
+}
+
+}  // namespace
+
 bool XScreen::Click(int x, int y) {
   auto* display = static_cast<Display*>(display_);
-  if (!display) return false;
-  int event_base, error_base, major, minor;
-  if (!XTestQueryExtension(display, &event_base, &error_base, &major, &minor)) return false;
+  if (!HasXTest(display)) return false;
   const bool sent = XTestFakeMotionEvent(display, -1, x, y, CurrentTime) &&
                     XTestFakeButtonEvent(display, Button1, True, CurrentTime) &&
                     XTestFakeButtonEvent(display, Button1, False, CurrentTime);
+  XSync(display, False);
+  return sent;
+}
+
+bool XScreen::QuickTap(ChildProcess& program, int x, int y) {
+  if (!program.Stop()) return false;
+  const bool sent = Click(x, y);
+  // The server writes the events out on its next turn; let it reach the program's socket.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return program.Continue() && sent;
+}
+
+bool XScreen::Press(int x, int y) {
+  auto* display = static_cast<Display*>(display_);
+  if (!HasXTest(display)) return false;
+  const bool sent =
+      XTestFakeMotionEvent(display, -1, x, y, CurrentTime) && XTestFakeButtonEvent(display, Button1, True, CurrentTime);
+  XSync(display, False);
+  return sent;
+}
+
+bool XScreen::Release() {
+  auto* display = static_cast<Display*>(display_);
+  if (!HasXTest(display)) return false;
+  const bool sent = XTestFakeButtonEvent(display, Button1, False, CurrentTime);
   XSync(display, False);
   return sent;
 }

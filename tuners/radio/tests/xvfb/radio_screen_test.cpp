@@ -27,6 +27,7 @@
 
 #include "layout.h"
 #include "segment_digits.h"
+#include "stored_stations.h"
 
 namespace {
 
@@ -36,15 +37,6 @@ using vemo::test::ChildProcess;
 using vemo::test::CountNear;
 using vemo::test::Shot;
 using vemo::test::XScreen;
-
-class QuietHost : public IRadioHost {
- public:
-  void SendCommand(DWORD) override {}
-  void Notify(UINT, WPARAM) override {}
-  int GetIntParam(const wchar_t*, int defaultValue) override { return defaultValue; }
-  void SaveIntParam(const wchar_t*, int) override {}
-  void Wait(DWORD) override {}
-};
 
 POINT Centre(const std::array<POINT, 6>& polygon) {
   LONG x = 0, y = 0;
@@ -74,25 +66,7 @@ class RadioOnScreen : public ::testing::Test {
     server_.reset();
   }
 
-  // FM1 with three presets, slot 1 current and tuned; region 0.
-  void WritePresets() {
-    QuietHost host;
-    CRadioTuner tuner(host);
-    const wchar_t* names[] = {L"NEWS 24", L"POP FM", L"CLASSIC"};
-    const int freqs[] = {8850, 9000, 9370};
-    for (int i = 0; i < 3; ++i) {
-      RADIO_PRESET& r = tuner.Bank(BAND_FM1)[i];
-      r.freq = freqs[i];
-      r.name = names[i];
-      r.valid = 1;
-    }
-    tuner.SetBankIndex(1);
-    tuner.Tune(9000);
-    const fs::path ini = session_.HostPath("NAND FLASH") / "Profile" / "Radio.ini";
-    fs::create_directories(ini.parent_path());
-    const auto bytes = tuner.Serialize();
-    std::ofstream(ini, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  }
+  void WritePresets() { radio_test::WriteThreeStations(session_.HostPath("NAND FLASH") / "Profile" / "Radio.ini"); }
 
   void Start() {
     radio_ = std::make_unique<ChildProcess>(

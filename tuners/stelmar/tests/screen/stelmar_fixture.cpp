@@ -1,7 +1,6 @@
 #include "stelmar_fixture.h"
 
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 
 #include <core/core_cmd.h>
 #include <core/coretypes.h>
@@ -81,16 +80,12 @@ void StelmarOnScreen::TearDown() {
 
 void StelmarOnScreen::Tap(POINT p) { ASSERT_TRUE(screen_->Click(p.x, p.y)); }
 
+void StelmarOnScreen::QuickTap(POINT p) { ASSERT_TRUE(screen_->QuickTap(*stelmar_, p.x, p.y)); }
+
 void StelmarOnScreen::Hold(POINT p, std::chrono::milliseconds held) {
-  Display* display = XOpenDisplay(server_->display().c_str());
-  ASSERT_NE(display, nullptr);
-  XTestFakeMotionEvent(display, -1, p.x, p.y, CurrentTime);
-  XTestFakeButtonEvent(display, Button1, True, CurrentTime);
-  XSync(display, False);
+  ASSERT_TRUE(screen_->Press(p.x, p.y));
   std::this_thread::sleep_for(held);
-  XTestFakeButtonEvent(display, Button1, False, CurrentTime);
-  XSync(display, False);
-  XCloseDisplay(display);
+  ASSERT_TRUE(screen_->Release());
 }
 
 bool StelmarOnScreen::Settle() {

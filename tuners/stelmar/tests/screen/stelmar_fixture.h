@@ -36,6 +36,8 @@ class StelmarOnScreen : public ::testing::Test {
 
   // Taps a point of the screen (root coordinates) with XTest.
   void Tap(POINT p);
+  // A quick finger: press and release reach Stelmar together.
+  void QuickTap(POINT p);
   // Holds the stylus down at p for the time given.
   void Hold(POINT p, std::chrono::milliseconds held);
   // Waits until the channel keypad shows.

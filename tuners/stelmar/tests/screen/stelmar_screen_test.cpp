@@ -1,6 +1,7 @@
 #include <core/core_cmd.h>
 #include <core/coretypes.h>
 #include <core/vemocore.h>
+#include <support/screen_wait.h>
 
 #include <cstdio>
 #include <fstream>
@@ -174,6 +175,36 @@ TEST_F(StelmarOnScreen, ScanHeldAsksTheVersionAndLaterScanClicksDoNothing) {
   EXPECT_EQ(sim_.ReceivedPayloads()[at], Tune(184));
 }
 
+TEST_F(StelmarOnScreen, QuickScanTapsScanAndNeverAskTheVersion) {
+  Start();
+  std::size_t before = FramesSoFar();
+  QuickTap(ScanButton());
+  const int at = WaitForCode(0x27, before);
+  ASSERT_GE(at, 0) << "the tap did not start a scan";
+  EXPECT_EQ(sim_.ReceivedPayloads()[at], Tune(184));
+  // A press that had started the 2-s hold would have asked the version by now.
+  std::this_thread::sleep_for(2500ms);
+  EXPECT_EQ(WaitForCode(0x34, before, 10ms), -1) << "a quick tap asked the version";
+  // So the next taps step the scan on.
+  for (int i = 0; i < 3; ++i) {
+    before = FramesSoFar();
+    QuickTap(ScanButton());
+    // A step of the scan, or a new scan when the receiver ended the last one.
+    EXPECT_TRUE(test::WaitFor(
+        [&] {
+          const auto payloads = sim_.ReceivedPayloads();
+          for (std::size_t f = before; f < payloads.size(); ++f) {
+            if (payloads[f].size() > 1 && (payloads[f][1] == 0x22 || payloads[f][1] == 0x27)) return true;
+          }
+          return false;
+        },
+        3s))
+        << "tap " << i << " did nothing";
+  }
+  std::this_thread::sleep_for(2500ms);
+  EXPECT_EQ(WaitForCode(0x34, before, 10ms), -1) << "a quick tap asked the version";
+}
+
 TEST_F(StelmarOnScreen, CodeTwoTellsManagerFirstThenShutsTheReceiverDown) {
   Start();
   const std::size_t before = FramesSoFar();
@@ -288,6 +319,14 @@ TEST_F(StelmarOnScreen, HoldingACellStoresAndDeleteAllEmptiesAfterConfirming) {
             L::kConfirmDialog.top + (L::kConfirmOk.top + L::kConfirmOk.bottom) / 2});
   for (int i = 0; i < 50 && ValidPresetsOnDisk(iniFile) != 0; ++i) std::this_thread::sleep_for(50ms);
   EXPECT_EQ(ValidPresetsOnDisk(iniFile), 0);
+}
+
+TEST_F(StelmarOnScreen, QuickTapOnAnEmptyCellStoresNothing) {
+  Start();
+  const auto iniFile = session_.HostPath("NAND FLASH/Profile/Sat.ini");
+  QuickTap(POINT{L::kTable.left + 100, L::kTable.top + 40});  // the first cell
+  std::this_thread::sleep_for(2500ms);
+  EXPECT_LE(ValidPresetsOnDisk(iniFile), 0) << "a quick tap stored the station";
 }
 
 TEST_F(StelmarOnScreen, CodeTwoEndsTheProgramWithTheKeypadOpen) {

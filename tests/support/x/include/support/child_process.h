@@ -27,6 +27,10 @@ class ChildProcess {
   // The exit code once the process has ended within `limit`; nothing when it still runs or ended
   // by a signal.
   std::optional<int> WaitExit(std::chrono::milliseconds limit);
+  // Holds the process still (every thread) until Continue, so that what is sent to it meanwhile
+  // waits for it in one piece; false when it could not be stopped.
+  bool Stop();
+  bool Continue();
 
  private:
   bool Reap(int options);

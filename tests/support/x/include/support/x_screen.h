@@ -26,6 +26,8 @@ struct Shot {
   bool operator==(const Shot&) const = default;
 };
 
+class ChildProcess;
+
 class XScreen {
  public:
   explicit XScreen(const std::string& display);
@@ -46,6 +48,10 @@ class XScreen {
   // A stylus tap made by the server itself (XTest): it reaches whichever window is on top at the
   // point and moves the pointer there, as a touch on the panel does.
   bool Click(int x, int y);
+  // The stylus put down at a screen point and, later, lifted where it is (XTest), each sent at
+  // once: a hold is a Press, a wait and a Release, where Click gives both in one batch.
+  bool Press(int x, int y);
+  bool Release();
   // The top-level X windows, bottom to top, and the one with the keyboard focus.
   std::vector<std::uint64_t> Stacking();
   std::uint64_t FocusedWindow();
@@ -57,6 +63,9 @@ class XScreen {
   bool Type(std::uint64_t window, const std::string& keys);
   // What the X window shows now, nothing when it cannot be read.
   std::optional<Shot> Capture(std::uint64_t window);
+  // A quick finger, as the run command meets it: the press and the release reach `program`
+  // together, because it is held still while the server queues both; false when either failed.
+  bool QuickTap(ChildProcess& program, int x, int y);
 
  private:
   void* display_ = nullptr;  // Display*, kept out of this header: Xlib's macros clash with ours
