@@ -198,7 +198,9 @@ TEST_F(CinevoOnX, AChangeOfSizeLeavesNoStripsOfTheOldPicture) {
     }
     const test::Shot bar = SettleUntil(
         "bar", [&](const test::Shot& s) { return !video(s, 400, 450) && video(s, 145, 197) && video(s, 655, 197); });
-    if (round == 0) EXPECT_TRUE(bar.SavePng(fs::path(ARTIFACT_DIR) / "cinevo_bar_after_full_screen.png"));
+    if (round == 0) {
+      EXPECT_TRUE(bar.SavePng(fs::path(ARTIFACT_DIR) / "cinevo_bar_after_full_screen.png"));
+    }
     // The bar hides itself again 3 s after it showed while the video plays; wait it out.
     SettleUntil("full_again", [&](const test::Shot& s) { return video(s, 400, 450); });
     ASSERT_TRUE(screen_->Key(window, "Return"));
