@@ -1,5 +1,7 @@
-// Drawing the board. The view surface always holds the whole picture; a change redraws the areas it
-// touches there, clipped to them, and invalidates them, so that the window copies them in one paint.
+// Drawing the board. The view surface always holds the whole picture, and the window remembers what
+// each square of it shows. A change draws again only the squares that now look different: the board
+// picture is copied back under them and every square that reaches into them is drawn again, in the
+// order of a full repaint and clipped to them, so the pixels are those a full repaint would give.
 #include <algorithm>
 
 #include "chess_board_wnd.h"
@@ -12,38 +14,79 @@ namespace {
 // One glyph per piece type, red 0..6 and black 7..13.
 constexpr wchar_t kGlyphs[] = L"帅仕相马车炮兵将士象马车炮卒";
 
-}  // namespace
-
-void CChessBoardWnd::RedrawSquare(int x, int y) {
-  // The cell and the 5 pixels right and below it that its piece's shadow reaches.
-  RedrawRect(CRect(kCellSize * (x - 1), kCellSize * (y - 1), kCellSize * x + 5, kCellSize * y + 5));
+// The cell and the 5 pixels right and below it that its piece's shadow reaches, on the board.
+CRect SquareArea(int x, int y) {
+  return CRect(kCellSize * (x - 1), kCellSize * (y - 1), std::min(kCellSize * x + 5, kBoardWidth),
+               std::min(kCellSize * y + 5, kBoardHeight));
 }
 
-void CChessBoardWnd::RedrawAll() { RedrawRect(CRect(0, 0, kBoardWidth, kBoardHeight)); }
+}  // namespace
 
-void CChessBoardWnd::RedrawRect(const CRect& wanted) {
-  const CRect area(std::max<int>(wanted.left, 0), std::max<int>(wanted.top, 0),
-                   std::min<int>(wanted.right, kBoardWidth), std::min<int>(wanted.bottom, kBoardHeight));
-  if (area.IsRectEmpty()) return;
+CChessBoardWnd::SquareLook CChessBoardWnd::LookOf(int x, int y) const {
+  const int piece = m_game.PieceAt(x, y);
+  SquareLook look;
+  look.piece = piece;
+  if (m_marks[x][y]) look.mark = piece == CHESS_NO_PIECE ? kMarkEmptyTarget : kMarkPieceTarget;
+  const CHESS_SQUARE here{x, y};
+  look.lastMove = m_game.GetLastFrom().x != 0 && (m_game.GetLastFrom() == here || m_game.GetLastTo() == here);
+  look.selected = piece != CHESS_NO_PIECE && piece == m_game.GetSelected();
+  return look;
+}
+
+void CChessBoardWnd::RedrawAll() {
+  m_shown = {};
+  UpdateView();
+}
+
+void CChessBoardWnd::UpdateView() {
+  SquareSet changed{};
+  bool any = false;
+  for (int x = 1; x <= 9; ++x) {
+    for (int y = 1; y <= 10; ++y) {
+      const SquareLook look = LookOf(x, y);
+      if (look == m_shown[x][y]) continue;
+      m_shown[x][y] = look;
+      changed[x][y] = true;
+      any = true;
+    }
+  }
+  if (!any) return;
   CDC& dc = *m_memView.GetDC();
   const int saved = dc.SaveDC();
-  dc.IntersectClipRect(&area);
-  if (m_bHasBoardImage) {
-    dc.BitBlt(area.left, area.top, area.Width(), area.Height(), m_memBoard.GetDC(), area.left, area.top, SRCCOPY);
-  } else {
-    dc.FillSolidRect(&area, kBoardBlue);
+  CRgn clip;
+  clip.CreateRectRgn(0, 0, 0, 0);
+  for (int x = 1; x <= 9; ++x) {
+    for (int y = 1; y <= 10; ++y) {
+      if (!changed[x][y]) continue;
+      const CRect area = SquareArea(x, y);
+      CRgn square;
+      square.CreateRectRgnIndirect(&area);
+      ::CombineRgn(clip, clip, square, RGN_OR);
+      if (m_bHasBoardImage) {
+        dc.BitBlt(area.left, area.top, area.Width(), area.Height(), m_memBoard.GetDC(), area.left, area.top, SRCCOPY);
+      } else {
+        dc.FillSolidRect(&area, kBoardBlue);
+      }
+      InvalidateRect(&area, FALSE);
+    }
   }
-  // A square draws a little beyond its cell (the shadow), so the squares left of and above the area
-  // are drawn as well; the clip keeps everything else as it was.
-  const int firstColumn = std::max(0, area.left / kCellSize - 1);
-  const int lastColumn = std::min(8, area.right / kCellSize);
-  const int firstRow = std::max(0, area.top / kCellSize - 1);
-  const int lastRow = std::min(9, area.bottom / kCellSize);
-  for (int x = firstColumn + 1; x <= lastColumn + 1; ++x) {
-    for (int y = firstRow + 1; y <= lastRow + 1; ++y) DrawSquare(dc, x, y);
-  }
+  dc.SelectClipRgn(&clip);
+  DrawSquares(dc, changed);
   dc.RestoreDC(saved);
-  InvalidateRect(&area, FALSE);
+}
+
+// A square draws a little beyond its cell (the shadow), so the squares left of, above, right of and
+// below a changed one reach into its area as well.
+void CChessBoardWnd::DrawSquares(CDC& dc, const SquareSet& changed) {
+  for (int x = 1; x <= 9; ++x) {
+    for (int y = 1; y <= 10; ++y) {
+      bool near = false;
+      for (int nx = std::max(1, x - 1); nx <= std::min(9, x + 1) && !near; ++nx) {
+        for (int ny = std::max(1, y - 1); ny <= std::min(10, y + 1) && !near; ++ny) near = changed[nx][ny];
+      }
+      if (near) DrawSquare(dc, x, y);
+    }
+  }
 }
 
 void CChessBoardWnd::DrawSquare(CDC& dc, int x, int y) {
