@@ -14,10 +14,12 @@ namespace {
 // One glyph per piece type, red 0..6 and black 7..13.
 constexpr wchar_t kGlyphs[] = L"帅仕相马车炮兵将士象马车炮卒";
 
-// The cell and the 5 pixels right and below it that its piece's shadow reaches, on the board.
+// What a square's drawing covers: its cell, and the piece's shadow one pixel beyond it to the right.
+// Nothing of a square reaches left of or above its cell, nor below it: a disc starts 5 pixels in from
+// the left and 3 from the top, a mark further in. The area keeps a pixel or two to spare.
 CRect SquareArea(int x, int y) {
-  return CRect(kCellSize * (x - 1), kCellSize * (y - 1), std::min(kCellSize * x + 5, kBoardWidth),
-               std::min(kCellSize * y + 5, kBoardHeight));
+  return CRect(kCellSize * (x - 1), kCellSize * (y - 1), std::min(kCellSize * x + 3, kBoardWidth),
+               std::min(kCellSize * y + 1, kBoardHeight));
 }
 
 }  // namespace
@@ -75,16 +77,14 @@ void CChessBoardWnd::UpdateView() {
   dc.RestoreDC(saved);
 }
 
-// A square draws a little beyond its cell (the shadow), so the squares left of, above, right of and
-// below a changed one reach into its area as well.
+// Only the squares left of, above and above-left of a changed one reach into its area.
 void CChessBoardWnd::DrawSquares(CDC& dc, const SquareSet& changed) {
   for (int x = 1; x <= 9; ++x) {
     for (int y = 1; y <= 10; ++y) {
-      bool near = false;
-      for (int nx = std::max(1, x - 1); nx <= std::min(9, x + 1) && !near; ++nx) {
-        for (int ny = std::max(1, y - 1); ny <= std::min(10, y + 1) && !near; ++ny) near = changed[nx][ny];
-      }
-      if (near) DrawSquare(dc, x, y);
+      const bool right = x < 9 && changed[x + 1][y];
+      const bool below = y < 10 && changed[x][y + 1];
+      const bool belowRight = x < 9 && y < 10 && changed[x + 1][y + 1];
+      if (changed[x][y] || right || below || belowRight) DrawSquare(dc, x, y);
     }
   }
 }
