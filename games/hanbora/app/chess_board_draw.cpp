@@ -43,50 +43,49 @@ void CChessBoardWnd::RedrawAll() {
 void CChessBoardWnd::UpdateView() {
   SquareSet changed{};
   bool any = false;
+  bool all = true;
   for (int x = 1; x <= 9; ++x) {
     for (int y = 1; y <= 10; ++y) {
       const SquareLook look = LookOf(x, y);
-      if (look == m_shown[x][y]) continue;
+      if (look == m_shown[x][y]) {
+        all = false;
+        continue;
+      }
       m_shown[x][y] = look;
       changed[x][y] = true;
       any = true;
     }
   }
   if (!any) return;
-  CDC& dc = *m_memView.GetDC();
-  const int saved = dc.SaveDC();
-  CRgn clip;
-  clip.CreateRectRgn(0, 0, 0, 0);
+  if (all) {
+    RedrawArea(CRect(0, 0, kBoardWidth, kBoardHeight), 1, 9, 1, 10);
+    return;
+  }
+  // One area at a time under a plain rectangular clip, which the drawing is quickest under; where two
+  // areas overlap, both give the same pixels.
   for (int x = 1; x <= 9; ++x) {
     for (int y = 1; y <= 10; ++y) {
-      if (!changed[x][y]) continue;
-      const CRect area = SquareArea(x, y);
-      CRgn square;
-      square.CreateRectRgnIndirect(&area);
-      ::CombineRgn(clip, clip, square, RGN_OR);
-      if (m_bHasBoardImage) {
-        dc.BitBlt(area.left, area.top, area.Width(), area.Height(), m_memBoard.GetDC(), area.left, area.top, SRCCOPY);
-      } else {
-        dc.FillSolidRect(&area, kBoardBlue);
-      }
-      InvalidateRect(&area, FALSE);
+      if (changed[x][y]) RedrawArea(SquareArea(x, y), std::max(1, x - 1), x, std::max(1, y - 1), y);
     }
   }
-  dc.SelectClipRgn(&clip);
-  DrawSquares(dc, changed);
-  dc.RestoreDC(saved);
 }
 
-// Only the squares left of, above and above-left of a changed one reach into its area.
-void CChessBoardWnd::DrawSquares(CDC& dc, const SquareSet& changed) {
-  for (int x = 1; x <= 9; ++x) {
-    for (int y = 1; y <= 10; ++y) {
-      const bool right = x < 9 && changed[x + 1][y];
-      const bool below = y < 10 && changed[x][y + 1];
-      const bool belowRight = x < 9 && y < 10 && changed[x + 1][y + 1];
-      if (changed[x][y] || right || below || belowRight) DrawSquare(dc, x, y);
-    }
+// The board picture is copied back under the area, then the squares that reach into it are drawn,
+// in the order of a full repaint and clipped to it.
+void CChessBoardWnd::RedrawArea(const CRect& area, int firstX, int lastX, int firstY, int lastY) {
+  CDC& dc = *m_memView.GetDC();
+  const int saved = dc.SaveDC();
+  dc.IntersectClipRect(&area);
+  if (m_bHasBoardImage) {
+    dc.BitBlt(area.left, area.top, area.Width(), area.Height(), m_memBoard.GetDC(), area.left, area.top, SRCCOPY);
+  } else {
+    dc.FillSolidRect(&area, kBoardBlue);
   }
+  for (int x = firstX; x <= lastX; ++x) {
+    for (int y = firstY; y <= lastY; ++y) DrawSquare(dc, x, y);
+  }
+  dc.RestoreDC(saved);
+  InvalidateRect(&area, FALSE);
 }
 
 void CChessBoardWnd::DrawSquare(CDC& dc, int x, int y) {

@@ -83,7 +83,7 @@ class CChessBoardWnd : public CWnd {
   // the changed area invalidated, so that everything one event changes reaches the screen in one paint.
   SquareLook LookOf(int x, int y) const;
   void UpdateView();
-  void DrawSquares(CDC& dc, const SquareSet& changed);
+  void RedrawArea(const CRect& area, int firstX, int lastX, int firstY, int lastY);
   void DrawSquare(CDC& dc, int x, int y);
   void DrawPiece(CDC& dc, int x, int y, int piece);
   void DrawMark(CDC& dc, int x, int y, int mode);
