@@ -101,14 +101,13 @@ bool CChessBoardWnd::MakeMove(int piece, int x, int y) {
   if (piece < 0 || piece >= CHESS_PIECE_COUNT) return false;
   if (!m_game.MakeMove(piece, x, y)) return false;
   SetMarks(piece);
+  // The computer starts thinking at once, on its worker, while the board is drawn here.
+  if (m_game.GetLastOutcome() == CHESS_OUTCOME_COMPUTER_TO_MOVE) StartComputerMove();
   UpdateView();
   switch (m_game.GetLastOutcome()) {
     case CHESS_OUTCOME_COMPUTER_WINS: Report(kTextComputerWins); break;
     case CHESS_OUTCOME_HUMAN_WINS: Report(kTextHumanWins); break;
-    case CHESS_OUTCOME_COMPUTER_TO_MOVE:
-      Report(kTextThinking);
-      StartComputerMove();
-      break;
+    case CHESS_OUTCOME_COMPUTER_TO_MOVE: Report(kTextThinking); break;
     default: break;
   }
   return true;
