@@ -1,5 +1,7 @@
-// Drawing the board. The view surface always holds the whole picture; a change redraws the areas it
-// touches there, clipped to them, and invalidates them, so that the window copies them in one paint.
+// Drawing the board. The view surface always holds the whole picture, and the window remembers what
+// each square of it shows. A change draws again only the squares that now look different: the board
+// picture is copied back under them and every square that reaches into them is drawn again, in the
+// order of a full repaint and clipped to them, so the pixels are those a full repaint would give.
 #include <algorithm>
 
 #include "chess_board_wnd.h"
@@ -12,19 +14,65 @@ namespace {
 // One glyph per piece type, red 0..6 and black 7..13.
 constexpr wchar_t kGlyphs[] = L"帅仕相马车炮兵将士象马车炮卒";
 
-}  // namespace
-
-void CChessBoardWnd::RedrawSquare(int x, int y) {
-  // The cell and the 5 pixels right and below it that its piece's shadow reaches.
-  RedrawRect(CRect(kCellSize * (x - 1), kCellSize * (y - 1), kCellSize * x + 5, kCellSize * y + 5));
+// What a square's drawing covers: its cell, and the piece's shadow one pixel beyond it to the right.
+// Nothing of a square reaches left of or above its cell, nor below it: a disc starts 5 pixels in from
+// the left and 3 from the top, a mark further in. The area keeps a pixel or two to spare.
+CRect SquareArea(int x, int y) {
+  return CRect(kCellSize * (x - 1), kCellSize * (y - 1), std::min(kCellSize * x + 3, kBoardWidth),
+               std::min(kCellSize * y + 1, kBoardHeight));
 }
 
-void CChessBoardWnd::RedrawAll() { RedrawRect(CRect(0, 0, kBoardWidth, kBoardHeight)); }
+}  // namespace
 
-void CChessBoardWnd::RedrawRect(const CRect& wanted) {
-  const CRect area(std::max<int>(wanted.left, 0), std::max<int>(wanted.top, 0),
-                   std::min<int>(wanted.right, kBoardWidth), std::min<int>(wanted.bottom, kBoardHeight));
-  if (area.IsRectEmpty()) return;
+CChessBoardWnd::SquareLook CChessBoardWnd::LookOf(int x, int y) const {
+  const int piece = m_game.PieceAt(x, y);
+  SquareLook look;
+  look.piece = piece;
+  if (m_marks[x][y]) look.mark = piece == CHESS_NO_PIECE ? kMarkEmptyTarget : kMarkPieceTarget;
+  const CHESS_SQUARE here{x, y};
+  look.lastMove = m_game.GetLastFrom().x != 0 && (m_game.GetLastFrom() == here || m_game.GetLastTo() == here);
+  look.selected = piece != CHESS_NO_PIECE && piece == m_game.GetSelected();
+  return look;
+}
+
+void CChessBoardWnd::RedrawAll() {
+  m_shown = {};
+  UpdateView();
+}
+
+void CChessBoardWnd::UpdateView() {
+  SquareSet changed{};
+  bool any = false;
+  bool all = true;
+  for (int x = 1; x <= 9; ++x) {
+    for (int y = 1; y <= 10; ++y) {
+      const SquareLook look = LookOf(x, y);
+      if (look == m_shown[x][y]) {
+        all = false;
+        continue;
+      }
+      m_shown[x][y] = look;
+      changed[x][y] = true;
+      any = true;
+    }
+  }
+  if (!any) return;
+  if (all) {
+    RedrawArea(CRect(0, 0, kBoardWidth, kBoardHeight), 1, 9, 1, 10);
+    return;
+  }
+  // One area at a time under a plain rectangular clip, which the drawing is quickest under; where two
+  // areas overlap, both give the same pixels.
+  for (int x = 1; x <= 9; ++x) {
+    for (int y = 1; y <= 10; ++y) {
+      if (changed[x][y]) RedrawArea(SquareArea(x, y), std::max(1, x - 1), x, std::max(1, y - 1), y);
+    }
+  }
+}
+
+// The board picture is copied back under the area, then the squares that reach into it are drawn,
+// in the order of a full repaint and clipped to it.
+void CChessBoardWnd::RedrawArea(const CRect& area, int firstX, int lastX, int firstY, int lastY) {
   CDC& dc = *m_memView.GetDC();
   const int saved = dc.SaveDC();
   dc.IntersectClipRect(&area);
@@ -33,14 +81,8 @@ void CChessBoardWnd::RedrawRect(const CRect& wanted) {
   } else {
     dc.FillSolidRect(&area, kBoardBlue);
   }
-  // A square draws a little beyond its cell (the shadow), so the squares left of and above the area
-  // are drawn as well; the clip keeps everything else as it was.
-  const int firstColumn = std::max(0, area.left / kCellSize - 1);
-  const int lastColumn = std::min(8, area.right / kCellSize);
-  const int firstRow = std::max(0, area.top / kCellSize - 1);
-  const int lastRow = std::min(9, area.bottom / kCellSize);
-  for (int x = firstColumn + 1; x <= lastColumn + 1; ++x) {
-    for (int y = firstRow + 1; y <= lastRow + 1; ++y) DrawSquare(dc, x, y);
+  for (int x = firstX; x <= lastX; ++x) {
+    for (int y = firstY; y <= lastY; ++y) DrawSquare(dc, x, y);
   }
   dc.RestoreDC(saved);
   InvalidateRect(&area, FALSE);

@@ -65,13 +65,13 @@ void CChessBoardWnd::NewGame() {
   StopComputerMove();
   m_game.InitPosition();
   m_marks = {};
-  RedrawAll();
+  UpdateView();
 }
 
 void CChessBoardWnd::UndoMove() {
   if (IsThinking() || !m_game.UndoMove()) return;
   m_marks = {};
-  RedrawAll();
+  UpdateView();
 }
 
 void CChessBoardWnd::SetSearchLevel(int level) {
@@ -88,11 +88,9 @@ void CChessBoardWnd::OnLButtonDown(UINT, CPoint point) {
   if (square.x < 1 || square.x > 9 || square.y < 1 || square.y > 10) return;
   const int piece = m_game.PieceAt(square.x, square.y);
   if (piece != CHESS_NO_PIECE && kChessPieceSide[piece] == CHESS_SIDE_RED) {
-    const int previous = m_game.GetSelected();
     m_game.SetSelected(piece);
     SetMarks(piece);
-    RedrawSquare(square.x, square.y);
-    if (previous != CHESS_NO_PIECE) RedrawSquare(m_game.GetPieces()[previous]);
+    UpdateView();
   } else if (m_game.GetSelected() != CHESS_NO_PIECE) {
     MakeMove(m_game.GetSelected(), square.x, square.y);
   }
@@ -101,22 +99,15 @@ void CChessBoardWnd::OnLButtonDown(UINT, CPoint point) {
 
 bool CChessBoardWnd::MakeMove(int piece, int x, int y) {
   if (piece < 0 || piece >= CHESS_PIECE_COUNT) return false;
-  const CHESS_SQUARE oldFrom = m_game.GetLastFrom();
-  const CHESS_SQUARE oldTo = m_game.GetLastTo();
-  const CHESS_SQUARE from = m_game.GetPieces()[piece];
   if (!m_game.MakeMove(piece, x, y)) return false;
   SetMarks(piece);
-  RedrawSquare(from);
-  RedrawSquare(x, y);
-  if (oldFrom.x != 0) RedrawSquare(oldFrom);
-  if (oldTo.x != 0) RedrawSquare(oldTo);
+  // The computer starts thinking at once, on its worker, while the board is drawn here.
+  if (m_game.GetLastOutcome() == CHESS_OUTCOME_COMPUTER_TO_MOVE) StartComputerMove();
+  UpdateView();
   switch (m_game.GetLastOutcome()) {
     case CHESS_OUTCOME_COMPUTER_WINS: Report(kTextComputerWins); break;
     case CHESS_OUTCOME_HUMAN_WINS: Report(kTextHumanWins); break;
-    case CHESS_OUTCOME_COMPUTER_TO_MOVE:
-      Report(kTextThinking);
-      StartComputerMove();
-      break;
+    case CHESS_OUTCOME_COMPUTER_TO_MOVE: Report(kTextThinking); break;
     default: break;
   }
   return true;
@@ -130,13 +121,7 @@ void CChessBoardWnd::SetMarks(int piece) {
       for (int y = 1; y <= 10; ++y) marks[x][y] = CChessGame::IsLegalMove(m_game.GetBoard(), piece, at, {x, y});
     }
   }
-  const MarkGrid old = m_marks;
   m_marks = marks;
-  for (int x = 1; x <= 9; ++x) {
-    for (int y = 1; y <= 10; ++y) {
-      if (old[x][y] != marks[x][y]) RedrawSquare(x, y);
-    }
-  }
 }
 
 // The worker searches copies of the position; only this thread touches the game. The result comes

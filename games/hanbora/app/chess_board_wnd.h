@@ -37,6 +37,8 @@ class CChessBoardWnd : public CWnd {
   // The engine's beam width and depth for a level (1 Easy, 2 Normal, 3 Hard). Not while it searches.
   void SetSearchLevel(int level);
   bool IsThinking() const { return m_worker.joinable(); }
+  // Forgets what the view shows and draws every square again.
+  void RedrawAll();
 
   // Test hook: run on the worker before each search, with the stop flag it must give way to.
   void SetSearchHook(std::function<void(const std::atomic<bool>& stop)> hook) { m_searchHook = std::move(hook); }
@@ -61,16 +63,27 @@ class CChessBoardWnd : public CWnd {
   void StartComputerMove();
   // Raises the stop flag and waits for the worker, which then ends at once.
   void StopComputerMove();
-  // The marks become the targets of `piece` (none for CHESS_NO_PIECE); changed squares are redrawn.
+  // The marks become the targets of `piece` (none for CHESS_NO_PIECE).
   void SetMarks(int piece);
   void Report(int textId);
 
-  // Drawing (chess_board_draw.cpp): the view surface is brought up to date and the area invalidated,
-  // so that everything one event changes reaches the screen in one paint.
-  void RedrawSquare(int x, int y);
-  void RedrawSquare(CHESS_SQUARE square) { RedrawSquare(square.x, square.y); }
-  void RedrawRect(const CRect& area);
-  void RedrawAll();
+  // What one square shows. The view remembers it per square, so that a change draws again only the
+  // squares that now look different.
+  struct SquareLook {
+    int piece = -1;  // -1 before the square was first drawn
+    int mark = -1;   // kMarkEmptyTarget, kMarkPieceTarget or -1
+    bool lastMove = false;
+    bool selected = false;
+    bool operator==(const SquareLook&) const = default;
+  };
+  using LookGrid = std::array<std::array<SquareLook, 11>, 10>;
+  using SquareSet = std::array<std::array<bool, 11>, 10>;
+
+  // Drawing (chess_board_draw.cpp). After every change the view surface is brought up to date and
+  // the changed area invalidated, so that everything one event changes reaches the screen in one paint.
+  SquareLook LookOf(int x, int y) const;
+  void UpdateView();
+  void RedrawArea(const CRect& area, int firstX, int lastX, int firstY, int lastY);
   void DrawSquare(CDC& dc, int x, int y);
   void DrawPiece(CDC& dc, int x, int y, int piece);
   void DrawMark(CDC& dc, int x, int y, int mode);
@@ -78,6 +91,7 @@ class CChessBoardWnd : public CWnd {
   CChessGame m_game;
   CChessEngine m_engine;
   MarkGrid m_marks{};
+  LookGrid m_shown{};      // what each square of the view surface shows
   CMemSurface m_memBoard;  // the skin's board picture, when it has one
   bool m_bHasBoardImage = false;
   CMemSurface m_memView;  // what the window shows

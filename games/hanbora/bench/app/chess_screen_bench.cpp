@@ -77,7 +77,7 @@ void BM_ChessMoveTap(benchmark::State& state) {
 }
 BENCHMARK(BM_ChessMoveTap)->Unit(benchmark::kMillisecond);
 
-// Every square drawn again and the whole board presented.
+// New on the start position: the board draws only the squares that changed, here none.
 void BM_ChessFullRepaint(benchmark::State& state) {
   Screen& s = TheScreen();
   for (auto _ : state) {
@@ -86,6 +86,16 @@ void BM_ChessFullRepaint(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ChessFullRepaint)->Unit(benchmark::kMillisecond);
+
+// Every square drawn again and the whole board presented.
+void BM_ChessRedrawAll(benchmark::State& state) {
+  Screen& s = TheScreen();
+  for (auto _ : state) {
+    s.Board().RedrawAll();
+    Pump();
+  }
+}
+BENCHMARK(BM_ChessRedrawAll)->Unit(benchmark::kMillisecond);
 
 // The program's reply at Hard over a fixed line of play (the human's moves chosen by the engine at
 // Easy), from the tap to the reply on the board, against the engine's own time for the same search.

@@ -9,7 +9,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <vector>
 
 #include "chess_dlg.h"
 #include "layout.h"
@@ -148,6 +150,55 @@ TEST_F(ChessScreenTest, SelectingFramesTheDestinationsAndRefusedMovesChangeNothi
     EXPECT_EQ(s.Board().GetMarks(), marksBefore);
     EXPECT_EQ(s.Game().GetSideToMove(), CHESS_SIDE_RED);
     EXPECT_FALSE(s.Board().IsThinking());
+  });
+}
+
+// Each change draws only the squares that look different; the board must then show exactly what a
+// repaint of every square shows, whatever the change.
+TEST_F(ChessScreenTest, EveryChangeShowsWhatAFullRepaintShows) {
+  InGame([] {
+    ChessScreen s;
+    // The computer's reply waits for its own step, so that it never lands between two pictures.
+    s.Gate().Hold();
+    const auto boardPixels = [&] {
+      std::vector<std::uint32_t> pixels;
+      pixels.reserve(static_cast<size_t>(kBoardWidth) * kBoardHeight);
+      for (int py = 0; py < kBoardHeight; ++py) {
+        for (int px = 0; px < kBoardWidth; ++px) pixels.push_back(BoardPixel(s, px, py));
+      }
+      return pixels;
+    };
+    const auto expectAsFullRepaint = [&](const char* step) {
+      const std::vector<std::uint32_t> partial = boardPixels();
+      s.Board().RedrawAll();
+      Pump();
+      const std::vector<std::uint32_t> full = boardPixels();
+      size_t differing = 0;
+      for (size_t i = 0; i < full.size(); ++i) differing += partial[i] != full[i];
+      EXPECT_EQ(differing, 0u) << step;
+    };
+    struct Step {
+      const char* name;
+      std::function<void()> act;
+    } const steps[] = {
+        {"select the cannon", [] { TapSquare(2, 8); }},
+        {"select the chariot beside it", [] { TapSquare(1, 10); }},
+        {"select the other cannon", [] { TapSquare(8, 8); }},
+        {"move the cannon", [] { TapSquare(5, 8); }},
+        {"the computer's reply",
+         [&] {
+           s.Gate().Release();
+           ASSERT_TRUE(WaitForReply(s));
+           s.Gate().Hold();
+         }},
+        {"select a horse", [] { TapSquare(2, 10); }},
+        {"take the move back", [] { TapButton(vemo::games::kUndoRect); }},
+        {"a new game", [] { TapButton(vemo::games::kNewRect); }},
+    };
+    for (const Step& step : steps) {
+      step.act();
+      expectAsFullRepaint(step.name);
+    }
   });
 }
 
