@@ -31,6 +31,7 @@ class ProcessHost final : public SkinHost {
   void SetIntParam(const wchar_t* name, int value) override;
   void BroadcastSkinChanged() override;
   bool ApplyTimeZone(const std::string& ianaId) override;
+  unsigned StoreGeneration() override;
 
  private:
   SkinStore& Store();

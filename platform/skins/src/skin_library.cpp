@@ -119,6 +119,14 @@ const StringTable* SkinLibrary::TableLocked(int language) {
 }
 
 void SkinLibrary::SyncLocked(Sync sync) {
+  // Another store may hold another selection under another home: nothing loaded from the one
+  // before is kept, bar the text tables that callers still hold.
+  if (const unsigned generation = host_.StoreGeneration(); generation != storeGeneration_) {
+    storeGeneration_ = generation;
+    skin_ = LoadedSkin{};
+    zone_ = -1;
+    lastFullSync_ = {};
+  }
   const int language = host_.GetIntParam(kLanguageParam, VEMO_LANG_ENGLISH);
   language_ = language >= 0 && language < VEMO_LANG_COUNT ? language : VEMO_LANG_ENGLISH;
   const auto now = std::chrono::steady_clock::now();

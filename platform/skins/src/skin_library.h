@@ -27,6 +27,9 @@ class SkinHost : public SkinStore {
  public:
   // Makes local time follow the zone; false when the zone database lacks it.
   virtual bool ApplyTimeZone(const std::string& ianaId) = 0;
+  // Changes whenever another store is given: its selection and home folder may differ from what
+  // was loaded under the one before.
+  virtual unsigned StoreGeneration() { return 0; }
 };
 
 inline constexpr const wchar_t* kSelectedSkinParam = L"selected_skin";
@@ -72,6 +75,7 @@ class SkinLibrary {
   LoadedSkin skin_;
   int language_ = -1;
   int zone_ = -1;
+  unsigned storeGeneration_ = 0;
   std::chrono::steady_clock::time_point lastFullSync_{};
   // Tables are loaded once and kept for the life of the process: callers hold on to the texts.
   std::map<int, std::unique_ptr<const StringTable>> tables_;
