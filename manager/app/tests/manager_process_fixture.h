@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -158,6 +159,18 @@ class ManagerProcessTest : public test::SessionTest {
   }
 
   fs::path Log(const std::string& name) const { return session_.Base() / name; }
+
+  // Runs window calls (finding controls, posting to them) in a child process of their own and
+  // tells whether `steps` returned true: the window layer binds a process to the first session it
+  // is used in, and every case of a test program has a session of its own.
+  static bool InWindowProcess(const std::function<bool()>& steps) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) ::_exit(steps() ? 0 : 1);
+    int status = 0;
+    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
 
   // Returns once the home screen is painted and the MCU link is open (its "R" has arrived), so that
   // keys sent from then on reach Manager.

@@ -59,10 +59,13 @@ class DiscaroOnScreen : public manager::ManagerProcessTest {
 
   void StartDiscaro(std::vector<std::string> args = {}) {
     discaro_ = std::make_unique<manager::Child>(DISCARO_PROGRAM, std::move(args), Log("discaro.log"));
+    // The X server says whether the window shows: this process's window layer stays bound to the
+    // session of the program's first case.
     ASSERT_TRUE(manager::WaitUntil(
         [&] {
           const HWND w = CVemoCore::GetAppMainWnd(APP_ID_CD_CHANGER);
-          return w && IsWindowVisible(w) && screen_->WindowOf(w) != 0;
+          const std::uint64_t window = w ? screen_->WindowOf(w) : 0;
+          return window != 0 && screen_->Viewable(window).has_value();
         },
         30s));
   }
