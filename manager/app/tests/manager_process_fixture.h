@@ -3,6 +3,7 @@
 #pragma once
 
 #include <core/vemocore.h>
+#include <support/fresh_process.h>
 #include <support/scoped_session.h>
 
 #include "manager/app/home_layout.h"
@@ -16,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -160,17 +160,9 @@ class ManagerProcessTest : public test::SessionTest {
 
   fs::path Log(const std::string& name) const { return session_.Base() / name; }
 
-  // Runs window calls (finding controls, posting to them) in a child process of their own and
-  // tells whether `steps` returned true: the window layer binds a process to the first session it
-  // is used in, and every case of a test program has a session of its own.
-  static bool InWindowProcess(const std::function<bool()>& steps) {
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid < 0) return false;
-    if (pid == 0) ::_exit(steps() ? 0 : 1);
-    int status = 0;
-    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  }
+  // Window calls (finding controls, posting to them) go through a child process of their own: every
+  // case has a session of its own, and this process stays bound to the first one it used.
+  static bool InWindowProcess(const std::function<bool()>& steps) { return test::InFreshProcess(steps); }
 
   // Returns once the home screen is painted and the MCU link is open (its "R" has arrived), so that
   // keys sent from then on reach Manager.

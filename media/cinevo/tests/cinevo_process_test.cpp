@@ -4,6 +4,7 @@
 #include <core/core_cmd.h>
 #include <core/vemocore.h>
 #include <support/child_process.h>
+#include <support/fresh_process.h>
 #include <support/scoped_session.h>
 #include <support/screen_wait.h>
 #include <support/shot_measures.h>
@@ -58,7 +59,13 @@ class CinevoProcess : public test::SessionTest {
   }
   static unsigned long Status() { return CVemoCore::GetAppStatus(kAppId); }
   static HWND Window() { return CVemoCore::GetAppMainWnd(kAppId); }
-  static void Send(unsigned long code) { CVemoCore::SendAppMsg(kAppId, 0, code); }
+  // From a child of its own: this process stays bound to the session of the program's first case.
+  static void Send(unsigned long code) {
+    EXPECT_TRUE(test::InFreshProcess([code] {
+      CVemoCore::SendAppMsg(kAppId, 0, code);
+      return true;
+    }));
+  }
 };
 
 const std::vector<std::string> kHeadless{"VEMO_DISPLAY=headless", "VEMO_VIDEO_SINK=fakesink sync=true"};

@@ -66,6 +66,7 @@ class SkinLibrary {
   enum class Sync { All, TextsOnly };
   void SyncLocked(Sync sync = Sync::All);
   void LoadSkinLocked(int number);
+  void ForgetLoadedLocked();
   const StringTable* TableLocked(int language);
   std::optional<std::filesystem::path> SkinFolder(int number);
 
@@ -76,6 +77,7 @@ class SkinLibrary {
   int language_ = -1;
   int zone_ = -1;
   unsigned storeGeneration_ = 0;
+  std::filesystem::path root_;
   std::chrono::steady_clock::time_point lastFullSync_{};
   // Tables are loaded once and kept for the life of the process: callers hold on to the texts.
   std::map<int, std::unique_ptr<const StringTable>> tables_;
