@@ -3,8 +3,8 @@
 // screen and the bar. The test stands for Manager.
 #include <core/core_cmd.h>
 #include <core/vemocore.h>
+#include <support/app_message.h>
 #include <support/child_process.h>
-#include <support/fresh_process.h>
 #include <support/scoped_session.h>
 #include <support/screen_wait.h>
 #include <support/shot_measures.h>
@@ -59,13 +59,7 @@ class CinevoProcess : public test::SessionTest {
   }
   static unsigned long Status() { return CVemoCore::GetAppStatus(kAppId); }
   static HWND Window() { return CVemoCore::GetAppMainWnd(kAppId); }
-  // From a child of its own: this process stays bound to the session of the program's first case.
-  static void Send(unsigned long code) {
-    EXPECT_TRUE(test::InFreshProcess([code] {
-      CVemoCore::SendAppMsg(kAppId, 0, code);
-      return true;
-    }));
-  }
+  static void Send(unsigned long code) { test::SendAppMsgFromFreshProcess(kAppId, 0, code); }
 };
 
 const std::vector<std::string> kHeadless{"VEMO_DISPLAY=headless", "VEMO_VIDEO_SINK=fakesink sync=true"};

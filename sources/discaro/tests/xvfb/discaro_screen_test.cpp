@@ -2,6 +2,8 @@
 // redraw its fields, slots and status text; its buttons reach the MCU as keywords ("$gp0" then "$k-"
 // for REPEAT, "$gd+" for DISC+); it switches the changer on at start unless its command line carries
 // a status word, and off at close. Shots are kept as artefacts.
+#include <support/app_message.h>
+#include <support/fresh_process.h>
 #include <support/x_screen.h>
 #include <support/xvfb.h>
 #include <win/window.h>
@@ -47,7 +49,7 @@ class DiscaroOnScreen : public manager::ManagerProcessTest {
   }
   void TearDown() override {
     if (discaro_ && discaro_->Running()) {
-      CVemoCore::SendAppMsg(APP_ID_CD_CHANGER, 0, CORE_CMD_EXIT);
+      vemo::test::SendAppMsgFromFreshProcess(APP_ID_CD_CHANGER, 0, CORE_CMD_EXIT);
       discaro_->Wait(10s);
     }
     discaro_.reset();
@@ -172,7 +174,7 @@ TEST_F(DiscaroOnScreen, AStatusWordOnTheCommandLineIsShownWithoutSwitchingOn) {
   EXPECT_TRUE(discaro_->Running());
 
   // Manager's own changer-off code ends it, and the changer is switched off.
-  CVemoCore::SendAppMsg(APP_ID_CD_CHANGER, 0, CORE_CMD_CHANGER_OFF);
+  vemo::test::SendAppMsgFromFreshProcess(APP_ID_CD_CHANGER, 0, CORE_CMD_CHANGER_OFF);
   EXPECT_TRUE(discaro_->Wait(20s).has_value());
   EXPECT_TRUE(McuGot("$g-"));
 }
