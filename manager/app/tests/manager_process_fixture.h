@@ -3,6 +3,7 @@
 #pragma once
 
 #include <core/vemocore.h>
+#include <support/app_message.h>
 #include <support/fresh_process.h>
 #include <support/scoped_session.h>
 
