@@ -25,7 +25,6 @@
 #include <support/shot_measures.h>
 #include <support/skin_home.h>
 #include <support/skin_picture.h>
-#include <support/visible_dialog.h>
 #include <support/x_screen.h>
 #include "file_box_layout.h"
 
@@ -99,8 +98,8 @@ std::string ComparePart(const Shot& shot, const Picture& picture, const RECT& pa
 }
 
 // One box program under a private X server, in a private session holding the skin the build draws.
-// The window core binds a process to the first session it sees: ctest runs every test in a
-// process of its own.
+// The window core binds a process to the first session it sees, so this process never asks it
+// about the box: the X server tells when the box shows, and the box ends with its process.
 class FileBoxOnScreen : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -114,7 +113,6 @@ class FileBoxOnScreen : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (box_ && box_->Running() && dialog_) PostMessage(dialog_, WM_CLOSE, 0, 0);
     box_.reset();
     screen_.reset();
     server_.reset();
@@ -125,10 +123,17 @@ class FileBoxOnScreen : public ::testing::Test {
     box_ = std::make_unique<ChildProcess>(
         FILEBOXES_PROGRAM, std::vector<std::string>{"DISPLAY=" + server_->display(), "VEMO_DISPLAY=x11"}, args);
     ASSERT_TRUE(box_->Started());
-    const auto shown = vemo::test::WaitForWindow(*screen_, *box_, [] { return vemo::test::VisibleDialog(nullptr); });
-    dialog_ = shown.hwnd;
-    ASSERT_NE(shown.window, 0u) << "the box never reached the screen";
+    ASSERT_TRUE(vemo::test::WaitFor([&] { return box_->Running() && ShownWindow() != 0; }))
+        << "the box never reached the screen";
     ASSERT_TRUE(Settle()) << "the screen never settled";
+  }
+
+  // The box is the only program on this server: its window is the one that is mapped and viewable.
+  std::uint64_t ShownWindow() {
+    for (const std::uint64_t window : screen_->Stacking()) {
+      if (screen_->Viewable(window)) return window;
+    }
+    return 0;
   }
 
   // Takes the whole screen until two shots in a row agree.
@@ -147,7 +152,6 @@ class FileBoxOnScreen : public ::testing::Test {
   std::unique_ptr<vemo::test::Xvfb> server_;
   std::unique_ptr<XScreen> screen_;
   std::unique_ptr<ChildProcess> box_;
-  HWND dialog_ = nullptr;
   Shot shot_;
 };
 

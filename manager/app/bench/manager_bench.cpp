@@ -90,10 +90,15 @@ class Program {
     ::close(fds[1]);
     out_ = fds[0];
   }
+  // A program still running is asked to end as a user's session would end it, so that it clears its
+  // entry in Core's registry for the next benchmark; only one that ignores that is killed.
   ~Program() {
-    if (pid_ > 0 && !Wait(10s)) {
-      ::kill(pid_, SIGKILL);
-      Wait(10s);
+    if (pid_ > 0 && !Wait(0ms)) {
+      ::kill(pid_, SIGTERM);
+      if (!Wait(5s)) {
+        ::kill(pid_, SIGKILL);
+        Wait(5s);
+      }
     }
     if (out_ >= 0) ::close(out_);
   }
@@ -117,14 +122,14 @@ class Program {
   }
   bool Wait(std::chrono::milliseconds limit) {
     const auto end = Clock::now() + limit;
-    while (Clock::now() < end) {
+    for (;;) {
       if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
         pid_ = -1;
         return true;
       }
+      if (Clock::now() >= end) return false;
       std::this_thread::sleep_for(5ms);
     }
-    return false;
   }
 
  private:
@@ -144,10 +149,29 @@ void ReportPercentiles(benchmark::State& state, std::vector<double> samples, con
   state.counters[std::string("max_") + unit] = samples.back();
 }
 
+// The one session of the whole run. Core in this process binds to the first session it is used in and
+// keeps it, as every program of a session does; a session per benchmark would leave the later ones
+// telling an ended Manager to exit, or waiting for a program that registered in another session.
+BenchSession& Session() {
+  static BenchSession session;
+  return session;
+}
+
+// Waits until `done` holds; false when the limit passes first.
+template <typename Done>
+bool WaitUntil(Done done, std::chrono::milliseconds limit) {
+  const auto end = Clock::now() + limit;
+  while (!done()) {
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
+
 // Fork and exec to the first complete paint of the home screen; Manager is ended (code 2) outside the
 // timed part.
 void MeasureStart(benchmark::State& state) {
-  BenchSession session;
+  Session();
   std::vector<double> samples;
   for (auto _ : state) {
     const auto start = Clock::now();
@@ -160,7 +184,10 @@ void MeasureStart(benchmark::State& state) {
     state.SetIterationTime(took.count());
     samples.push_back(took.count() * 1000.0);
     CVemoCore::SendAppMsg(APP_ID_MANAGER, 0, CORE_CMD_EXIT);
-    manager.Wait(15s);
+    if (!manager.Wait(15s)) {
+      state.SkipWithError("Manager did not end on CORE_CMD_EXIT");
+      break;
+    }
   }
   ReportPercentiles(state, samples, "ms");
 }
@@ -198,20 +225,24 @@ BENCHMARK(BM_StartToHomePaintedOnX)->UseManualTime()->Unit(benchmark::kMilliseco
 // program: from the write to the time the program logs the command. With `browsing`, Manager's
 // browser is opened first (MP4, Cinevo not running) on a video folder of 20,000 files.
 void MeasureKeys(benchmark::State& state, bool browsing) {
-  BenchSession session;
+  BenchSession& session = Session();
   BenchSession::Set("VEMO_DISPLAY", "headless");
-  Program manager(MANAGER_PROGRAM, {});
-  if (!manager.WaitForLine(kHomePaintedLine, 30s)) {
-    state.SkipWithError("Manager did not paint its home screen");
+  const auto skip = [&state](const char* why) {
+    state.SkipWithError(why);
     for (auto _ : state) {
     }
-    return;
-  }
-  // The link opens 100 ms after the paint and asks for the version first.
-  while (session.Mcu().CountReceived("$R") == 0) std::this_thread::sleep_for(5ms);
-  const fs::path log = session.Base() / "stelmar.log";
+  };
+  // The link opens 100 ms after the paint and asks for the version first; an earlier Manager of the
+  // session has asked already.
+  const std::size_t versionsAsked = session.Mcu().CountReceived("$R");
+  Program manager(MANAGER_PROGRAM, {});
+  if (!manager.WaitForLine(kHomePaintedLine, 30s)) return skip("Manager did not paint its home screen");
+  if (!WaitUntil([&] { return session.Mcu().CountReceived("$R") > versionsAsked; }, 10s))
+    return skip("Manager never opened its MCU link");
+  const fs::path log = session.Base() / (browsing ? "stelmar-browsing.log" : "stelmar.log");
   Program stub(STUBAPP_PROGRAM, {"--id", "35", "--log", log.string()});
-  while (CVemoCore::GetAppMainWnd(35) == nullptr) std::this_thread::sleep_for(5ms);
+  if (!WaitUntil([] { return CVemoCore::GetAppMainWnd(35) != nullptr; }, 10s))
+    return skip("the program never registered its window");
 
   if (browsing) {
     const fs::path videos = session.Base() / "root" / "NAND Flash" / "Videos";

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <core/vemocore.h>
+#include <support/app_message.h>
+#include <support/fresh_process.h>
 #include <support/scoped_session.h>
 
 #include "manager/app/home_layout.h"
@@ -158,6 +160,10 @@ class ManagerProcessTest : public test::SessionTest {
   }
 
   fs::path Log(const std::string& name) const { return session_.Base() / name; }
+
+  // Window calls (finding controls, posting to them) go through a child process of their own: every
+  // case has a session of its own, and this process stays bound to the first one it used.
+  static bool InWindowProcess(const std::function<bool()>& steps) { return test::InFreshProcess(steps); }
 
   // Returns once the home screen is painted and the MCU link is open (its "R" has arrived), so that
   // keys sent from then on reach Manager.

@@ -13,9 +13,9 @@ namespace fs = std::filesystem;
 TEST_F(ManagerProcessTest, StartsRegistersAndAsksTheMcuForItsVersion) {
   auto manager = StartManager();
   EXPECT_EQ(mcu_.CountReceived("$R"), 1u);
-  EXPECT_EQ(CVemoCore::IsAppRunning(APP_ID_MANAGER), 1);
+  EXPECT_TRUE(InWindowProcess([] { return CVemoCore::IsAppRunning(APP_ID_MANAGER) == 1; }));
   EXPECT_NE(CVemoCore::GetAppMainWnd(APP_ID_MANAGER), nullptr);
-  EXPECT_EQ(CVemoCore::SendAppMsg(APP_ID_MANAGER, 0, CORE_CMD_EXIT), 1);
+  EXPECT_TRUE(InWindowProcess([] { return CVemoCore::SendAppMsg(APP_ID_MANAGER, 0, CORE_CMD_EXIT) == 1; }));
   EXPECT_EQ(manager->Wait(10s), 0);
   EXPECT_EQ(CVemoCore::GetAppStatus(APP_ID_MANAGER), APP_STATUS_NONE);
 }
@@ -40,7 +40,7 @@ TEST_F(ManagerProcessTest, ASecondManagerRaisesTheFirstAndEnds) {
   EXPECT_EQ(second.Wait(5s), 0);
   EXPECT_EQ(ReadAll(Log("second.log")).find(kHomePaintedLine), std::string::npos);
   EXPECT_TRUE(first->Running());
-  EXPECT_EQ(CVemoCore::IsAppRunning(APP_ID_MANAGER), 1);
+  EXPECT_TRUE(InWindowProcess([] { return CVemoCore::IsAppRunning(APP_ID_MANAGER) == 1; }));
 }
 
 // SIGTERM takes the exit of code 2: the programs Manager knows are ended with it.
@@ -66,13 +66,13 @@ TEST_F(ManagerProcessTest, AccOffSavesRadioAndTheNextStartRestoresIt) {
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(saved); }, 5s));
     EXPECT_EQ(ReadAll(saved), std::string("\x08\x00\x00\x00", 4));
     EXPECT_TRUE(radio.Wait(5s).has_value());
-    CVemoCore::SendAppMsg(APP_ID_MANAGER, 0, CORE_CMD_EXIT);
+    test::SendAppMsgFromFreshProcess(APP_ID_MANAGER, 0, CORE_CMD_EXIT);
     EXPECT_EQ(manager->Wait(10s), 0);
   }
   auto manager = StartManager("second.log");
   EXPECT_TRUE(WaitUntil(RadioRegistered, 8s)) << ReadAll(Log("second.log"));
   EXPECT_FALSE(fs::exists(session_.HostPath("NAND FLASH/Profile/AppStatus.dat")));
-  CVemoCore::SendAppMsg(APP_ID_MANAGER, 0, CORE_CMD_EXIT);
+  test::SendAppMsgFromFreshProcess(APP_ID_MANAGER, 0, CORE_CMD_EXIT);
   EXPECT_EQ(manager->Wait(10s), 0);
   EXPECT_FALSE(WaitUntil(RadioRegistered, 0ms));
 }

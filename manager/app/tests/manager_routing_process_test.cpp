@@ -63,14 +63,14 @@ TEST_F(ManagerRoutingTest, RadioRegionCodeGoesToTheMcuButRaisesTelephoneDuringAC
   auto manager = StartManager();
   auto telephone = StartStub(APP_ID_TELEPHONE);
 
-  CVemoCore::SendAppMsg(APP_ID_MANAGER, APP_ID_RADIO, kRegion);
+  test::SendAppMsgFromFreshProcess(APP_ID_MANAGER, APP_ID_RADIO, kRegion);
   EXPECT_TRUE(WaitUntil([&] { return mcu_.CountReceived("$O") == 1; }, 5s));
 
-  CVemoCore::SendAppMsg(APP_ID_MANAGER, 0, kCallBegins);
-  CVemoCore::SendAppMsg(APP_ID_MANAGER, APP_ID_RADIO, kRegion);
+  test::SendAppMsgFromFreshProcess(APP_ID_MANAGER, 0, kCallBegins);
+  test::SendAppMsgFromFreshProcess(APP_ID_MANAGER, APP_ID_RADIO, kRegion);
   EXPECT_TRUE(WaitUntil([&] { return StubGot(APP_ID_TELEPHONE, CORE_CMD_SHOW); }, 5s));
   const std::size_t lines = mcu_.Received().size();
-  CVemoCore::SendAppMsg(APP_ID_MANAGER, 0, CORE_CMD_PC);
+  test::SendAppMsgFromFreshProcess(APP_ID_MANAGER, 0, CORE_CMD_PC);
   EXPECT_TRUE(WaitUntil([&] { return mcu_.Received().size() > lines; }, 5s));
   EXPECT_EQ(mcu_.CountReceived("$O"), 1u);
 }
@@ -95,7 +95,7 @@ TEST_F(ManagerRoutingTest, CodeTwoAndTerminateEndEveryStub) {
     std::function<void(Child&)> end;
   };
   const std::array<Row, 2> rows{{
-      {"code 2", [](Child&) { CVemoCore::SendAppMsg(APP_ID_MANAGER, 0, CORE_CMD_EXIT); }},
+      {"code 2", [](Child&) { test::SendAppMsgFromFreshProcess(APP_ID_MANAGER, 0, CORE_CMD_EXIT); }},
       {"SIGTERM", [](Child& manager) { manager.Signal(SIGTERM); }},
   }};
   for (const Row& row : rows) {
@@ -148,7 +148,7 @@ TEST_F(ManagerRoutingTest, WithNoProgramInstalledEveryLauncherFailsAndManagerSti
       if (row.key != nullptr) {
         mcu_.SendKey(row.key);
       } else {
-        ::PostMessage(window, WM_COMMAND, row.button, 0);
+        EXPECT_TRUE(InWindowProcess([&] { return ::PostMessage(window, WM_COMMAND, row.button, 0) != FALSE; }));
       }
     };
     const std::string before = ReadAll(Log("manager.log"));

@@ -2,7 +2,9 @@
 // for Manager: it hands pictures over, sends codes and reads the registry.
 #include <core/core_cmd.h>
 #include <core/vemocore.h>
+#include <support/app_message.h>
 #include <support/child_process.h>
+#include <support/fresh_process.h>
 #include <support/scoped_session.h>
 #include <support/screen_wait.h>
 #include <win/window.h>
@@ -46,7 +48,8 @@ TEST_F(JotterelProcess, ReadsTheHandOverRunsOnceAndClearsItsStatusAtTheEnd) {
   ASSERT_TRUE(WaitFor([] { return Window() != nullptr; }, 30s));
   EXPECT_EQ(CVemoCore::GetAppStatus(APP_ID_PICTURE_VIEWER), APP_STATUS_RUNNING);
   EXPECT_TRUE(WaitFor([&] { return !fs::exists(HandOverFile()); }, 5s)) << "the hand-over file is deleted";
-  EXPECT_TRUE(WaitFor([] { return ::IsWindowVisible(Window()); }, 10s));
+  EXPECT_TRUE(
+      WaitFor([] { return vemo::test::InFreshProcess([] { return ::IsWindowVisible(Window()) != FALSE; }); }, 10s));
 
   // A second start only brings the first to the front and ends at once.
   auto second = Start("second.out");
@@ -55,8 +58,8 @@ TEST_F(JotterelProcess, ReadsTheHandOverRunsOnceAndClearsItsStatusAtTheEnd) {
   EXPECT_EQ(CVemoCore::GetAppStatus(APP_ID_PICTURE_VIEWER), APP_STATUS_RUNNING);
 
   // Codes it does not know change nothing; 2 ends it and its entry is cleared.
-  CVemoCore::SendAppMsg(APP_ID_PICTURE_VIEWER, 0, 94);
-  CVemoCore::SendAppMsg(APP_ID_PICTURE_VIEWER, 0, CORE_CMD_EXIT);
+  vemo::test::SendAppMsgFromFreshProcess(APP_ID_PICTURE_VIEWER, 0, 94);
+  vemo::test::SendAppMsgFromFreshProcess(APP_ID_PICTURE_VIEWER, 0, CORE_CMD_EXIT);
   EXPECT_EQ(viewer->WaitExit(30s), std::optional<int>(0));
   EXPECT_EQ(CVemoCore::GetAppStatus(APP_ID_PICTURE_VIEWER), 0u);
   EXPECT_EQ(Window(), nullptr);
@@ -67,9 +70,9 @@ TEST_F(JotterelProcess, ALaterHandOverIsReadOnCodeReady) {
   ASSERT_TRUE(WaitFor([] { return Window() != nullptr; }, 30s));
   session_.WriteFile("Pics/a.png", testing::SolidPicture(64, 48, testing::kRed));
   testing::HandOver(session_, L"\\Pics\\a.png");
-  CVemoCore::SendAppMsg(APP_ID_PICTURE_VIEWER, 0, CORE_CMD_PHOTO_READY);
+  vemo::test::SendAppMsgFromFreshProcess(APP_ID_PICTURE_VIEWER, 0, CORE_CMD_PHOTO_READY);
   EXPECT_TRUE(WaitFor([&] { return !fs::exists(HandOverFile()); }, 10s));
-  CVemoCore::SendAppMsg(APP_ID_PICTURE_VIEWER, 0, CORE_CMD_EXIT);
+  vemo::test::SendAppMsgFromFreshProcess(APP_ID_PICTURE_VIEWER, 0, CORE_CMD_EXIT);
   EXPECT_EQ(viewer->WaitExit(30s), std::optional<int>(0)) << Log("viewer.out");
 }
 

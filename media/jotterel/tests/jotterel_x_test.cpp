@@ -3,6 +3,7 @@
 #include <core/core_cmd.h>
 #include <core/vemocore.h>
 #include <support/child_process.h>
+#include <support/fresh_process.h>
 #include <support/scoped_session.h>
 #include <support/screen_wait.h>
 #include <support/skin_home.h>
@@ -49,7 +50,9 @@ class JotterelOnX : public ::testing::Test {
         std::vector<std::string>{}, (session_.Base() / "jotterel.out").string());
     window_ = test::WaitForWindow(*screen_, *viewer_, [] {
                 const HWND hwnd = CVemoCore::GetAppMainWnd(APP_ID_PICTURE_VIEWER);
-                return hwnd && ::IsWindowVisible(hwnd) ? hwnd : nullptr;
+                return hwnd && vemo::test::InFreshProcess([hwnd] { return ::IsWindowVisible(hwnd) != FALSE; })
+                           ? hwnd
+                           : nullptr;
               }).window;
     ASSERT_NE(window_, 0u) << (viewer_->Running() ? "" : "Jotterel ended before showing its screen");
   }

@@ -37,10 +37,10 @@ TEST_F(MediaThroughManager, APictureHandedOverStartsTheViewer) {
   session_.WriteFile("Pics/a.png", jotterel::testing::SolidPicture(64, 48, jotterel::testing::kRed));
   jotterel::testing::HandOver(session_, L"\\Pics\\a.png");
   auto manager = StartManager();
-  CVemoCore::SendAppMsg(APP_ID_MANAGER, 0, CORE_CMD_PHOTO_READY);
+  vemo::test::SendAppMsgFromFreshProcess(APP_ID_MANAGER, 0, CORE_CMD_PHOTO_READY);
   ASSERT_TRUE(WaitUntil([] { return Registered(APP_ID_PICTURE_VIEWER); }, 30s)) << ReadAll(Log("manager.log"));
   EXPECT_TRUE(WaitUntil([&] { return !fs::exists(session_.HostPath("NAND FLASH/Profile/Photo.path")); }, 10s));
-  CVemoCore::SendAppMsg(APP_ID_PICTURE_VIEWER, 0, CORE_CMD_EXIT);
+  vemo::test::SendAppMsgFromFreshProcess(APP_ID_PICTURE_VIEWER, 0, CORE_CMD_EXIT);
   EXPECT_TRUE(WaitUntil([] { return CVemoCore::GetAppStatus(APP_ID_PICTURE_VIEWER) == 0; }, 30s));
 }
 
@@ -53,10 +53,10 @@ TEST_F(MediaThroughManager, AnAudioListStartsTheAudioPlayer) {
   session_.WriteFile("NAND Flash/Audio/Last.list",
                      std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   auto manager = StartManager();
-  CVemoCore::SendAppMsg(APP_ID_MANAGER, 0, CORE_CMD_MP3);
+  vemo::test::SendAppMsgFromFreshProcess(APP_ID_MANAGER, 0, CORE_CMD_MP3);
   ASSERT_TRUE(WaitUntil([] { return CVemoCore::GetAppStatus(APP_ID_AUDIO_PLAYER) == 3; }, 30s))
       << ReadAll(Log("manager.log"));
-  CVemoCore::SendAppMsg(APP_ID_AUDIO_PLAYER, 0, CORE_CMD_EXIT);
+  vemo::test::SendAppMsgFromFreshProcess(APP_ID_AUDIO_PLAYER, 0, CORE_CMD_EXIT);
   EXPECT_TRUE(WaitUntil([] { return CVemoCore::GetAppStatus(APP_ID_AUDIO_PLAYER) == 0; }, 30s));
 }
 
@@ -73,11 +73,11 @@ TEST_F(MediaThroughManager, AVideoListStartsTheVideoPlayerFromItsSubFolder) {
   session_.WriteFile("NAND Flash/Video/Video.list",
                      std::string(reinterpret_cast<const char*>(list.data()), list.size()));
   auto manager = StartManager();
-  CVemoCore::SendAppMsg(APP_ID_MANAGER, 0, CORE_CMD_MP4);
+  vemo::test::SendAppMsgFromFreshProcess(APP_ID_MANAGER, 0, CORE_CMD_MP4);
   ASSERT_TRUE(WaitUntil([] { return CVemoCore::GetAppStatus(APP_ID_VIDEO_PLAYER) == 3; }, 30s))
       << ReadAll(Log("manager.log"));
   EXPECT_FALSE(fs::exists(session_.HostPath("NAND Flash/Video/Video.list")));
-  CVemoCore::SendAppMsg(APP_ID_VIDEO_PLAYER, 0, CORE_CMD_EXIT);
+  vemo::test::SendAppMsgFromFreshProcess(APP_ID_VIDEO_PLAYER, 0, CORE_CMD_EXIT);
   EXPECT_TRUE(WaitUntil([] { return CVemoCore::GetAppStatus(APP_ID_VIDEO_PLAYER) == 0; }, 30s));
 }
 

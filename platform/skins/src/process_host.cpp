@@ -15,12 +15,17 @@ namespace {
 // The store given to the library. Set as Core loads, before any program code runs, and read at
 // every call, so a process never holds on to a store that has been taken back.
 std::atomic<SkinStore*> g_givenStore{nullptr};
+// Counts the stores given, so that the library notices a new one even at the old one's address.
+std::atomic<unsigned> g_storesGiven{0};
 
 constexpr std::wstring_view kDefaultHomePath = L"\\Vemo";
 
 }  // namespace
 
-void UseSkinStore(SkinStore* store) { g_givenStore.store(store); }
+void UseSkinStore(SkinStore* store) {
+  g_givenStore.store(store);
+  g_storesGiven.fetch_add(1);
+}
 
 std::wstring LocalStore::HomePath() { return std::wstring(kDefaultHomePath); }
 
@@ -46,6 +51,8 @@ int ProcessHost::GetIntParam(const wchar_t* name, int defaultValue) { return Sto
 void ProcessHost::SetIntParam(const wchar_t* name, int value) { Store().SetIntParam(name, value); }
 
 void ProcessHost::BroadcastSkinChanged() { Store().BroadcastSkinChanged(); }
+
+unsigned ProcessHost::StoreGeneration() { return g_storesGiven.load(); }
 
 bool ProcessHost::ApplyTimeZone(const std::string& ianaId) { return GetSystemClock().SetTimeZone(ianaId); }
 

@@ -34,6 +34,7 @@ class ProcessHost final : public SkinHost {
   std::string HostTimeZone() override;
   int HostUtcOffsetMinutes() override;
   std::optional<int> UtcOffsetMinutes(std::string_view ianaId) override;
+  unsigned StoreGeneration() override;
 
  private:
   SkinStore& Store();

@@ -119,11 +119,22 @@ const StringTable* SkinLibrary::TableLocked(int language) {
 }
 
 void SkinLibrary::SyncLocked(Sync sync) {
+  // Another store may hold another selection under another home: nothing loaded from the one
+  // before is kept, bar the text tables that callers still hold.
+  if (const unsigned generation = host_.StoreGeneration(); generation != storeGeneration_) {
+    storeGeneration_ = generation;
+    ForgetLoadedLocked();
+  }
   const int language = host_.GetIntParam(kLanguageParam, VEMO_LANG_ENGLISH);
   language_ = language >= 0 && language < VEMO_LANG_COUNT ? language : VEMO_LANG_ENGLISH;
   const auto now = std::chrono::steady_clock::now();
   if (sync == Sync::TextsOnly && now - lastFullSync_ < std::chrono::seconds(1)) return;
   lastFullSync_ = now;
+  // The skin's files are indexed by their place on the host: another root holds other files.
+  if (auto root = VirtualRoot(); root != root_) {
+    root_ = std::move(root);
+    skin_ = LoadedSkin{};
+  }
   const int number = host_.GetIntParam(kSelectedSkinParam, 1);
   if (number != skin_.number) LoadSkinLocked(number);
   const int zone = host_.GetIntParam(kTimeZoneParam, kHostTimeZone);
@@ -134,6 +145,12 @@ void SkinLibrary::SyncLocked(Sync sync) {
     const bool listed = zone >= 0 && zone < static_cast<int>(zones.size());
     host_.ApplyTimeZone(listed ? std::string(zones[zone].ianaId) : std::string());
   }
+}
+
+void SkinLibrary::ForgetLoadedLocked() {
+  skin_ = LoadedSkin{};
+  zone_ = kZoneNotRead;
+  lastFullSync_ = {};
 }
 
 void SkinLibrary::Init() {

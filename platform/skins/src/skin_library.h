@@ -35,6 +35,9 @@ class SkinHost : public SkinStore {
   virtual int HostUtcOffsetMinutes() = 0;
   // A zone's offset from UTC now in minutes, or nothing for a zone the database does not know.
   virtual std::optional<int> UtcOffsetMinutes(std::string_view ianaId) = 0;
+  // Changes whenever another store is given: its selection and home folder may differ from what
+  // was loaded under the one before.
+  virtual unsigned StoreGeneration() { return 0; }
 };
 
 inline constexpr const wchar_t* kSelectedSkinParam = L"selected_skin";
@@ -72,6 +75,7 @@ class SkinLibrary {
   enum class Sync { All, TextsOnly };
   void SyncLocked(Sync sync = Sync::All);
   void LoadSkinLocked(int number);
+  void ForgetLoadedLocked();
   const StringTable* TableLocked(int language);
   std::optional<std::filesystem::path> SkinFolder(int number);
 
@@ -82,6 +86,8 @@ class SkinLibrary {
   int language_ = -1;
   int zone_ = kZoneNotRead;
   static constexpr int kZoneNotRead = -2;
+  unsigned storeGeneration_ = 0;
+  std::filesystem::path root_;
   std::chrono::steady_clock::time_point lastFullSync_{};
   // Tables are loaded once and kept for the life of the process: callers hold on to the texts.
   std::map<int, std::unique_ptr<const StringTable>> tables_;

@@ -5,7 +5,9 @@
 
 #include <core/vemocore.h>
 #include <skins/vemo_skins.h>
+#include <support/app_message.h>
 #include <support/child_process.h>
+#include <support/fresh_process.h>
 #include <support/scoped_session.h>
 #include <support/screen_wait.h>
 #include <support/shot_measures.h>
@@ -45,7 +47,7 @@ class SourceScreenTest : public ::testing::Test {
 
   void TearDown() override {
     if (program_ && program_->Running()) {
-      CVemoCore::SendAppMsg(appId_, 0, 2);
+      vemo::test::SendAppMsgFromFreshProcess(appId_, 0, 2);
       program_->WaitExit(10s);
     }
     program_.reset();
@@ -64,7 +66,8 @@ class SourceScreenTest : public ::testing::Test {
     std::uint64_t window = 0;
     ASSERT_TRUE(WaitFor([&] {
       const HWND hwnd = CVemoCore::GetAppMainWnd(appId);
-      if (hwnd && IsWindowVisible(hwnd)) window = screen_->WindowOf(hwnd);
+      if (hwnd && vemo::test::InFreshProcess([hwnd] { return IsWindowVisible(hwnd) != FALSE; }))
+        window = screen_->WindowOf(hwnd);
       return window != 0 || !program_->Running();
     }));
     ASSERT_NE(window, 0u) << "the program never showed its window";

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <mfc/dialog.h>
 #include <skins/vemo_skins.h>
+#include <support/app_message.h>
 #include <support/child_process.h>
+#include <support/fresh_process.h>
 #include <support/scoped_session.h>
 #include <support/screen_wait.h>
 #include <support/x_screen.h>
@@ -82,7 +84,7 @@ class ConfivaOnScreen : public ::testing::Test {
       PostMessage(keyboard, WM_CLOSE, 0, 0);
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    if (program_ && program_->Running()) CVemoCore::SendAppMsg(programId_, 0, CORE_CMD_EXIT);
+    if (program_ && program_->Running()) vemo::test::SendAppMsgFromFreshProcess(programId_, 0, CORE_CMD_EXIT);
     if (program_) program_->WaitExit(std::chrono::seconds(10));
     program_.reset();
     DestroyWindow(manager_);
@@ -299,7 +301,7 @@ TEST_F(ConfivaOnScreen, ValueModeStepsAndManagersValuesMoveTheBars) {
 
   // The MCU turned the bass down to 3: the bar follows.
   const Shot beforeValue = shot_;
-  CVemoCore::SendAppMsg(APP_ID_SETTINGS, 0x010314, CORE_CMD_AUDIO_VALUE);
+  vemo::test::SendAppMsgFromFreshProcess(APP_ID_SETTINGS, 0x010314, CORE_CMD_AUDIO_VALUE);
   ASSERT_TRUE(SettleAfterChange(beforeValue));
   const POINT fourth = segmentCentre(0, 3);
   const POINT third = segmentCentre(0, 2);
@@ -518,7 +520,7 @@ TEST_F(ConfivaOnScreen, TimeStepTappedStepsOnceAndHeldRepeats) {
 
 TEST_F(ConfivaOnScreen, TracewinFullAndStrip) {
   ASSERT_NO_FATAL_FAILURE(Start(TRACEWIN_PROGRAM, APP_ID_TRACE_VIEWER, /*startsHidden=*/true));
-  CVemoCore::SendAppMsg(APP_ID_TRACE_VIEWER, 0, CORE_CMD_SHOW);
+  vemo::test::SendAppMsgFromFreshProcess(APP_ID_TRACE_VIEWER, 0, CORE_CMD_SHOW);
   ASSERT_NO_FATAL_FAILURE(WaitFirstFrame());
   Save("tracewin_full.png");
   EXPECT_EQ(shot_.At(300, 300), static_cast<COLORREF>(0x94393A));

@@ -2,6 +2,8 @@
 // redraw its fields, slots and status text; its buttons reach the MCU as keywords ("$gp0" then "$k-"
 // for REPEAT, "$gd+" for DISC+); it switches the changer on at start unless its command line carries
 // a status word, and off at close. Shots are kept as artefacts.
+#include <support/app_message.h>
+#include <support/fresh_process.h>
 #include <support/x_screen.h>
 #include <support/xvfb.h>
 #include <win/window.h>
@@ -47,7 +49,7 @@ class DiscaroOnScreen : public manager::ManagerProcessTest {
   }
   void TearDown() override {
     if (discaro_ && discaro_->Running()) {
-      CVemoCore::SendAppMsg(APP_ID_CD_CHANGER, 0, CORE_CMD_EXIT);
+      vemo::test::SendAppMsgFromFreshProcess(APP_ID_CD_CHANGER, 0, CORE_CMD_EXIT);
       discaro_->Wait(10s);
     }
     discaro_.reset();
@@ -59,10 +61,13 @@ class DiscaroOnScreen : public manager::ManagerProcessTest {
 
   void StartDiscaro(std::vector<std::string> args = {}) {
     discaro_ = std::make_unique<manager::Child>(DISCARO_PROGRAM, std::move(args), Log("discaro.log"));
+    // The X server says whether the window shows: this process's window layer stays bound to the
+    // session of the program's first case.
     ASSERT_TRUE(manager::WaitUntil(
         [&] {
           const HWND w = CVemoCore::GetAppMainWnd(APP_ID_CD_CHANGER);
-          return w && IsWindowVisible(w) && screen_->WindowOf(w) != 0;
+          const std::uint64_t window = w ? screen_->WindowOf(w) : 0;
+          return window != 0 && screen_->Viewable(window).has_value();
         },
         30s));
   }
@@ -195,7 +200,7 @@ TEST_F(DiscaroOnScreen, AStatusWordOnTheCommandLineIsShownWithoutSwitchingOn) {
   EXPECT_TRUE(discaro_->Running());
 
   // Manager's own changer-off code ends it, and the changer is switched off.
-  CVemoCore::SendAppMsg(APP_ID_CD_CHANGER, 0, CORE_CMD_CHANGER_OFF);
+  vemo::test::SendAppMsgFromFreshProcess(APP_ID_CD_CHANGER, 0, CORE_CMD_CHANGER_OFF);
   EXPECT_TRUE(discaro_->Wait(20s).has_value());
   EXPECT_TRUE(McuGot("$g-"));
 }

@@ -129,7 +129,10 @@ TEST_F(DockelOnScreen, ARecordThatPlayedNothingIsGreyAndTheBrowserHidesByItsTime
   // The hide timer (30 s on the unit) is fired here by the test: the browser goes and the
   // notifications are asked for again.
   const std::size_t requests = dock_.CountRequests(0x0026);
-  ::PostMessage(Window(), WM_TIMER, kHideBrowserTimer, 0);
+  vemo::test::InFreshProcess([&] {
+    ::PostMessage(Window(), WM_TIMER, kHideBrowserTimer, 0);
+    return true;
+  });
   shot = SettleUntil([&](const Shot& s) { return !BrowserShown(s); }, "the browser hidden by its timer");
   EXPECT_TRUE(WaitFor([&] { return dock_.CountRequests(0x0026) > requests; }, 5s));
 }
@@ -155,7 +158,7 @@ TEST_F(DockelOnScreen, TheShuffleMenuSetsTheModeAndShowsItsIconAndPlayClosesTheB
   Tap(kTabs[3].rect.Centre());
   SettleUntil([&](const Shot& s) { return BrowserShown(s); }, "the browser");
   const auto state = dock_.Status().state;
-  CVemoCore::SendAppMsg(APP_ID_PLAYER_DOCK, 0, CORE_CMD_PLAY);
+  vemo::test::SendAppMsgFromFreshProcess(APP_ID_PLAYER_DOCK, 0, CORE_CMD_PLAY);
   ASSERT_TRUE(WaitFor([&] { return dock_.Status().state != state; }));
   SettleUntil([&](const Shot& s) { return !BrowserShown(s); }, "the browser closed by code 37");
 }
@@ -168,7 +171,7 @@ TEST_F(DockelOnScreen, ASecondStartRaisesTheFirstAndCloseLeavesTheMode) {
   EXPECT_TRUE(program_->Running());
   EXPECT_EQ(CVemoCore::GetAppMainWnd(APP_ID_PLAYER_DOCK) != nullptr, true);
 
-  CVemoCore::SendAppMsg(APP_ID_PLAYER_DOCK, 0, CORE_CMD_EXIT);
+  vemo::test::SendAppMsgFromFreshProcess(APP_ID_PLAYER_DOCK, 0, CORE_CMD_EXIT);
   ASSERT_TRUE(program_->WaitExit(20s).has_value());
   EXPECT_GE(dock_.CountModeRequests(2), 1u);
   EXPECT_EQ(CVemoCore::GetAppStatus(APP_ID_PLAYER_DOCK), 0u);

@@ -59,7 +59,10 @@ TEST_F(VantisOnScreen, PlaysInGreenAndBrowsesACategoryPageByPage) {
   EXPECT_FALSE(Near(shot.At(InList(380, 285).x, InList(380, 285).y), Info()));
 
   // The hide timer (10 s on the unit), fired by the test.
-  ::PostMessage(Window(), WM_TIMER, kHideBrowserTimer, 0);
+  vemo::test::InFreshProcess([&] {
+    ::PostMessage(Window(), WM_TIMER, kHideBrowserTimer, 0);
+    return true;
+  });
   SettleUntil([&](const Shot& s) { return !BrowserShown(s); }, "the browser hidden by its timer");
 }
 

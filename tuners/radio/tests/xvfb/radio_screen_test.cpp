@@ -6,7 +6,9 @@
 #include <mfc/dialog.h>
 #include <radio/radio_tuner.h>
 #include <skins/vemo_skins.h>
+#include <support/app_message.h>
 #include <support/child_process.h>
+#include <support/fresh_process.h>
 #include <support/scoped_session.h>
 #include <support/screen_wait.h>
 #include <support/shot_measures.h>
@@ -59,7 +61,7 @@ class RadioOnScreen : public ::testing::Test {
     fs::create_directories(fs::path(ARTIFACT_DIR));
   }
   void TearDown() override {
-    if (radio_ && radio_->Running() && window_) CVemoCore::SendAppMsg(APP_ID_RADIO, 0, CORE_CMD_EXIT);
+    if (radio_ && radio_->Running() && window_) vemo::test::SendAppMsgFromFreshProcess(APP_ID_RADIO, 0, CORE_CMD_EXIT);
     if (radio_) radio_->WaitExit(10s);
     radio_.reset();
     screen_.reset();
@@ -68,14 +70,23 @@ class RadioOnScreen : public ::testing::Test {
 
   void WritePresets() { radio_test::WriteThreeStations(session_.HostPath("NAND FLASH") / "Profile" / "Radio.ini"); }
 
+  // Posted from a fresh process: this one stays bound to the session of the program's first case.
+  void Post(UINT message, WPARAM wParam, LPARAM lParam) const {
+    const HWND window = window_;
+    EXPECT_TRUE(vemo::test::InFreshProcess([=] { return ::PostMessage(window, message, wParam, lParam) != FALSE; }));
+  }
+
   void Start() {
     radio_ = std::make_unique<ChildProcess>(
         RADIO_PROGRAM, std::vector<std::string>{"DISPLAY=" + server_->display(), "VEMO_DISPLAY=x11"});
     ASSERT_TRUE(radio_->Started());
-    const std::uint64_t x = vemo::test::WaitForWindow(*screen_, *radio_, [this] {
-                              window_ = CVemoCore::GetAppMainWnd(APP_ID_RADIO);
-                              return window_ && IsWindowVisible(window_) ? window_ : nullptr;
-                            }).window;
+    const std::uint64_t x =
+        vemo::test::WaitForWindow(*screen_, *radio_, [this] {
+          window_ = CVemoCore::GetAppMainWnd(APP_ID_RADIO);
+          const HWND shown = window_;
+          return shown && vemo::test::InFreshProcess([shown] { return IsWindowVisible(shown) != FALSE; }) ? shown
+                                                                                                          : nullptr;
+        }).window;
     ASSERT_NE(x, 0u) << (radio_->Running() ? "Radio never reached the screen"
                                            : "Radio ended before showing its window");
     // The presets are read 100 ms after the start.
@@ -138,9 +149,9 @@ TEST_F(RadioOnScreen, MainScreenShowsTheCurrentPresetTheBandAndTheDigits) {
 TEST_F(RadioOnScreen, ScanProgressFillsHalfTheBarHalfWayThroughTheBand) {
   WritePresets();
   ASSERT_NO_FATAL_FAILURE(Start());
-  ::PostMessage(window_, WM_COMMAND, radio::kIdScan, 0);
+  Post(WM_COMMAND, radio::kIdScan, 0);
   std::this_thread::sleep_for(800ms);  // the scan itself starts 500 ms after the band's start
-  ::PostMessage(window_, WM_SEEK_PROGRESS, 9775, 0);
+  Post(WM_SEEK_PROGRESS, 9775, 0);
   ASSERT_TRUE(SettleAfterChange());
   Save("radio_scan_progress.png");
   const COLORREF bar = RGB(0x28, 0x5A, 0xA0);
@@ -158,21 +169,21 @@ TEST_F(RadioOnScreen, SideDialogs) {
   ASSERT_NO_FATAL_FAILURE(Start());
 
   // The naming dialog in English: one row of buttons under the name.
-  ::PostMessage(window_, WM_COMMAND, radio::kMenuName, 0);
+  Post(WM_COMMAND, radio::kMenuName, 0);
   ASSERT_TRUE(SettleAfterChange());
   Save("radio_name_english.png");
   EXPECT_TRUE(screen_->Click(60 + 562 + 50, 140 + 115 + 22));  // OK: the name stays as it was
   ASSERT_TRUE(SettleAfterChange());
 
   // The region dialog, opened on region 0.
-  ::PostMessage(window_, WM_COMMAND, radio::kMenuRegion, 0);
+  Post(WM_COMMAND, radio::kMenuRegion, 0);
   ASSERT_TRUE(SettleAfterChange());
   Save("radio_region.png");
   EXPECT_TRUE(screen_->Click(70 + 480 + 75, 90 + 160 + 25));  // Cancel
   ASSERT_TRUE(SettleAfterChange());
 
   // The PTY picker, turned to its second page.
-  ::PostMessage(window_, WM_COMMAND, radio::kIdPty, 0);
+  Post(WM_COMMAND, radio::kIdPty, 0);
   ASSERT_TRUE(SettleAfterChange());
   Save("radio_pty_page0.png");
   EXPECT_TRUE(screen_->Click(50 + 150 + 60, 35 + 345 + 22));  // >>
@@ -187,7 +198,7 @@ TEST_F(RadioOnScreen, NamingDialogInChineseComposesFromItsLists) {
   ASSERT_TRUE(CVemoCore::SetParam(L"language", PARAM_INT, &chinese, sizeof chinese));
   WritePresets();
   ASSERT_NO_FATAL_FAILURE(Start());
-  ::PostMessage(window_, WM_COMMAND, radio::kMenuName, 0);
+  Post(WM_COMMAND, radio::kMenuName, 0);
   ASSERT_TRUE(SettleAfterChange());
   Save("radio_name_chinese.png");
   EXPECT_TRUE(screen_->Click(60 + 510 + 75, 45 + 115 + 22));  // Cancel

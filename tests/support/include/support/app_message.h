@@ -1,0 +1,17 @@
+// Core's commands to a program from a test program whose cases each have a session of their own:
+// sent from a fresh process, so that they reach the session of the case (see fresh_process.h).
+#pragma once
+
+#include <core/vemocore.h>
+#include <support/fresh_process.h>
+
+namespace vemo::test {
+
+inline void SendAppMsgFromFreshProcess(int appId, int lParam, unsigned long code) {
+  InFreshProcess([=] {
+    CVemoCore::SendAppMsg(appId, lParam, code);
+    return true;
+  });
+}
+
+}  // namespace vemo::test
