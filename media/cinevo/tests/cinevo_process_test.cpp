@@ -3,7 +3,7 @@
 // screen and the bar. The test stands for Manager.
 #include <core/core_cmd.h>
 #include <core/vemocore.h>
-#include <support/app_msg_from_child.h>
+#include <support/app_message.h>
 #include <support/child_process.h>
 #include <support/scoped_session.h>
 #include <support/screen_wait.h>
@@ -60,7 +60,7 @@ class CinevoProcess : public test::SessionTest {
   static unsigned long Status() { return CVemoCore::GetAppStatus(kAppId); }
   static HWND Window() { return CVemoCore::GetAppMainWnd(kAppId); }
   static void Send(unsigned long code) {
-    EXPECT_TRUE(test::SendAppMsgFromChild(kAppId, code)) << "code " << code << " was not posted";
+    EXPECT_TRUE(test::SendAppMsgFromFreshProcess(kAppId, 0, code)) << "code " << code << " was not posted";
   }
 };
 

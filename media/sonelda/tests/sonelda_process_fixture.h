@@ -6,7 +6,7 @@
 #include <core/vemocore.h>
 #include <media_engine/audio_engine.h>
 #include <media_engine/play_list_file.h>
-#include <support/app_msg_from_child.h>
+#include <support/app_message.h>
 #include <support/child_process.h>
 #include <support/scoped_session.h>
 #include <support/screen_wait.h>
@@ -76,7 +76,7 @@ class SoneldaProcess : public test::SessionTest {
   static HWND Window() { return CVemoCore::GetAppMainWnd(APP_ID_AUDIO_PLAYER); }
   static unsigned long Status() { return CVemoCore::GetAppStatus(APP_ID_AUDIO_PLAYER); }
   static void Send(unsigned long code) {
-    EXPECT_TRUE(test::SendAppMsgFromChild(APP_ID_AUDIO_PLAYER, code)) << "code " << code << " was not posted";
+    EXPECT_TRUE(test::SendAppMsgFromFreshProcess(APP_ID_AUDIO_PLAYER, 0, code)) << "code " << code << " was not posted";
   }
   static bool StatusBecomes(unsigned long status, std::chrono::milliseconds limit = 20s) {
     return WaitFor([status] { return Status() == status; }, limit);

@@ -7,11 +7,9 @@
 
 namespace vemo::test {
 
-inline void SendAppMsgFromFreshProcess(int appId, int lParam, unsigned long code) {
-  InFreshProcess([=] {
-    CVemoCore::SendAppMsg(appId, lParam, code);
-    return true;
-  });
+// True when the command could be posted (the program is registered).
+inline bool SendAppMsgFromFreshProcess(int appId, int lParam, unsigned long code) {
+  return InFreshProcess([=] { return CVemoCore::SendAppMsg(appId, lParam, code) != 0; });
 }
 
 }  // namespace vemo::test
