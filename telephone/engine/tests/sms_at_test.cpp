@@ -55,7 +55,12 @@ TEST_F(SmsSim, StoreSendAndSendFromMemory) {
   ASSERT_EQ(CSmsPdu::DecodeSubmitPdu(std::wstring(pdu.begin(), pdu.end()), sent), 1);
   EXPECT_EQ(sent.text, L"\u4F60\u597D");
   EXPECT_EQ(sent.number, L"10086");
-  // sentsms.dat holds the directly sent message only.
+  // sentsms.dat holds the directly sent message only, with the time it was sent at: the fake clock
+  // moves on with every pause of the exchanges, so it may have passed a second by now.
+  std::wstring sentAt;
+  for (int i = 0; i < phone_->GetSmsCount(SMS_LIST_SENT); ++i)
+    if (phone_->GetSms(i, SMS_LIST_SENT)->text == L"\u4F60\u597D") sentAt = phone_->GetSms(i, SMS_LIST_SENT)->time;
+  ASSERT_EQ(sentAt.substr(0, 17), L"2026-03-14 09:30:");
   std::ifstream in(host_.ProfileFile(L"sentsms.dat"), std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(
@@ -67,9 +72,9 @@ TEST_F(SmsSim, StoreSendAndSendFromMemory) {
                              "8\0"
                              "6\0",
                              14) +
-                 std::string("\xFF\xFE\xFF\x02\x60\x4F\x7D\x59", 8) + std::string("\xFF\xFE\xFF\x13", 4) + [] {
+                 std::string("\xFF\xFE\xFF\x02\x60\x4F\x7D\x59", 8) + std::string("\xFF\xFE\xFF\x13", 4) + [&] {
                    std::string t;
-                   for (char c : std::string("2026-03-14 09:30:00")) t += std::string(1, c) + '\0';
+                   for (wchar_t c : sentAt) t += std::string(1, static_cast<char>(c)) + '\0';
                    return t;
                  }());
 }
