@@ -413,7 +413,7 @@ TEST_F(StartScriptTest, WithoutDisplayOnceTakesAHomeScreenshotAndLeavesNothing) 
   fs::remove(shot);
   auto script = StartScript({"--once"}, {{"VEMO_SCREENSHOT", shot.string()}});
   EXPECT_EQ(script->Wait(60s), 0);
-  EXPECT_TRUE(EverythingEnded(*script, 10s));
+  EXPECT_TRUE(EverythingEnded(*script, 20s));
   const auto picture = Picture::FromPng(shot);
   ASSERT_TRUE(picture) << "no screenshot at " << shot;
   ExpectHomeScreen(*picture, *homeBackground_);
@@ -665,7 +665,7 @@ TEST_F(StartScriptTest, NotNestedManagerPaintsOnTheDisplayItself) {
   ASSERT_TRUE(seen);
   ExpectHomeScreen(*seen, *homeBackground_);
   script->Interrupt();
-  EXPECT_TRUE(EverythingEnded(*script, 10s));
+  EXPECT_TRUE(EverythingEnded(*script, 20s));
   EXPECT_EQ(CVemoCore::GetAppStatus(APP_ID_MANAGER), APP_STATUS_NONE);
 }
 

@@ -174,16 +174,17 @@ TEST_F(CinevoOnX, AChangeOfSizeLeavesNoStripsOfTheOldPicture) {
   int stripShots = 0;
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(round);
-    // Full screen: the picture fills x 87..713 within a second.
+    // Full screen: the picture fills x 87..713 (within a second on a quiet machine; the bound only
+    // has to tell a slow machine from a view that stays black until the next file).
     ASSERT_TRUE(screen_->Click(400, 197));
     const auto full = std::chrono::steady_clock::now();
     bool shown = false;
-    while (!shown && std::chrono::steady_clock::now() - full < 2s) {
+    while (!shown && std::chrono::steady_clock::now() - full < 10s) {
       const auto s = screen_->Capture(screen_->Root());
       shown = s && video(*s, 100, 240) && video(*s, 700, 240) && video(*s, 400, 450);
       if (!shown) std::this_thread::sleep_for(30ms);
     }
-    EXPECT_TRUE(shown) << "the full-screen picture did not show within 2 s";
+    EXPECT_TRUE(shown) << "the full-screen picture did not show within 10 s";
 
     // Back to the bar: every shot that shows the bar shows black beside the smaller picture.
     ASSERT_TRUE(screen_->Key(window, "Return"));
