@@ -403,8 +403,18 @@ TEST_F(TelephoneOnScreen, ToneMenuAndToneList) {
   ASSERT_TRUE(Tap(kLeftSoftKey));  // silent off again
   ASSERT_TRUE(Tap(Row(0)));
   ASSERT_TRUE(TapTo(kLeftSoftKey, "State_SETTING_TONE -> State_SETTING_TONE_LIST"));
-  ASSERT_TRUE(Tap(kDownKey));
-  ASSERT_TRUE(Tap(kDownKey));
+  // Each step down is seen before the next: the view drops a tap that reaches it less than 101 ms
+  // after the one before, which a loaded machine can make of two taps sent 150 ms apart.
+  for (int row = 1; row <= 2; ++row) {
+    ASSERT_TRUE(Tap(kDownKey));
+    EXPECT_TRUE(vemo::test::WaitFor(
+        [&] {
+          const auto shot = Capture();
+          return shot && shot->At(kViewX + 6, kViewY + 52 + row * 52 + 3) == kSelectedFill;
+        },
+        10s))
+        << "tone " << row << " selected";
+  }
   auto list = CaptureKept("telephone_tones_list.png");
   ASSERT_TRUE(list);
   EXPECT_EQ(list->At(kViewX + 6, kViewY + 52 + 2 * 52 + 3), kSelectedFill) << "third tone selected";
