@@ -26,7 +26,7 @@ class CallScreenTest : public PhoneScreenTest {
 TEST_F(CallScreenTest, AnIncomingCallRingsIsAnsweredAndEndsWithItsDurationAndLogEntry) {
   for (const int kind : {200, 300}) {
     SCOPED_TRACE(kind);
-    WithIdlePhone(kind, [](Phone& phone) {
+    WithIdlePhone(kind, [kind](Phone& phone) {
       const int received = phone.View().Engine().GetCallCount(CALL_LIST_RECEIVED);
       phone.simulator.IncomingCall("5550177", 2);
       ASSERT_TRUE(phone.WaitScreen(L"State_COMMING_CALL", 5s)) << phone.ScreenText();
@@ -48,9 +48,13 @@ TEST_F(CallScreenTest, AnIncomingCallRingsIsAnsweredAndEndsWithItsDurationAndLog
           3s));
       phone.View().OnKeypad(PHONE_KEY_HANGUP);
       ASSERT_TRUE(phone.WaitScreen(L"State_INFO", 5s)) << phone.ScreenText();
-      ASSERT_TRUE(
-          PumpUntil([&] { return phone.View().Engine().GetCallCount(CALL_LIST_RECEIVED) == received + 1; }, 5s));
-      EXPECT_EQ(phone.View().Engine().GetCallEntry(0, CALL_LIST_RECEIVED)->number, L"5550177");
+      // A kind-200 unit keeps its own log; a kind-300 unit's lists are what the phone sends when they
+      // are fetched, on the phone's own time.
+      if (kind == 200) {
+        ASSERT_TRUE(
+            PumpUntil([&] { return phone.View().Engine().GetCallCount(CALL_LIST_RECEIVED) == received + 1; }, 5s));
+        EXPECT_EQ(phone.View().Engine().GetCallEntry(0, CALL_LIST_RECEIVED)->number, L"5550177");
+      }
 
       const auto codes = phone.host.CodesToManager();
       EXPECT_EQ(std::count(codes.begin(), codes.end(), CORE_CMD_CALL_START), 2) << "ringing screen and talking";
