@@ -17,12 +17,12 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "layout.h"
 #include "mcusim/mcu_simulator.h"
 #include "mcusim/tuner_simulator.h"
+#include "stored_stations.h"
 
 namespace {
 
@@ -31,15 +31,6 @@ using namespace std::chrono_literals;
 using vemo::test::ChildProcess;
 using vemo::test::CountNear;
 using vemo::test::Shot;
-
-class QuietHost : public IRadioHost {
- public:
-  void SendCommand(DWORD) override {}
-  void Notify(UINT, WPARAM) override {}
-  int GetIntParam(const wchar_t*, int defaultValue) override { return defaultValue; }
-  void SaveIntParam(const wchar_t*, int) override {}
-  void Wait(DWORD) override {}
-};
 
 constexpr RECT kMessageLine{radio::kMessageBox.left, radio::kMessageBox.top, radio::kMessageBox.right,
                             radio::kMessageBox.bottom};
@@ -75,22 +66,7 @@ class RadioRdsOnScreen : public ::testing::Test {
 
   // Radio.ini with the three presets, tuned to `freq`, with `current` the current FM1 slot (-1: none).
   void WritePresets(int freq, int current) {
-    QuietHost host;
-    CRadioTuner tuner(host);
-    const wchar_t* names[] = {L"NEWS 24", L"POP FM", L"CLASSIC"};
-    const int freqs[] = {8850, 9000, 9370};
-    for (int i = 0; i < 3; ++i) {
-      RADIO_PRESET& r = tuner.Bank(BAND_FM1)[i];
-      r.freq = freqs[i];
-      r.name = names[i];
-      r.valid = 1;
-    }
-    tuner.SetBankIndex(current);
-    tuner.Tune(freq);
-    const fs::path ini = session_.HostPath("NAND FLASH") / "Profile" / "Radio.ini";
-    fs::create_directories(ini.parent_path());
-    const auto bytes = tuner.Serialize();
-    std::ofstream(ini, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    radio_test::WriteThreeStations(session_.HostPath("NAND FLASH") / "Profile" / "Radio.ini", current, freq);
   }
 
   // Manager with the simulated MCU tuned to `freq`; its RADIO key shows Radio.

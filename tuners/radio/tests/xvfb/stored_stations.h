@@ -22,9 +22,9 @@ class QuietHost : public IRadioHost {
   void Wait(DWORD) override {}
 };
 
-// FM1 with three named stations (88.50 "NEWS 24", 90.00 "POP FM", 93.70 "CLASSIC"), the second one
-// current and tuned; region 0.
-inline void WriteThreeStations(const std::filesystem::path& ini) {
+// FM1 with three named stations (88.50 "NEWS 24", 90.00 "POP FM", 93.70 "CLASSIC"), tuned to
+// `freq` with slot `current` current (-1: none); by default the second one; region 0.
+inline void WriteThreeStations(const std::filesystem::path& ini, int current = 1, int freq = 9000) {
   QuietHost host;
   CRadioTuner tuner(host);
   const wchar_t* names[] = {L"NEWS 24", L"POP FM", L"CLASSIC"};
@@ -35,8 +35,8 @@ inline void WriteThreeStations(const std::filesystem::path& ini) {
     r.name = names[i];
     r.valid = 1;
   }
-  tuner.SetBankIndex(1);
-  tuner.Tune(9000);
+  tuner.SetBankIndex(current);
+  tuner.Tune(freq);
   std::filesystem::create_directories(ini.parent_path());
   const auto bytes = tuner.Serialize();
   std::ofstream(ini, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
