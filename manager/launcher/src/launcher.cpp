@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace vemo::manager {
 namespace {
@@ -350,7 +351,34 @@ void CLauncher::EndApp(int id) {
 }
 
 void CLauncher::EndAllApps() {
-  for (int id = 1; id < CProgramTable::kCount; ++id) parts_.core.EndApp(id);
+  auto& core = parts_.core;
+  for (int id = 1; id < CProgramTable::kCount; ++id) core.EndApp(id);
+  // EndApp reaches a program through its window; one started without waiting (the phone at boot) may not
+  // have one yet, and would outlive Manager.
+  std::vector<int> starting;
+  for (int id = 1; id < CProgramTable::kCount; ++id) {
+    if (programs_.Entry(id)->watch == 0 && !core.HasMainWindow(id) && !core.HasProcessEnded(id)) {
+      starting.push_back(id);
+    }
+  }
+  const std::uint32_t start = parts_.system.TickMs();
+  while (!starting.empty()) {
+    std::erase_if(starting, [&](int id) {
+      if (core.HasProcessEnded(id)) return true;
+      if (!core.HasMainWindow(id)) return false;
+      core.EndApp(id);
+      return true;
+    });
+    if (starting.empty()) break;
+    if (static_cast<int>(parts_.system.TickMs() - start) > kEndRegisterWaitMs) {
+      for (const int id : starting) {
+        parts_.system.Log("launcher: app " + std::to_string(id) + " never registered; it is ended");
+        core.TerminateApp(id);
+      }
+      break;
+    }
+    parts_.system.Sleep(kEndCheckMs);
+  }
 }
 
 }  // namespace vemo::manager

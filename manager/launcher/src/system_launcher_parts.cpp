@@ -2,6 +2,7 @@
 
 #include <base/unique_fd.h>
 #include <core/vemocore.h>
+#include <ipc/process.h>
 #include <ipc/session.h>
 #include <ipc/sync.h>
 #include <win/queue.h>
@@ -45,6 +46,10 @@ DWORD CVemoCoreLauncher::GetAppProcessID(int id) { return CVemoCore::GetAppProce
 bool CVemoCoreLauncher::HasProcessEnded(int id) {
   HANDLE process = CVemoCore::GetAppProcessHandle(id);
   return process == nullptr || WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+}
+
+void CVemoCoreLauncher::TerminateApp(int id) {
+  if (HANDLE process = CVemoCore::GetAppProcessHandle(id)) TerminateProcess(process, 0);
 }
 
 HWND CSystemLauncher::FindWindow(const wchar_t* className, const wchar_t* title) {

@@ -34,6 +34,7 @@ class FakeLauncherCore : public ILauncherCore {
   std::map<std::wstring, Behaviour> installed;  // paths that start, and how they behave
   std::map<int, DWORD> pids;
   std::set<int> ended;
+  std::set<int> alive;  // processes this fake started that still run
   // Called for each HasMainWindow check: lets a program register after a number of checks.
   std::function<void(int id)> onCheck;
 
@@ -52,6 +53,8 @@ class FakeLauncherCore : public ILauncherCore {
   void EndApp(int id) override {
     log_.push_back("end " + std::to_string(id));
     running.erase(id);
+    // Only a registered program has a window to take the code; it ends on it.
+    if (registered.erase(id) != 0 && alive.erase(id) != 0) ended.insert(id);
   }
   bool PostToAppWindow(int, UINT, WPARAM, LPARAM) override { return true; }
 
@@ -62,6 +65,7 @@ class FakeLauncherCore : public ILauncherCore {
     const auto it = installed.find(std::wstring(path));
     if (it == installed.end()) return 0;
     ended.erase(id);
+    if (it->second != Behaviour::ExitsAtOnce) alive.insert(id);
     switch (it->second) {
       case Behaviour::Registers:
         running.insert(id);
@@ -77,7 +81,11 @@ class FakeLauncherCore : public ILauncherCore {
     return registered.contains(id);
   }
   DWORD GetAppProcessID(int id) override { return pids.contains(id) ? pids[id] : 0; }
-  bool HasProcessEnded(int id) override { return ended.contains(id); }
+  bool HasProcessEnded(int id) override { return !alive.contains(id); }
+  void TerminateApp(int id) override {
+    log_.push_back("terminate " + std::to_string(id));
+    if (alive.erase(id) != 0) ended.insert(id);
+  }
 
  private:
   Log& log_;

@@ -140,6 +140,37 @@ TEST_F(LauncherTest, WaitForAProgramThatNeverRegistersIsBounded) {
   EXPECT_THAT(rig_.Take(), ElementsAre("runapp 12 \\Vemo\\Telephone.exe 0", "sleep 200"));
 }
 
+// The end of Manager reaches a program that was started without waiting (the phone at boot) and has
+// no window yet: it gets the code once it registers, or is ended when it never does.
+TEST_F(LauncherTest, EndReachesAProgramStillStarting) {
+  struct Row {
+    const char* name;
+    int registersAfterChecks;  // 0: never
+    std::vector<std::string> tail;
+  } const rows[] = {
+      {"registers", 3, {"end 12"}},
+      {"never registers", 0, {"log launcher: app 12 never registered; it is ended", "terminate 12"}},
+  };
+  for (const auto& row : rows) {
+    ManagerRig rig(InstalledTable());
+    rig.core.installed[L"\\Vemo\\Telephone.exe"] = Behaviour::NeverRegisters;
+    ASSERT_EQ(rig.launcher->RunApplication(APP_ID_TELEPHONE, std::nullopt, 0), 1);
+    int checks = 0;
+    rig.core.onCheck = [&](int id) {
+      if (id == APP_ID_TELEPHONE && row.registersAfterChecks != 0 && ++checks == row.registersAfterChecks + 1) {
+        rig.core.registered.insert(id);
+      }
+    };
+    rig.Take();
+    rig.launcher->EndAllApps();
+    auto log = rig.Take();
+    std::erase(log, std::string("sleep 20"));
+    log.erase(log.begin(), log.begin() + 35);  // "end 1" .. "end 35"
+    EXPECT_EQ(log, row.tail) << row.name;
+    EXPECT_TRUE(rig.core.HasProcessEnded(APP_ID_TELEPHONE)) << row.name;
+  }
+}
+
 TEST_F(LauncherTest, WatchedProgramFailureShowsItsPath) {
   EXPECT_EQ(launcher().RunApplication(18), 0);
   EXPECT_FALSE(launcher().Busy());

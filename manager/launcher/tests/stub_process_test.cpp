@@ -104,6 +104,20 @@ TEST_F(StubProcessTest, BusyStubSetsTheBusyBit) {
   });
 }
 
+// The phone as Manager starts it at boot, without waiting: ended with Manager even when Manager ends
+// before the phone has registered.
+TEST_F(StubProcessTest, EndAllReachesAProgramThatRegistersLate) {
+  Install("Telephone");
+  InChild([&] {
+    RealRig rig;
+    ASSERT_EQ(rig.launcher.RunApplication(APP_ID_TELEPHONE, LogOption() + L" --register-after 300", 0), 1);
+    ASSERT_FALSE(rig.core.HasMainWindow(APP_ID_TELEPHONE));
+    rig.launcher.EndAllApps();
+    EXPECT_TRUE(WaitForExit(APP_ID_TELEPHONE, kPatientMs));
+    EXPECT_TRUE(WaitForText(LogPath(), " 2 99\n")) << ReadAll(LogPath());
+  });
+}
+
 TEST_F(StubProcessTest, MissingProgramsFailAtOnce) {
   InChild([&] {
     RealRig rig;

@@ -1,12 +1,14 @@
 // vemo-stubapp: a program of the system that does nothing but follow Core's start protocol.
 //
-//   vemo-stubapp [--id N] [--log FILE] [--busy] [--no-register] [--exit-at-once] [program arguments]
+//   vemo-stubapp [--id N] [--log FILE] [--busy] [--no-register] [--exit-at-once]
+//                [--register-after MS] [program arguments]
 //
 // The app id is N, or the one the program's file name stands for ("Radio" is 6, "Player/Cinevo" 17),
 // so a copy or link named like a program stands in for it. The stub raises a running instance and
 // ends (exit 3); otherwise it marks itself running (busy as well with --busy), registers its main
-// window (not with --no-register), writes one line per command it receives ("<monotonic µs> <code>
-// <lParam>", to FILE or stdout) and ends on CORE_CMD_EXIT, SIGTERM or SIGINT, clearing its entry.
+// window (not with --no-register; MS late with --register-after), writes one line per command it
+// receives ("<monotonic µs> <code> <lParam>", to FILE or stdout) and ends on CORE_CMD_EXIT, SIGTERM
+// or SIGINT, clearing its entry.
 // --exit-at-once ends at once without touching the registry, as a program that fails on start.
 // Without --log, a folder in VEMO_STUB_LOG_DIR gets the lines in "app<id>.log", so that each of the
 // stubs Manager starts keeps its own.
@@ -75,7 +77,11 @@ int RunUnregistered() {
   return 0;
 }
 
-int RunRegistered(int id, CommandLog& log) {
+int RunRegistered(int id, int registerAfterMs, CommandLog& log) {
+  const auto late = std::chrono::steady_clock::now() + std::chrono::milliseconds(registerAfterMs);
+  while (!g_stop.load() && std::chrono::steady_clock::now() < late) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   WNDCLASS wc{};
   wc.lpfnWndProc = StubWndProc;
   wc.lpszClassName = L"VemoStubApp";
@@ -128,7 +134,7 @@ int main(int argc, char** argv) {
     return 3;
   }
   CVemoCore::SetAppStatus(id, APP_STATUS_RUNNING | (options->busy ? APP_STATUS_BUSY : 0));
-  const int result = options->noRegister ? RunUnregistered() : RunRegistered(id, log);
+  const int result = options->noRegister ? RunUnregistered() : RunRegistered(id, options->registerAfterMs, log);
   CVemoCore::SetAppStatus(id, APP_STATUS_NONE);
   return result;
 }

@@ -6,6 +6,17 @@
 #include <charconv>
 
 namespace vemo::stubapp {
+namespace {
+
+// The whole text as a number in [low, high].
+std::optional<int> NumberIn(const std::string& text, int low, int high) {
+  int value = 0;
+  const auto [end, result] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result != std::errc{} || end != text.data() + text.size() || value < low || value > high) return std::nullopt;
+  return value;
+}
+
+}  // namespace
 
 std::optional<StubOptions> ParseStubOptions(const std::vector<std::string>& args, std::string& error) {
   StubOptions options;
@@ -18,19 +29,27 @@ std::optional<StubOptions> ParseStubOptions(const std::vector<std::string>& args
       options.noRegister = true;
     } else if (arg == "--exit-at-once") {
       options.exitAtOnce = true;
-    } else if ((arg == "--id" || arg == "--log") && i + 1 < args.size()) {
+    } else if ((arg == "--id" || arg == "--log" || arg == "--register-after") && i + 1 < args.size()) {
       const std::string& value = args[++i];
       if (arg == "--log") {
         options.logPath = value;
         continue;
       }
-      int id = -1;
-      const auto [end, result] = std::from_chars(value.data(), value.data() + value.size(), id);
-      if (result != std::errc{} || end != value.data() + value.size() || id < 0 || id > 39) {
+      if (arg == "--register-after") {
+        const auto ms = NumberIn(value, 0, 60000);
+        if (!ms) {
+          error = "--register-after needs 0..60000 ms";
+          return std::nullopt;
+        }
+        options.registerAfterMs = *ms;
+        continue;
+      }
+      const auto id = NumberIn(value, 0, 39);
+      if (!id) {
         error = "--id needs an app id 0..39";
         return std::nullopt;
       }
-      options.id = id;
+      options.id = *id;
       idGiven = true;
     } else {
       // Programs started by Manager may get a command line of their own; it is not ours to judge.

@@ -13,6 +13,7 @@ struct StubOptions {
   bool busy = false;
   bool noRegister = false;
   bool exitAtOnce = false;
+  int registerAfterMs = 0;  // a program slow to start: the window comes this late
 };
 
 // The options of argv[1..]; the id comes from --id or else from the program's file name. nullopt

@@ -23,6 +23,9 @@ class CLauncher : public ILauncherActions {
   static constexpr UINT kNaviVoiceEndMs = 2000;
   static constexpr int kRegisterCheckMs = 200;
   static constexpr int kDefaultWaitMs = 2000;
+  // How long the end waits for a program started moments before (the phone at boot) to register.
+  static constexpr int kEndRegisterWaitMs = 2000;
+  static constexpr int kEndCheckMs = 20;
   static constexpr int kCloseNaviChecks = 50;
   static constexpr UINT kCloseNaviCheckMs = 100;
   static constexpr DWORD kWaveNaviProcessCode = 0x1D000C;
@@ -67,7 +70,8 @@ class CLauncher : public ILauncherActions {
 
   // EndApp for ids inside the program table only.
   void EndApp(int id);
-  // EndApp of 1..35 in ascending order, when Manager's window goes.
+  // EndApp of 1..35 in ascending order, when Manager's window goes. A program of its own that is still
+  // starting gets the code once it registers; one that does not within kEndRegisterWaitMs is ended.
   void EndAllApps();
 
   bool Busy() const { return busy_; }

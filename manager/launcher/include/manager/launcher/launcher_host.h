@@ -26,6 +26,8 @@ class ILauncherCore : public mcu::ICoreFacade {
   virtual DWORD GetAppProcessID(int id) = 0;
   // The process of the id's last start has ended (true as well when this process holds none).
   virtual bool HasProcessEnded(int id) = 0;
+  // Ends the process of the id's last start at once (nothing when this process holds none).
+  virtual void TerminateApp(int id) = 0;
 };
 
 // The pages File's browser can open on.

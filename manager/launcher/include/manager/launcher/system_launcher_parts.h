@@ -21,6 +21,7 @@ class CVemoCoreLauncher : public ILauncherCore {
   bool HasMainWindow(int id) override;
   DWORD GetAppProcessID(int id) override;
   bool HasProcessEnded(int id) override;
+  void TerminateApp(int id) override;
 };
 
 // The platform's windows and clock. "WAV1:" has no driver on this system: each control call is
