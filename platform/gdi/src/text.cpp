@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,10 @@ std::size_t utf8Offset(std::wstring_view text, std::size_t index) { return toUtf
 void setText(PangoLayout* layout, const ResolvedFont& font, const PreparedText& text) {
   const std::string utf8 = toUtf8(text.text);
   pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
-  if (text.underlined.empty() && !font.underline && !font.strikeOut) return;
+  if (text.underlined.empty() && !font.underline && !font.strikeOut) {
+    pango_layout_set_attributes(layout, nullptr);  // none left from a text set before
+    return;
+  }
   PangoAttrList* attrs = pango_attr_list_new();
   if (font.underline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
   if (font.strikeOut) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
@@ -149,6 +153,103 @@ PreparedText shortenPath(PangoLayout* layout, const ResolvedFont& font, Prepared
   return candidate(lo);
 }
 
+// A text cut to fit its width ends in U+2026 wherever it is cut. Pango's own ellipsis would be a
+// midline mark (or three full stops in a face without one) when the cut falls in Chinese text, so
+// one screen would end its Latin and its Chinese titles differently.
+PreparedText endEllipsis(PangoLayout* layout, const ResolvedFont& font, PreparedText text, int width) {
+  setText(layout, font, text);
+  if (layoutWidth(layout, font) <= width) return text;
+  // Cuts fall between clusters only (a letter keeps its marks).
+  int count = 0;
+  const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout, &count);
+  std::vector<std::size_t> cuts;
+  for (int i = 0; i < count && static_cast<std::size_t>(i) <= text.text.size(); ++i) {
+    if (attrs[i].is_cursor_position) cuts.push_back(static_cast<std::size_t>(i));
+  }
+  if (cuts.empty()) cuts.push_back(0);
+  auto candidate = [&](std::size_t keep) {
+    PreparedText cut;
+    cut.text = text.text.substr(0, keep);
+    while (!cut.text.empty() && std::iswspace(cut.text.back())) cut.text.pop_back();
+    for (const std::size_t index : text.underlined) {
+      if (index < cut.text.size()) cut.underlined.push_back(index);
+    }
+    cut.text += kEllipsis;
+    return cut;
+  };
+  std::size_t lo = 0, hi = cuts.size() - 1;
+  while (lo < hi) {  // the longest front that still fits with the mark
+    const std::size_t mid = (lo + hi + 1) / 2;
+    setText(layout, font, candidate(cuts[mid]));
+    if (layoutWidth(layout, font) <= width) {
+      lo = mid;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  return candidate(cuts[lo]);
+}
+
+// Each line of a text that keeps its line breaks cut on its own.
+PreparedText endEllipsisEachLine(PangoLayout* layout, const ResolvedFont& font, PreparedText text, int width) {
+  PreparedText out;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t end = std::min(text.text.find(L'\n', from), text.text.size());
+    PreparedText line;
+    line.text = text.text.substr(from, end - from);
+    for (const std::size_t index : text.underlined) {
+      if (index >= from && index < end) line.underlined.push_back(index - from);
+    }
+    line = endEllipsis(layout, font, std::move(line), width);
+    for (const std::size_t index : line.underlined) out.underlined.push_back(out.text.size() + index);
+    out.text += line.text;
+    if (end == text.text.size()) break;
+    out.text += L'\n';
+    from = end + 1;
+  }
+  return out;
+}
+
+// A wrapped text with more lines than fit: the lines that fit, each ending where the wrap ended it,
+// the last one cut with the mark as a single line is.
+PreparedText endEllipsisWrapped(PangoLayout* layout, const ResolvedFont& font, PreparedText text, int width,
+                                int maxLines) {
+  setText(layout, font, text);
+  if (pango_layout_get_line_count(layout) <= maxLines) return text;
+  const std::string utf8 = toUtf8(text.text);
+  auto charIndex = [&](int byteIndex) {
+    return static_cast<std::size_t>(g_utf8_pointer_to_offset(utf8.data(), utf8.data() + byteIndex));
+  };
+  PreparedText kept;
+  for (int i = 0; i + 1 < maxLines; ++i) {
+    const PangoLayoutLine* line = pango_layout_get_line_readonly(layout, i);
+    const std::size_t from = charIndex(line->start_index);
+    std::size_t to = charIndex(line->start_index + line->length);
+    while (to > from && (text.text[to - 1] == L'\n' || text.text[to - 1] == L'\r')) --to;
+    for (const std::size_t index : text.underlined) {
+      if (index >= from && index < to) kept.underlined.push_back(kept.text.size() + index - from);
+    }
+    kept.text += text.text.substr(from, to - from);
+    kept.text += L'\n';
+  }
+  const std::size_t lastFrom = charIndex(pango_layout_get_line_readonly(layout, maxLines - 1)->start_index);
+  PreparedText rest;
+  rest.text = text.text.substr(lastFrom);
+  std::replace(rest.text.begin(), rest.text.end(), L'\n', L' ');
+  std::replace(rest.text.begin(), rest.text.end(), L'\r', L' ');
+  for (const std::size_t index : text.underlined) {
+    if (index >= lastFrom) rest.underlined.push_back(index - lastFrom);
+  }
+  // The last line is measured on its own, unwrapped.
+  pango_layout_set_width(layout, -1);
+  const PreparedText last = endEllipsis(layout, font, std::move(rest), width);
+  pango_layout_set_width(layout, std::max(1, static_cast<int>(width / font.scaleX)) * PANGO_SCALE);
+  for (const std::size_t index : last.underlined) kept.underlined.push_back(kept.text.size() + index);
+  kept.text += last.text;
+  return kept;
+}
+
 int drawText(DeviceContext& dc, std::wstring_view input, RECT& rect, UINT format) {
   TextEngine& engine = TextEngine::forThisThread();
   const ResolvedFont& font = engine.resolve(dc.state.font->logFont);
@@ -172,14 +273,14 @@ int drawText(DeviceContext& dc, std::wstring_view input, RECT& rect, UINT format
     // A measurement still gets the whole text's size.
     if ((format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) && !(format & DT_CALCRECT)) {
       const int lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
-      pango_layout_set_height(layout, -std::max(1, rectHeight / std::max(1, lineHeight)));
-      pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+      const int maxLines = std::max(1, rectHeight / std::max(1, lineHeight));
+      text = endEllipsisWrapped(layout, font, std::move(text), rectWidth, maxLines);
     }
   } else if (format & DT_PATH_ELLIPSIS) {
     text = shortenPath(layout, font, std::move(text), rectWidth);
   } else if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) {
-    pango_layout_set_width(layout, wrapWidth);
-    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+    text = single ? endEllipsis(layout, font, std::move(text), rectWidth)
+                  : endEllipsisEachLine(layout, font, std::move(text), rectWidth);
   }
   setText(layout, font, text);
 

@@ -307,6 +307,40 @@ TEST(TextOut, AlignmentFlagsMoveTheReferencePoint) {
 
 }  // namespace
 
+// The ink of a band of rows, column by column from the right end of [left, right): each run of
+// inked columns with the rows it covers.
+struct InkRun {
+  int left, right, top, bottom;
+};
+
+std::vector<InkRun> runsFromTheRight(const Canvas& c, int left, int right, int top, int bottom, std::size_t most) {
+  std::vector<InkRun> runs;
+  bool inRun = false;
+  for (int x = right - 1; x >= left && (runs.size() < most || inRun); --x) {
+    int inkTop = bottom, inkBottom = 0;
+    for (int y = top; y < bottom; ++y) {
+      if (c.at(x, y) != kWhite) {
+        inkTop = std::min(inkTop, y);
+        inkBottom = std::max(inkBottom, y + 1);
+      }
+    }
+    if (inkBottom > 0) {
+      if (!inRun) {
+        if (runs.size() == most) break;
+        runs.push_back({x, x + 1, inkTop, inkBottom});
+      }
+      InkRun& run = runs.back();
+      run.left = x;
+      run.top = std::min(run.top, inkTop);
+      run.bottom = std::max(run.bottom, inkBottom);
+      inRun = true;
+    } else {
+      inRun = false;
+    }
+  }
+  return runs;
+}
+
 // A wrapped text with more lines than its rectangle holds shows the lines that fit, the last of
 // them ending in the ellipsis mark, as the list view's two-line labels do.
 TEST(DrawText, WrappedTextCutByItsRectangleEndsInAnEllipsis) {
@@ -316,34 +350,65 @@ TEST(DrawText, WrappedTextCutByItsRectangleEndsInAnEllipsis) {
   DrawText(t.dc, L"WWWW WWWW WWWW WWWW WWWW WWWW WWWW WWWW", -1, &r, DT_CENTER | DT_WORDBREAK | DT_END_ELLIPSIS);
   const RECT ink = t.inkBox(kWhite);
   EXPECT_LE(ink.bottom, r.bottom);
-  // The second line's ink, column by column from its right end: three small dots, each no
-  // taller than a few pixels and low in the line, where a cut word would show a letter.
-  struct Run {
-    int left, right, top, bottom;
-  };
-  std::vector<Run> runs;
-  bool inRun = false;
-  for (int x = r.right - 1; x >= r.left && runs.size() < 3; --x) {
-    int top = r.bottom, bottom = 0;
-    for (int y = r.top + line; y < r.bottom; ++y)
-      if (t.at(x, y) != kWhite) {
-        top = std::min(top, y);
-        bottom = std::max(bottom, y + 1);
-      }
-    if (bottom > 0) {
-      if (!inRun) runs.push_back({x, x + 1, top, bottom});
-      Run& run = runs.back();
-      run.left = x;
-      run.top = std::min(run.top, top);
-      run.bottom = std::max(run.bottom, bottom);
-      inRun = true;
-    } else if (inRun) {
-      inRun = false;
-    }
-  }
+  // The second line's ink from its right end: three small dots, each no taller than a few pixels
+  // and low in the line, where a cut word would show a letter.
+  const auto runs = runsFromTheRight(t, r.left, r.right, r.top + line, r.bottom, 3);
   ASSERT_EQ(runs.size(), 3u);
-  for (const Run& run : runs) {
+  for (const InkRun& run : runs) {
     EXPECT_LE(run.bottom - run.top, 5) << "at x " << run.left;
     EXPECT_GT(run.top, r.top + line + line / 2) << "at x " << run.left;
+  }
+}
+
+// A cut text ends in the same mark whatever its script: the three dots of a lone ellipsis, at the
+// same height and spacing, not a midline mark or three full stops for a Chinese title.
+TEST(DrawText, CutTextEndsInOneEllipsisInEveryScript) {
+  struct Row {
+    const char* name;
+    const wchar_t* text;
+    UINT format;
+  } const rows[] = {
+      {"Latin", L"A long track title that does not fit", DT_SINGLELINE | DT_VCENTER},
+      {"Chinese", L"\u8fd9\u662f\u4e00\u9996\u5f88\u957f\u7684\u6b4c\u66f2\u540d\u5b57\u4e0d\u80fd\u663e\u793a",
+       DT_SINGLELINE | DT_VCENTER},
+      {"Chinese and Latin", L"\u6b4c\u66f2 Song title \u8fd9\u662f\u4e00\u9996\u5f88\u957f\u7684\u6b4c",
+       DT_SINGLELINE | DT_VCENTER},
+      {"Chinese wrapped",
+       L"\u8fd9\u662f\u4e00\u9996\u5f88\u957f\u7684\u6b4c\u66f2\u540d\u5b57\u4e0d\u80fd\u663e\u793a\u8fd9\u662f\u4e00"
+       L"\u9996\u5f88\u957f\u7684\u6b4c",
+       DT_WORDBREAK},
+  };
+  auto dotsOf = [](const wchar_t* text, UINT format, int width) {
+    // Large enough that three full stops and the mark are some pixels apart.
+    Canvas c(700, 260, kWhite);
+    ScopedFont font(c.dc, 72, L"Arial", NONANTIALIASED_QUALITY);
+    SetTextColor(c.dc, kBlack);
+    SetBkMode(c.dc, TRANSPARENT);
+    const int line = metrics(c.dc).tmHeight;
+    const bool wrapped = !(format & DT_SINGLELINE);
+    RECT r{10, 10, 10 + width, 10 + (wrapped ? 2 * line : line)};
+    DrawText(c.dc, text, -1, &r, format | DT_END_ELLIPSIS | DT_NOPREFIX);
+    // Heights from the top of the last line.
+    auto runs = runsFromTheRight(c, r.left, r.right, r.bottom - line, r.bottom, 3);
+    for (InkRun& run : runs) {
+      run.top -= r.bottom - line;
+      run.bottom -= r.bottom - line;
+    }
+    return runs;
+  };
+  const auto lone = dotsOf(L"\u2026", DT_SINGLELINE | DT_VCENTER, 600);
+  ASSERT_EQ(lone.size(), 3u);
+  for (const Row& row : rows) {
+    const auto dots = dotsOf(row.text, row.format, 330);
+    ASSERT_EQ(dots.size(), 3u) << row.name;
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_NEAR(dots[i].right - dots[i].left, lone[i].right - lone[i].left, 1) << row.name << " dot " << i;
+      // A line with Chinese in it may sit its baseline a pixel lower; a midline mark is far higher.
+      EXPECT_NEAR(dots[i].top, lone[i].top, 1) << row.name << " dot " << i;
+      EXPECT_NEAR(dots[i].bottom, lone[i].bottom, 1) << row.name << " dot " << i;
+    }
+    for (std::size_t i = 1; i < 3; ++i) {
+      EXPECT_NEAR(dots[i - 1].left - dots[i].left, lone[i - 1].left - lone[i].left, 1) << row.name << " spacing";
+    }
   }
 }
