@@ -109,8 +109,10 @@ if [ -z "${VEMO_COM4:-}" ] && [ -x "$vemo/vemo-btsim" ]; then
   btsim_pid=$!
 fi
 
+# No GLX: nothing of ours draws with OpenGL (video goes through ximagesink), and loading the GL
+# driver is most of an X server's start.
 start_xserver() {  # start_xserver <program> <args...>: started with -displayfd (wait_xserver reads it)
-  setsid "$@" -displayfd 3 -nolisten tcp 3>"$work/display" >"$work/xserver.log" 2>&1 &
+  setsid "$@" -displayfd 3 -nolisten tcp -extension GLX 3>"$work/display" >"$work/xserver.log" 2>&1 &
   xserver_pid=$!
 }
 

@@ -20,8 +20,9 @@ Xvfb::Xvfb(std::vector<std::string> extra) {
 }
 
 void Xvfb::Start(const std::vector<std::string>& extra) {
-  std::vector<std::string> args{"Xvfb",       "-displayfd", "3",   "-screen",   "0",
-                                "800x480x24", "-nolisten",  "tcp", "-nolisten", "unix"};
+  // Without GLX, which nothing of ours uses: loading the GL driver is most of the server's start.
+  std::vector<std::string> args{"Xvfb",      "-displayfd", "3",         "-screen", "0",          "800x480x24",
+                                "-nolisten", "tcp",        "-nolisten", "unix",    "-extension", "GLX"};
   args.insert(args.end(), extra.begin(), extra.end());
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());

@@ -119,9 +119,9 @@ class TelephoneOnScreen : public ::testing::Test {
   }
   // The phone window as the server shows it, once it has settled.
   std::optional<Shot> Capture() {
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(300ms);  // the paint that follows the step the test waited for
     window_ = screen_->WindowOf(CVemoCore::GetAppMainWnd(APP_ID_TELEPHONE));
-    return window_ ? screen_->Capture(window_) : std::nullopt;
+    return window_ ? screen_->CaptureSettled(window_) : std::nullopt;
   }
   // The same, kept as a picture under this name.
   std::optional<Shot> CaptureKept(const std::string& name) {

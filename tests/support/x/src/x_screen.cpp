@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 #include <thread>
@@ -232,6 +233,22 @@ std::optional<Shot> XScreen::Capture(std::uint64_t window) {
   }
   XDestroyImage(image);
   return shot;
+}
+
+std::optional<Shot> XScreen::CaptureSettled(std::uint64_t window, int limitMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::milliseconds(limitMs);
+  auto flat = [](const Shot& shot) {
+    return std::all_of(shot.pixels.begin(), shot.pixels.end(), [&](std::uint32_t p) { return p == shot.pixels[0]; });
+  };
+  std::optional<Shot> last = Capture(window);
+  while (Clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::optional<Shot> now = Capture(window);
+    if (now && last && *now == *last && !flat(*now)) return now;
+    last = std::move(now);
+  }
+  return last;
 }
 
 }  // namespace vemo::test

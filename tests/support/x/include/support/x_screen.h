@@ -63,6 +63,9 @@ class XScreen {
   bool Type(std::uint64_t window, const std::string& keys);
   // What the X window shows now, nothing when it cannot be read.
   std::optional<Shot> Capture(std::uint64_t window);
+  // What it shows once it has settled: two reads 100 ms apart alike and not one flat colour (a
+  // window not painted yet), or the last read when it keeps changing until `limitMs`.
+  std::optional<Shot> CaptureSettled(std::uint64_t window, int limitMs = 10000);
   // A quick finger, as the run command meets it: the press and the release reach `program`
   // together, because it is held still while the server queues both; false when either failed.
   bool QuickTap(ChildProcess& program, int x, int y);
