@@ -88,11 +88,9 @@ class RadioRdsOnScreen : public ::testing::Test {
     ASSERT_TRUE(vemo::test::WaitFor([&] { return tuner_->Frequency() == freq; }, 10s));
     vemo::test::SettleOptions options;
     options.pause = 2500ms;
-    options.region = RECT{0, radio::kMessageBox.top, 800, radio::kMessageBox.bottom};
+    // One band from the programme-type line down to the message line: both settle in one wait.
+    options.region = RECT{0, kPtyLine.top, 800, radio::kMessageBox.bottom};
     auto settled = vemo::test::Settle(*screen_, options);
-    ASSERT_TRUE(settled.settled);
-    options.region = kPtyLine;
-    settled = vemo::test::Settle(*screen_, options);
     ASSERT_TRUE(settled.settled);
     shot_ = std::move(settled.shot);
   }
