@@ -83,10 +83,77 @@ inline uint64_t Moves(uint64_t own, uint64_t other) {
   return moves[0] | ReverseBits(moves[1]);
 }
 
+// The moves of `own` along one direction, walking to higher bits (Up) or to lower bits; `pass` holds
+// the opponent's discs that a run in that direction may cross.
+template <int Step>
+inline uint64_t MovesUp(uint64_t own, uint64_t pass, uint64_t empty) {
+  uint64_t run = pass & (own << Step);
+  run |= pass & (run << Step);
+  pass &= pass << Step;
+  run |= pass & (run << (2 * Step));
+  pass &= pass << (2 * Step);
+  run |= pass & (run << (4 * Step));
+  return empty & (run << Step);
+}
+
+template <int Step>
+inline uint64_t MovesDown(uint64_t own, uint64_t pass, uint64_t empty) {
+  uint64_t run = pass & (own >> Step);
+  run |= pass & (run >> Step);
+  pass &= pass >> Step;
+  run |= pass & (run >> (2 * Step));
+  pass &= pass >> (2 * Step);
+  run |= pass & (run >> (4 * Step));
+  return empty & (run >> Step);
+}
+
+// Whether `own` has a move along a row, where nearly every position has one: a cheap first look.
+inline bool HasRowMoves(uint64_t own, uint64_t other) {
+  const uint64_t empty = ~(own | other);
+  const uint64_t inner = other & kInnerFiles;
+  return (MovesUp<1>(own, inner, empty) | MovesDown<1>(own, inner, empty)) != 0;
+}
+
 // Whether `own` has any move.
 inline bool HasMoves(uint64_t own, uint64_t other) {
-  const Lanes moves = MoveLanes(own, other);
-  return (moves[0] | moves[1]) != 0;
+  if (HasRowMoves(own, other)) return true;
+  const uint64_t empty = ~(own | other);
+  const uint64_t inner = other & kInnerFiles;
+  return (MovesUp<8>(own, other, empty) | MovesDown<8>(own, other, empty) | MovesUp<7>(own, inner, empty) |
+          MovesDown<7>(own, inner, empty) | MovesUp<9>(own, inner, empty) | MovesDown<9>(own, inner, empty)) != 0;
+}
+
+// The moves of both sides at once: lane 0 those of `own`, lane 1 those of `other`.
+template <int Step>
+inline Lanes LanesUp(Lanes own, Lanes pass, Lanes empty) {
+  Lanes run = pass & (own << Step);
+  run |= pass & (run << Step);
+  pass &= pass << Step;
+  run |= pass & (run << (2 * Step));
+  pass &= pass << (2 * Step);
+  run |= pass & (run << (4 * Step));
+  return empty & (run << Step);
+}
+
+template <int Step>
+inline Lanes LanesDown(Lanes own, Lanes pass, Lanes empty) {
+  Lanes run = pass & (own >> Step);
+  run |= pass & (run >> Step);
+  pass &= pass >> Step;
+  run |= pass & (run >> (2 * Step));
+  pass &= pass >> (2 * Step);
+  run |= pass & (run >> (4 * Step));
+  return empty & (run >> Step);
+}
+
+inline Lanes MovesOfBoth(uint64_t own, uint64_t other) {
+  const Lanes o = {own, other};
+  const Lanes t = {other, own};
+  const Lanes empty = ~(o | t);
+  const Lanes inner = t & kInnerFiles;
+  return LanesUp<1>(o, inner, empty) | LanesDown<1>(o, inner, empty) | LanesUp<8>(o, t, empty) |
+         LanesDown<8>(o, t, empty) | LanesUp<7>(o, inner, empty) | LanesDown<7>(o, inner, empty) |
+         LanesUp<9>(o, inner, empty) | LanesDown<9>(o, inner, empty);
 }
 
 // The squares beyond `bit` in each direction up to the edge, nearest first in walking order.
@@ -128,7 +195,7 @@ inline uint64_t FlipsDown(uint64_t own, uint64_t other, uint64_t ray) {
 }
 
 // The discs a move of `own` on `bit` turns over.
-inline uint64_t Flips(uint64_t own, uint64_t other, int bit) {
+__attribute__((always_inline)) inline uint64_t Flips(uint64_t own, uint64_t other, int bit) {
   return FlipsUp(own, other, kRays.toward[0][bit]) | FlipsUp(own, other, kRays.toward[1][bit]) |
          FlipsUp(own, other, kRays.toward[2][bit]) | FlipsUp(own, other, kRays.toward[3][bit]) |
          FlipsDown(own, other, kRays.toward[4][bit]) | FlipsDown(own, other, kRays.toward[5][bit]) |

@@ -18,15 +18,17 @@ constexpr int kPow3[9] = {1, 3, 9, 27, 81, 243, 729, 2187, 6561};
 
 struct LineTables {
   std::array<uint16_t, 256> base3{};  // byte -> the same digits read in base 3
+  // No line scores beyond a byte's range, and bytes keep every table in the first-level cache.
   // Lines of eight: the edge rows, the edge columns and main diagonals, the inner lines.
-  std::array<int16_t, 6561> edgeRow{};
-  std::array<int16_t, 6561> edgeColumn{};
-  std::array<int16_t, 6561> inner8{};
-  std::array<int16_t, 2187> besideMain{};  // the lines of seven next to a main diagonal
-  std::array<int16_t, 729> short6{};
-  std::array<int16_t, 243> short5{};
-  std::array<int16_t, 81> short4{};
-  std::array<int16_t, 27> short3{};
+  std::array<int8_t, 6561> edgeRow{};
+  std::array<int8_t, 6561> edgeColumn{};
+  std::array<int8_t, 6561> inner8{};
+  std::array<int8_t, 2187> besideMain{};  // the lines of seven next to a main diagonal
+  // The short lines are small enough to be looked up by their two bytes side by side, own bits low.
+  std::array<int8_t, 1 << 12> short6{};
+  std::array<int8_t, 1 << 10> short5{};
+  std::array<int8_t, 1 << 8> short4{};
+  std::array<int8_t, 1 << 6> short3{};
 
   LineTables() {
     for (int byte = 0; byte < 256; ++byte) {
@@ -34,27 +36,29 @@ struct LineTables {
       for (int i = 0; i < 8; ++i) value += ((byte >> i) & 1) * kPow3[i];
       base3[byte] = static_cast<uint16_t>(value);
     }
-    Fill(edgeRow.data(), 8, RowRule(1));
-    Fill(edgeColumn.data(), 8, ColumnRule(1));
-    Fill(inner8.data(), 8, RowRule(2));
-    Fill(besideMain.data(), 7, DiagonalRule(1));
-    Fill(short6.data(), 6, DiagonalRule(2));
-    Fill(short5.data(), 5, DiagonalRule(2));
-    Fill(short4.data(), 4, DiagonalRule(2));
-    Fill(short3.data(), 3, DiagonalRule(2));
+    FillLineScores(edgeRow.data(), 8, LineKind::EdgeRow);
+    FillLineScores(edgeColumn.data(), 8, LineKind::EdgeColumn);
+    FillLineScores(inner8.data(), 8, LineKind::Inner);
+    FillLineScores(besideMain.data(), 7, LineKind::BesideMain);
+    FillByBits(short6.data(), 6, DiagonalRule(2));
+    FillByBits(short5.data(), 5, DiagonalRule(2));
+    FillByBits(short4.data(), 4, DiagonalRule(2));
+    FillByBits(short3.data(), 3, DiagonalRule(2));
   }
 
-  // Digit 1 = the scored colour, 2 = the opponent, 0 = empty.
-  static void Fill(int16_t* table, int length, LineRule rule) {
-    for (int index = 0; index < kPow3[length]; ++index) {
-      uint8_t cells[8];
-      bool full = true;
-      for (int i = 0, rest = index; i < length; ++i, rest /= 3) {
-        const int digit = rest % 3;
-        cells[i] = digit == 1 ? kWhite : (digit == 2 ? kBlack : kEmpty);
-        full = full && digit != 0;
+  // Index = own bits | other bits << length; pairs where both hold a square never occur.
+  static void FillByBits(int8_t* table, int length, LineRule rule) {
+    for (int own = 0; own < (1 << length); ++own) {
+      for (int other = 0; other < (1 << length); ++other) {
+        if (own & other) continue;
+        uint8_t cells[8];
+        bool full = true;
+        for (int i = 0; i < length; ++i) {
+          cells[i] = (own >> i & 1) ? kWhite : ((other >> i & 1) ? kBlack : kEmpty);
+          full = full && cells[i] != kEmpty;
+        }
+        table[own | other << length] = static_cast<int8_t>(ScoreLineCells(cells, length, kWhite, full, rule));
       }
-      table[index] = ScoreLineCells(cells, length, kWhite, full, rule);
     }
   }
 };
@@ -68,8 +72,15 @@ inline int Index(const LineTables& t, unsigned own, unsigned other) { return t.b
 
 inline unsigned Row(uint64_t x, int row) { return static_cast<unsigned>(x >> (8 * row)) & 0xFF; }
 
-inline unsigned Column(uint64_t x, int column) {
-  return static_cast<unsigned>((((x >> column) & kFileA) * 0x0102040810204080ull) >> 56);
+// Mirrors the board in its main diagonal, so that each column becomes a row.
+inline uint64_t Transpose(uint64_t x) {
+  uint64_t t = 0x0F0F0F0F00000000ull & (x ^ (x << 28));
+  x ^= t ^ (t >> 28);
+  t = 0x3333000033330000ull & (x ^ (x << 14));
+  x ^= t ^ (t >> 14);
+  t = 0x5500550055005500ull & (x ^ (x << 7));
+  x ^= t ^ (t >> 7);
+  return x;
 }
 
 // A diagonal's squares all lie on different columns, so folding the rows onto each other leaves the
@@ -109,7 +120,7 @@ constexpr Diagonal DifferenceDiagonal(int d) {
 
 template <int Length>
 inline int ShortLine(const LineTables& t, uint64_t own, uint64_t other, const Diagonal& line) {
-  const int index = Index(t, Fold(own, line.mask, line.firstColumn), Fold(other, line.mask, line.firstColumn));
+  const unsigned index = Fold(own, line.mask, line.firstColumn) | Fold(other, line.mask, line.firstColumn) << Length;
   if constexpr (Length == 3)
     return t.short3[index];
   else if constexpr (Length == 4)
@@ -139,30 +150,48 @@ inline int DiagonalFamily(const LineTables& t, uint64_t own, uint64_t other) {
   return score;
 }
 
-inline int CornerTerm(uint64_t own, int corner, int n1, int n2, int n3) {
-  if (own >> corner & 1) return 10;
-  return -2 * static_cast<int>((own >> n1 & 1) + (own >> n2 & 1) + (own >> n3 & 1));
+LineRule RuleOf(LineKind kind) {
+  switch (kind) {
+    case LineKind::EdgeRow: return RowRule(1);
+    case LineKind::EdgeColumn: return ColumnRule(1);
+    case LineKind::Inner: return RowRule(2);
+    case LineKind::BesideMain: return DiagonalRule(1);
+    case LineKind::Short: break;
+  }
+  return DiagonalRule(2);
 }
 
 }  // namespace
 
+void FillLineScores(int8_t* table, int length, LineKind kind) {
+  const LineRule rule = RuleOf(kind);
+  for (int index = 0; index < kPow3[length]; ++index) {
+    uint8_t cells[8];
+    bool full = true;
+    for (int i = 0, rest = index; i < length; ++i, rest /= 3) {
+      const int digit = rest % 3;
+      cells[i] = digit == 1 ? kWhite : (digit == 2 ? kBlack : kEmpty);
+      full = full && digit != 0;
+    }
+    table[index] = static_cast<int8_t>(ScoreLineCells(cells, length, kWhite, full, rule));
+  }
+}
+
 int EvaluateBits(uint64_t own, uint64_t other) {
   const LineTables& t = Tables();
   int score = t.edgeRow[Index(t, Row(own, 0), Row(other, 0))] + t.edgeRow[Index(t, Row(own, 7), Row(other, 7))];
-  score += t.edgeColumn[Index(t, Column(own, 0), Column(other, 0))] +
-           t.edgeColumn[Index(t, Column(own, 7), Column(other, 7))];
+  const uint64_t ownColumns = Transpose(own);
+  const uint64_t otherColumns = Transpose(other);
+  score += t.edgeColumn[Index(t, Row(ownColumns, 0), Row(otherColumns, 0))] +
+           t.edgeColumn[Index(t, Row(ownColumns, 7), Row(otherColumns, 7))];
   for (int i = 1; i < 7; ++i) {
     score += t.inner8[Index(t, Row(own, i), Row(other, i))];
-    score += t.inner8[Index(t, Column(own, i), Column(other, i))];
+    score += t.inner8[Index(t, Row(ownColumns, i), Row(otherColumns, i))];
   }
   score += DiagonalFamily<SumDiagonal, 7>(t, own, other);
   score += DiagonalFamily<DifferenceDiagonal, 0>(t, own, other);
 
-  score += CornerTerm(own, 0, 1, 8, 9);
-  score += CornerTerm(own, 7, 6, 15, 14);
-  score += CornerTerm(own, 56, 48, 57, 49);
-  score += CornerTerm(own, 63, 55, 62, 54);
-  score -= kCornerLoss * static_cast<int>((other & 1) + (other >> 7 & 1) + (other >> 56 & 1) + (other >> 63));
+  score += CornerTerms(own, other);
   return static_cast<int16_t>(score);
 }
 
