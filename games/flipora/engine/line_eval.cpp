@@ -1,80 +1,131 @@
 #include "line_eval.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace flipora::bits {
 namespace {
 
-struct Line {
-  std::vector<int> bits;  // in reading order: digit i stands for bits[i]
-  LineKind kind;
+// A group of squares scored together by one table: a line, two short lines side by side, or a
+// corner with its three neighbours. Digit i of its index stands for bits[i].
+struct Feature {
+  std::vector<int> bits;
+  int table;
 };
 
-LineKind DiagonalKind(int length) {
-  if (length == 8) return LineKind::EdgeColumn;
-  return length == 7 ? LineKind::BesideMain : LineKind::Short;
-}
+enum Table { kEdgeRow, kEdgeColumn, kInner, kBesideMain, kShort6, kShort5, kShort4, kShort3Pair, kCorner, kTables };
 
-// Every line the evaluation scores: rows, columns, and the diagonals of three squares or more.
-std::vector<Line> ScoredLines() {
-  std::vector<Line> lines;
-  for (int i = 0; i < 8; ++i) {
-    const bool edge = i == 0 || i == 7;
-    Line row{{}, edge ? LineKind::EdgeRow : LineKind::Inner};
-    Line column{{}, edge ? LineKind::EdgeColumn : LineKind::Inner};
-    for (int j = 0; j < 8; ++j) {
-      row.bits.push_back(i * 8 + j);
-      column.bits.push_back(j * 8 + i);
-    }
-    lines.push_back(row);
-    lines.push_back(column);
+int DiagonalTable(int length) {
+  switch (length) {
+    case 8: return kEdgeColumn;
+    case 7: return kBesideMain;
+    case 6: return kShort6;
+    case 5: return kShort5;
+    default: return kShort4;
   }
-  for (int k = 2; k <= 12; ++k) {
-    Line sum{{}, LineKind::Short};         // row + column = k
-    Line difference{{}, LineKind::Short};  // column - row = k - 7
-    for (int row = 0; row < 8; ++row) {
-      if (k - row >= 0 && k - row < 8) sum.bits.push_back(row * 8 + k - row);
-      if (row + k - 7 >= 0 && row + k - 7 < 8) difference.bits.push_back(row * 8 + row + k - 7);
-    }
-    sum.kind = DiagonalKind(static_cast<int>(sum.bits.size()));
-    difference.kind = DiagonalKind(static_cast<int>(difference.bits.size()));
-    lines.push_back(sum);
-    lines.push_back(difference);
-  }
-  return lines;
 }
 
 int Power3(int n) { return n == 0 ? 1 : 3 * Power3(n - 1); }
 
-void SetLane(LineIndices& lines, int line, int value) { lines.lanes[line / 8][line % 8] = static_cast<int16_t>(value); }
+// Every feature the evaluation scores: rows, columns, the diagonals of three squares or more (those of
+// three in pairs, which keeps all features within five vectors) and the four corners.
+std::vector<Feature> ScoredFeatures() {
+  std::vector<Feature> features;
+  for (int i = 0; i < 8; ++i) {
+    const bool edge = i == 0 || i == 7;
+    Feature row{{}, edge ? kEdgeRow : kInner};
+    Feature column{{}, edge ? kEdgeColumn : kInner};
+    for (int j = 0; j < 8; ++j) {
+      row.bits.push_back(i * 8 + j);
+      column.bits.push_back(j * 8 + i);
+    }
+    features.push_back(row);
+    features.push_back(column);
+  }
+  Feature shortPairs[2] = {{{}, kShort3Pair}, {{}, kShort3Pair}};
+  for (int k = 2; k <= 12; ++k) {
+    std::vector<int> sum;         // row + column = k
+    std::vector<int> difference;  // column - row = k - 7
+    for (int row = 0; row < 8; ++row) {
+      if (k - row >= 0 && k - row < 8) sum.push_back(row * 8 + k - row);
+      if (row + k - 7 >= 0 && row + k - 7 < 8) difference.push_back(row * 8 + row + k - 7);
+    }
+    for (std::vector<int>* line : {&sum, &difference}) {
+      // Each pair takes one line of three from either end of the range, so its two lines never meet.
+      if (line->size() == 3)
+        shortPairs[line == &sum ? 0 : 1].bits.insert(shortPairs[line == &sum ? 0 : 1].bits.end(), line->begin(),
+                                                     line->end());
+      else
+        features.push_back({*line, DiagonalTable(static_cast<int>(line->size()))});
+    }
+  }
+  features.push_back(shortPairs[0]);
+  features.push_back(shortPairs[1]);
+  for (const int corner : {0, 7, 56, 63}) {
+    const int row = corner / 8 == 0 ? 1 : -1;
+    const int column = corner % 8 == 0 ? 1 : -1;
+    features.push_back({{corner, corner + column, corner + 8 * row, corner + 8 * row + column}, kCorner});
+  }
+  return features;
+}
+
+// Scores by index: digit 1 for the computer, 2 for its opponent, 0 for empty.
+std::vector<int8_t> TableScores(int table) {
+  const int lengths[kTables] = {8, 8, 8, 7, 6, 5, 4, 6, 4};
+  std::vector<int8_t> scores(static_cast<size_t>(Power3(lengths[table])));
+  switch (table) {
+    case kEdgeRow: FillLineScores(scores.data(), 8, LineKind::EdgeRow); break;
+    case kEdgeColumn: FillLineScores(scores.data(), 8, LineKind::EdgeColumn); break;
+    case kInner: FillLineScores(scores.data(), 8, LineKind::Inner); break;
+    case kBesideMain: FillLineScores(scores.data(), 7, LineKind::BesideMain); break;
+    case kShort3Pair: {
+      int8_t three[27];
+      FillLineScores(three, 3, LineKind::Short);
+      for (int index = 0; index < 729; ++index)
+        scores[static_cast<size_t>(index)] = static_cast<int8_t>(three[index % 27] + three[index / 27]);
+      break;
+    }
+    case kCorner:
+      // Digits: the corner, then its neighbours.
+      for (int index = 0; index < 81; ++index) {
+        uint64_t computer = 0;
+        uint64_t opponent = 0;
+        const int bits[4] = {0, 1, 8, 9};
+        for (int digit = 0, rest = index; digit < 4; ++digit, rest /= 3) {
+          if (rest % 3 == 1) computer |= 1ull << bits[digit];
+          if (rest % 3 == 2) opponent |= 1ull << bits[digit];
+        }
+        scores[static_cast<size_t>(index)] =
+            static_cast<int8_t>(CornerTerm(computer, 0, 1, 8, 9) - (opponent & 1 ? kCornerLoss : 0));
+      }
+      break;
+    default: FillLineScores(scores.data(), lengths[table], LineKind::Short); break;
+  }
+  return scores;
+}
+
+void SetLane(LineIndices& lines, int feature, int value) {
+  lines.lanes[feature / 8][feature % 8] = static_cast<int16_t>(value);
+}
 
 LineEval Build() {
   LineEval eval{};
-  const std::vector<Line> lines = ScoredLines();
-  static_assert(sizeof(eval.score) >= 3 * 6561 + 2187 + 729 + 243 + 81 + 27 + 1);
-  static_assert(kLineVectors * 8 >= 38);
-  // Lines of one kind and length share a block; the spare lanes index the zero entry at the very start.
-  struct Block {
-    LineKind kind;
-    int length;
-    int offset;
-  };
-  std::vector<Block> blocks;
-  int next = 1;
-  for (int line = 0; line < static_cast<int>(lines.size()); ++line) {
-    const LineKind kind = lines[line].kind;
-    const int length = static_cast<int>(lines[line].bits.size());
-    int offset = -1;
-    for (const Block& b : blocks)
-      if (b.kind == kind && b.length == length) offset = b.offset;
-    if (offset < 0) {
-      offset = next;
-      FillLineScores(eval.score + offset, length, kind);
-      blocks.push_back({kind, length, offset});
-      next += Power3(length);
-    }
-    SetLane(eval.emptyBoard, line, offset);
-    for (int digit = 0; digit < length; ++digit) SetLane(eval.weight[lines[line].bits[digit]], line, Power3(digit));
+  const std::vector<Feature> features = ScoredFeatures();
+  int offsets[kTables];
+  int next = 0;
+  for (int table = 0; table < kTables; ++table) {
+    const std::vector<int8_t> scores = TableScores(table);
+    offsets[table] = next;
+    std::copy(scores.begin(), scores.end(), eval.score + next);
+    next += static_cast<int>(scores.size());
+  }
+  if (features.size() != kLineVectors * 8 || next > static_cast<int>(sizeof(eval.score))) std::abort();
+  for (int feature = 0; feature < static_cast<int>(features.size()); ++feature) {
+    SetLane(eval.emptyBoard, feature, offsets[features[feature].table]);
+    const std::vector<int>& bits = features[feature].bits;
+    for (int digit = 0; digit < static_cast<int>(bits.size()); ++digit)
+      SetLane(eval.weight[bits[digit]], feature, Power3(digit));
   }
   return eval;
 }

@@ -10,13 +10,9 @@
 
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace flipora::bits {
 
-// 38 lines in five vectors of eight; the two spare lanes always index a zero score.
+// 40 features in five vectors of eight.
 using LineLanes = int16_t __attribute__((vector_size(16)));
 inline constexpr int kLineVectors = 5;
 
@@ -29,7 +25,7 @@ struct LineEval {
   LineIndices weight[64];
   LineIndices emptyBoard;
   // The score of every index of every kind of line, kinds one after another.
-  int8_t score[23000];
+  int8_t score[24000];
 };
 
 const LineEval& LineEvalTables();
@@ -44,34 +40,25 @@ inline void SubtractWeight(LineIndices& lines, const LineIndices& weight) {
   for (int v = 0; v < kLineVectors; ++v) lines.lanes[v] -= weight.lanes[v];
 }
 
-// Bit 2k set when lane k of the two vectors differs.
-inline unsigned ChangedLanes(LineLanes a, LineLanes b) {
-#if defined(__SSE2__)
-  return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(__m128i(a), __m128i(b)))) & 0x5555u;
-#else
-  unsigned changed = 0;
-  for (int lane = 0; lane < 8; ++lane)
-    if (a[lane] != b[lane]) changed |= 1u << (2 * lane);
-  return changed;
-#endif
-}
-
-// The sum of the line scores of a position.
+// The sum of the scores of a position's features.
 inline int LineScore(const LineEval& eval, const LineIndices& lines) {
   int score = 0;
-  for (int v = 0; v < kLineVectors; ++v)
+#pragma GCC unroll 5
+  for (int v = 0; v < kLineVectors; ++v) {
+#pragma GCC unroll 8
     for (int lane = 0; lane < 8; ++lane) score += eval.score[static_cast<uint16_t>(lines.lanes[v][lane])];
+  }
   return score;
 }
 
-// A position as the search carries it: its line indices and the sum of their scores.
+// A position as the search carries it: its feature indices and the sum of their scores.
 struct LinePosition {
   LineIndices lines;
   int score;
 };
 
 // The position after a move on `bit` turning `flipped`: an empty square takes digit 1 (the computer)
-// or 2, and a turned disc goes from 2 to 1 or from 1 to 2. Only the lines that changed are scored again.
+// or 2, and a turned disc goes from 2 to 1 or from 1 to 2.
 template <bool ComputerMoves>
 inline void AfterMove(const LineEval& eval, const LinePosition& parent, int bit, uint64_t flipped,
                       LinePosition& child) {
@@ -84,22 +71,11 @@ inline void AfterMove(const LineEval& eval, const LinePosition& parent, int bit,
     else
       AddWeight(child.lines, eval.weight[__builtin_ctzll(flipped)]);
   }
-  int score = parent.score;
-  for (int v = 0; v < kLineVectors; ++v) {
-    for (unsigned changed = ChangedLanes(child.lines.lanes[v], parent.lines.lanes[v]); changed != 0;
-         changed &= changed - 1) {
-      const int lane = __builtin_ctz(changed) / 2;
-      score += eval.score[static_cast<uint16_t>(child.lines.lanes[v][lane])] -
-               eval.score[static_cast<uint16_t>(parent.lines.lanes[v][lane])];
-    }
-  }
-  child.score = score;
+  child.score = LineScore(eval, child.lines);
 }
 
-// The score for the computer, holding `computer`, of the position.
-inline int EvaluateLines(const LinePosition& position, uint64_t computer, uint64_t opponent) {
-  return static_cast<int16_t>(position.score + CornerTerms(computer, opponent));
-}
+// The score for the computer of the position.
+inline int EvaluateLines(const LinePosition& position) { return static_cast<int16_t>(position.score); }
 
 LinePosition PositionOf(const LineEval& eval, uint64_t computer, uint64_t opponent);
 

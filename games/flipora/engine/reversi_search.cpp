@@ -101,7 +101,7 @@ class Searcher {
   // The score of a node with no moves searched: a leaf, or a side that has none.
   template <bool Computer>
   static int Stand(uint64_t own, uint64_t other, const bits::LinePosition& lines, bool knownStuck) {
-    int score = Computer ? bits::EvaluateLines(lines, own, other) : bits::EvaluateLines(lines, other, own);
+    int score = bits::EvaluateLines(lines);
     if (PassesWhileOpponentMoves(own, other, knownStuck)) score += Computer ? -kMidgamePassAdjust : kMidgamePassAdjust;
     return static_cast<int16_t>(score);
   }
