@@ -1,11 +1,39 @@
 #include "line_eval.h"
 
+#include "line_rules.h"
+
+#include <flipora/reversi_search.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 namespace flipora::bits {
 namespace {
+
+int Power3(int n) { return n == 0 ? 1 : 3 * Power3(n - 1); }
+
+// Scores a line of `length` squares by each base-3 index.
+void FillLineScores(int8_t* table, int length, LineRule rule) {
+  for (int index = 0; index < Power3(length); ++index) {
+    uint8_t cells[8];
+    bool full = true;
+    for (int i = 0, rest = index; i < length; ++i, rest /= 3) {
+      const int digit = rest % 3;
+      cells[i] = digit == 1 ? kWhite : (digit == 2 ? kBlack : kEmpty);
+      full = full && digit != 0;
+    }
+    table[index] = static_cast<int8_t>(ScoreLineCells(cells, length, kWhite, full, rule));
+  }
+}
+
+// A corner and its neighbours by digit (corner first): 10 when the computer holds the corner, else 2
+// less for each neighbour it holds; kCornerLoss less when the opponent holds the corner.
+int CornerScore(int index) {
+  const int corner = index % 3;
+  const int neighbours = (index / 3 % 3 == 1) + (index / 9 % 3 == 1) + (index / 27 % 3 == 1);
+  return (corner == 1 ? 10 : -2 * neighbours) - (corner == 2 ? kCornerLoss : 0);
+}
 
 // A group of squares scored together by one table: a line, two short lines side by side, or a
 // corner with its three neighbours. Digit i of its index stands for bits[i].
@@ -25,8 +53,6 @@ int DiagonalTable(int length) {
     default: return kShort4;
   }
 }
-
-int Power3(int n) { return n == 0 ? 1 : 3 * Power3(n - 1); }
 
 // Every feature the evaluation scores: rows, columns, the diagonals of three squares or more (those of
 // three in pairs, which keeps all features within five vectors) and the four corners.
@@ -75,32 +101,22 @@ std::vector<int8_t> TableScores(int table) {
   const int lengths[kTables] = {8, 8, 8, 7, 6, 5, 4, 6, 4};
   std::vector<int8_t> scores(static_cast<size_t>(Power3(lengths[table])));
   switch (table) {
-    case kEdgeRow: FillLineScores(scores.data(), 8, LineKind::EdgeRow); break;
-    case kEdgeColumn: FillLineScores(scores.data(), 8, LineKind::EdgeColumn); break;
-    case kInner: FillLineScores(scores.data(), 8, LineKind::Inner); break;
-    case kBesideMain: FillLineScores(scores.data(), 7, LineKind::BesideMain); break;
+    case kEdgeRow: FillLineScores(scores.data(), 8, RowRule(1)); break;
+    case kEdgeColumn: FillLineScores(scores.data(), 8, ColumnRule(1)); break;
+    case kInner: FillLineScores(scores.data(), 8, RowRule(2)); break;
+    case kBesideMain: FillLineScores(scores.data(), 7, DiagonalRule(1)); break;
     case kShort3Pair: {
       int8_t three[27];
-      FillLineScores(three, 3, LineKind::Short);
+      FillLineScores(three, 3, DiagonalRule(2));
       for (int index = 0; index < 729; ++index)
         scores[static_cast<size_t>(index)] = static_cast<int8_t>(three[index % 27] + three[index / 27]);
       break;
     }
     case kCorner:
-      // Digits: the corner, then its neighbours.
-      for (int index = 0; index < 81; ++index) {
-        uint64_t computer = 0;
-        uint64_t opponent = 0;
-        const int bits[4] = {0, 1, 8, 9};
-        for (int digit = 0, rest = index; digit < 4; ++digit, rest /= 3) {
-          if (rest % 3 == 1) computer |= 1ull << bits[digit];
-          if (rest % 3 == 2) opponent |= 1ull << bits[digit];
-        }
-        scores[static_cast<size_t>(index)] =
-            static_cast<int8_t>(CornerTerm(computer, 0, 1, 8, 9) - (opponent & 1 ? kCornerLoss : 0));
-      }
+      for (int index = 0; index < 81; ++index)
+        scores[static_cast<size_t>(index)] = static_cast<int8_t>(CornerScore(index));
       break;
-    default: FillLineScores(scores.data(), lengths[table], LineKind::Short); break;
+    default: FillLineScores(scores.data(), lengths[table], DiagonalRule(2)); break;
   }
   return scores;
 }

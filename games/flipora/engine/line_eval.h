@@ -1,12 +1,12 @@
-// The line evaluation kept up to date move by move, for the search.
+// The line evaluation on bitboards, kept up to date move by move, for the search.
 //
-// Every line the evaluation scores holds its own base-3 index (digit 1 for a disc of the computer, 2
-// for one of its opponent), offset to the block of the score table for its kind of line. A move adds
-// each changed square's digit weight to the lines through it, and a leaf sums one table entry per
-// line, instead of gathering every line from the bitboards again. Gives exactly EvaluateBits' score.
+// The evaluation scores features: every line of three squares or more (the lines of three in pairs)
+// and each corner with its three neighbours. A feature's score depends only on which of its squares
+// hold the computer's discs and which its opponent's, so each feature holds its base-3 index (digit 1
+// for the computer, 2 for the opponent), offset to its own kind's block of one score table. A move adds
+// each changed square's digit weight to the features through it, and a position's score is one table
+// entry per feature, without gathering any line from the bitboards. Gives exactly EvaluateBoard's score.
 #pragma once
-
-#include "fast_eval.h"
 
 #include <cstdint>
 
@@ -21,10 +21,10 @@ struct LineIndices {
 };
 
 struct LineEval {
-  // Per square (bit): its digit weight 3^i in each line through it, 0 in the others.
+  // Per square (bit): its digit weight 3^i in each feature through it, 0 in the others.
   LineIndices weight[64];
   LineIndices emptyBoard;
-  // The score of every index of every kind of line, kinds one after another.
+  // The score of every index of every kind of feature, kinds one after another.
   int8_t score[24000];
 };
 
@@ -77,6 +77,7 @@ inline void AfterMove(const LineEval& eval, const LinePosition& parent, int bit,
 // The score for the computer of the position.
 inline int EvaluateLines(const LinePosition& position) { return static_cast<int16_t>(position.score); }
 
+// The position with the computer holding `computer` and its opponent `opponent`, built from scratch.
 LinePosition PositionOf(const LineEval& eval, uint64_t computer, uint64_t opponent);
 
 }  // namespace flipora::bits
