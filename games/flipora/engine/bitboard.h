@@ -43,6 +43,30 @@ inline Discs FromBoard(const Board& board, uint8_t colour) {
   return discs;
 }
 
+// The moves of `own` along one direction, walking to higher bits (Up) or to lower bits; `pass` holds
+// the opponent's discs that a run in that direction may cross.
+template <int Step, typename Bits>
+inline Bits MovesUp(Bits own, Bits pass, Bits empty) {
+  Bits run = pass & (own << Step);
+  run |= pass & (run << Step);
+  pass &= pass << Step;
+  run |= pass & (run << (2 * Step));
+  pass &= pass << (2 * Step);
+  run |= pass & (run << (4 * Step));
+  return empty & (run << Step);
+}
+
+template <int Step, typename Bits>
+inline Bits MovesDown(Bits own, Bits pass, Bits empty) {
+  Bits run = pass & (own >> Step);
+  run |= pass & (run >> Step);
+  pass &= pass >> Step;
+  run |= pass & (run >> (2 * Step));
+  pass &= pass >> (2 * Step);
+  run |= pass & (run >> (4 * Step));
+  return empty & (run >> Step);
+}
+
 // Moves in two opposite directions at once: the second lane holds the board turned round (bit i moved
 // to 63 - i), where a step to higher bits is a step to lower bits on the real board. The outer-file
 // mask is the same either way round.
@@ -58,14 +82,7 @@ constexpr uint64_t ReverseBits(uint64_t x) {
 
 template <int Step>
 inline Lanes MovesBothWays(Lanes own, Lanes other, Lanes empty) {
-  Lanes pass = (Step == 8) ? other : other & kInnerFiles;
-  Lanes run = pass & (own << Step);
-  run |= pass & (run << Step);
-  pass &= pass << Step;
-  run |= pass & (run << (2 * Step));
-  pass &= pass << (2 * Step);
-  run |= pass & (run << (4 * Step));
-  return empty & (run << Step);
+  return MovesUp<Step>(own, (Step == 8) ? other : other & kInnerFiles, empty);
 }
 
 // Moves of the real board in lane 0 and of the turned board in lane 1.
@@ -83,30 +100,6 @@ inline uint64_t Moves(uint64_t own, uint64_t other) {
   return moves[0] | ReverseBits(moves[1]);
 }
 
-// The moves of `own` along one direction, walking to higher bits (Up) or to lower bits; `pass` holds
-// the opponent's discs that a run in that direction may cross.
-template <int Step>
-inline uint64_t MovesUp(uint64_t own, uint64_t pass, uint64_t empty) {
-  uint64_t run = pass & (own << Step);
-  run |= pass & (run << Step);
-  pass &= pass << Step;
-  run |= pass & (run << (2 * Step));
-  pass &= pass << (2 * Step);
-  run |= pass & (run << (4 * Step));
-  return empty & (run << Step);
-}
-
-template <int Step>
-inline uint64_t MovesDown(uint64_t own, uint64_t pass, uint64_t empty) {
-  uint64_t run = pass & (own >> Step);
-  run |= pass & (run >> Step);
-  pass &= pass >> Step;
-  run |= pass & (run >> (2 * Step));
-  pass &= pass >> (2 * Step);
-  run |= pass & (run >> (4 * Step));
-  return empty & (run >> Step);
-}
-
 // Whether `own` has a move along a row, where nearly every position has one: a cheap first look.
 inline bool HasRowMoves(uint64_t own, uint64_t other) {
   const uint64_t empty = ~(own | other);
@@ -114,46 +107,24 @@ inline bool HasRowMoves(uint64_t own, uint64_t other) {
   return (MovesUp<1>(own, inner, empty) | MovesDown<1>(own, inner, empty)) != 0;
 }
 
+// Every move of `own`, one direction after another; for a single board or for two at once.
+template <typename Bits>
+inline Bits MovesByDirection(Bits own, Bits other) {
+  const Bits empty = ~(own | other);
+  const Bits inner = other & kInnerFiles;
+  return MovesUp<1>(own, inner, empty) | MovesDown<1>(own, inner, empty) | MovesUp<8>(own, other, empty) |
+         MovesDown<8>(own, other, empty) | MovesUp<7>(own, inner, empty) | MovesDown<7>(own, inner, empty) |
+         MovesUp<9>(own, inner, empty) | MovesDown<9>(own, inner, empty);
+}
+
 // Whether `own` has any move.
 inline bool HasMoves(uint64_t own, uint64_t other) {
-  if (HasRowMoves(own, other)) return true;
-  const uint64_t empty = ~(own | other);
-  const uint64_t inner = other & kInnerFiles;
-  return (MovesUp<8>(own, other, empty) | MovesDown<8>(own, other, empty) | MovesUp<7>(own, inner, empty) |
-          MovesDown<7>(own, inner, empty) | MovesUp<9>(own, inner, empty) | MovesDown<9>(own, inner, empty)) != 0;
+  return HasRowMoves(own, other) || MovesByDirection(own, other) != 0;
 }
 
 // The moves of both sides at once: lane 0 those of `own`, lane 1 those of `other`.
-template <int Step>
-inline Lanes LanesUp(Lanes own, Lanes pass, Lanes empty) {
-  Lanes run = pass & (own << Step);
-  run |= pass & (run << Step);
-  pass &= pass << Step;
-  run |= pass & (run << (2 * Step));
-  pass &= pass << (2 * Step);
-  run |= pass & (run << (4 * Step));
-  return empty & (run << Step);
-}
-
-template <int Step>
-inline Lanes LanesDown(Lanes own, Lanes pass, Lanes empty) {
-  Lanes run = pass & (own >> Step);
-  run |= pass & (run >> Step);
-  pass &= pass >> Step;
-  run |= pass & (run >> (2 * Step));
-  pass &= pass >> (2 * Step);
-  run |= pass & (run >> (4 * Step));
-  return empty & (run >> Step);
-}
-
 inline Lanes MovesOfBoth(uint64_t own, uint64_t other) {
-  const Lanes o = {own, other};
-  const Lanes t = {other, own};
-  const Lanes empty = ~(o | t);
-  const Lanes inner = t & kInnerFiles;
-  return LanesUp<1>(o, inner, empty) | LanesDown<1>(o, inner, empty) | LanesUp<8>(o, t, empty) |
-         LanesDown<8>(o, t, empty) | LanesUp<7>(o, inner, empty) | LanesDown<7>(o, inner, empty) |
-         LanesUp<9>(o, inner, empty) | LanesDown<9>(o, inner, empty);
+  return MovesByDirection(Lanes{own, other}, Lanes{other, own});
 }
 
 // The squares beyond `bit` in each direction up to the edge, nearest first in walking order.
