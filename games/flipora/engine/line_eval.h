@@ -40,15 +40,16 @@ inline void SubtractWeight(LineIndices& lines, const LineIndices& weight) {
   for (int v = 0; v < kLineVectors; ++v) lines.lanes[v] -= weight.lanes[v];
 }
 
-// The sum of the scores of a position's features.
+// The sum of the scores of a position's features. Each vector is summed on its own, so that the
+// additions do not wait for one another.
 inline int LineScore(const LineEval& eval, const LineIndices& lines) {
-  int score = 0;
+  int sums[kLineVectors] = {};
 #pragma GCC unroll 5
   for (int v = 0; v < kLineVectors; ++v) {
 #pragma GCC unroll 8
-    for (int lane = 0; lane < 8; ++lane) score += eval.score[static_cast<uint16_t>(lines.lanes[v][lane])];
+    for (int lane = 0; lane < 8; ++lane) sums[v] += eval.score[static_cast<uint16_t>(lines.lanes[v][lane])];
   }
-  return score;
+  return sums[0] + sums[1] + sums[2] + sums[3] + sums[4];
 }
 
 // A position as the search carries it: its feature indices and the sum of their scores.
