@@ -45,6 +45,8 @@ class Searcher {
     uint64_t moves = ply >= depthLimit_ ? 0 : Moves(own, other);
     if (moves == 0) return Stand<Computer>(own, other, lines, ply < depthLimit_);
     int score = Computer ? -kScoreBound : kScoreBound;
+    // Kept apart from `best` until the end, so that taking a better child needs no branch.
+    int bestBit = -1;
     do {
       const int bit = LowestBit(moves);
       moves &= moves - 1;
@@ -61,12 +63,12 @@ class Searcher {
         child = Midgame<!Computer>(other & ~flipped, own | flipped, childLines, ply, Bound{true, score}, unused);
       }
       if (stopped_) return score;
-      if (Computer ? child > score : child < score) {
-        score = child;
-        best = bit;
-      }
+      const bool better = Computer ? child > score : child < score;
+      bestBit = better ? bit : bestBit;
+      score = better ? child : score;
       if (parent.present && (Computer ? score >= parent.score : score <= parent.score)) break;
     } while (moves);
+    if (bestBit >= 0) best = bestBit;
     return score;
   }
 
