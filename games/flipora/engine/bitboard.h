@@ -151,18 +151,20 @@ struct Rays {
 inline constexpr Rays kRays;
 
 // Walking to higher bits the nearest square that is not the opponent's is the lowest one; the run
-// before it turns over when that square is our own.
+// before it turns over when that square is our own. Which way that goes is anybody's guess, so it is
+// worked out without a branch: `outflank` is that square when ours, else 0.
 inline uint64_t FlipsUp(uint64_t own, uint64_t other, uint64_t ray) {
   const uint64_t stop = ray & ~other;
-  const uint64_t nearest = stop & (0 - stop);
-  return (nearest & own) ? (nearest - 1) & ray : 0;
+  const uint64_t outflank = stop & (0 - stop) & own;
+  return (outflank - (outflank != 0)) & ray;
 }
 
-// Walking to lower bits the nearest such square is the highest one.
+// Walking to lower bits the nearest such square is the highest one; the run is every square of the
+// ray above it (none when `outflank` is 0 or the top square).
 inline uint64_t FlipsDown(uint64_t own, uint64_t other, uint64_t ray) {
   const uint64_t stop = ray & ~other;
-  const uint64_t nearest = (0x8000000000000000ull >> __builtin_clzll(stop | 1)) & stop;
-  return (nearest & own) ? ray & ~((nearest << 1) - 1) : 0;
+  const uint64_t outflank = (0x8000000000000000ull >> __builtin_clzll(stop | 1)) & stop & own;
+  return ray & (0 - (outflank << 1));
 }
 
 // The discs a move of `own` on `bit` turns over.
