@@ -145,6 +145,64 @@ BENCHMARK(BM_PlainEndgameSearch)
     ->ComputeStatistics("min", Least)
     ->ComputeStatistics("max", Most);
 
+// Every Hard search the fixtures and a Hard game against itself ask for, each timed on its own: the
+// median and the slowest of them are what a player waits for.
+struct HardSearch {
+  ReversiGame game;  // the position, with the computer to move
+};
+
+std::vector<HardSearch> HardSearches() {
+  std::vector<HardSearch> searches;
+  for (const GoldenCase& c : kGolden) {
+    HardSearch s;
+    InitBoard(s.game);
+    ParseBoardText(c.board, s.game.board);
+    uint16_t white = 0;
+    uint16_t black = 0;
+    CountDiscs(s.game.board, white, black);
+    s.game.movesPlayed = static_cast<uint8_t>(white + black - 4);
+    s.game.level = 2;
+    searches.push_back(s);
+  }
+  ReversiGame game;
+  InitBoard(game);
+  game.level = 2;
+  uint8_t side = kBlack;
+  for (int result = kHumanToMove; result < kResultComputerWins;) {
+    game.computerColour = side;
+    searches.push_back({game});
+    result = PlayComputerMove(game);
+    if (result == kHumanToMove || result == kComputerPassed) side = Opponent(side);
+  }
+  return searches;
+}
+
+void BM_HardMoves(benchmark::State& state) {
+  const std::vector<HardSearch> searches = HardSearches();
+  std::vector<double> times;
+  uint64_t nodes = 0;
+  uint64_t mostNodes = 0;
+  for (auto _ : state) {
+    nodes = 0;
+    for (const HardSearch& s : searches) {
+      ReversiGame game = s.game;
+      const auto begin = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(FindComputerMove(game));
+      times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+      nodes += game.search.nodes;
+      mostNodes = std::max(mostNodes, game.search.nodes);
+    }
+  }
+  std::sort(times.begin(), times.end());
+  state.counters["searches"] = static_cast<double>(searches.size());
+  state.counters["nodes_all"] = static_cast<double>(nodes);
+  state.counters["nodes_most"] = static_cast<double>(mostNodes);
+  state.counters["median_ms"] = times[times.size() / 2];
+  state.counters["slowest_ms"] = times.back();
+}
+
+BENCHMARK(BM_HardMoves)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least)->ComputeStatistics("max", Most);
+
 // The engine plays both sides of a whole game; every move before the end-game search counts as a
 // mid-game move.
 void BM_SelfPlay(benchmark::State& state) {

@@ -43,6 +43,30 @@ inline Discs FromBoard(const Board& board, uint8_t colour) {
   return discs;
 }
 
+// The moves of `own` along one direction, walking to higher bits (Up) or to lower bits; `pass` holds
+// the opponent's discs that a run in that direction may cross.
+template <int Step, typename Bits>
+inline Bits MovesUp(Bits own, Bits pass, Bits empty) {
+  Bits run = pass & (own << Step);
+  run |= pass & (run << Step);
+  pass &= pass << Step;
+  run |= pass & (run << (2 * Step));
+  pass &= pass << (2 * Step);
+  run |= pass & (run << (4 * Step));
+  return empty & (run << Step);
+}
+
+template <int Step, typename Bits>
+inline Bits MovesDown(Bits own, Bits pass, Bits empty) {
+  Bits run = pass & (own >> Step);
+  run |= pass & (run >> Step);
+  pass &= pass >> Step;
+  run |= pass & (run >> (2 * Step));
+  pass &= pass >> (2 * Step);
+  run |= pass & (run >> (4 * Step));
+  return empty & (run >> Step);
+}
+
 // Moves in two opposite directions at once: the second lane holds the board turned round (bit i moved
 // to 63 - i), where a step to higher bits is a step to lower bits on the real board. The outer-file
 // mask is the same either way round.
@@ -58,14 +82,7 @@ constexpr uint64_t ReverseBits(uint64_t x) {
 
 template <int Step>
 inline Lanes MovesBothWays(Lanes own, Lanes other, Lanes empty) {
-  Lanes pass = (Step == 8) ? other : other & kInnerFiles;
-  Lanes run = pass & (own << Step);
-  run |= pass & (run << Step);
-  pass &= pass << Step;
-  run |= pass & (run << (2 * Step));
-  pass &= pass << (2 * Step);
-  run |= pass & (run << (4 * Step));
-  return empty & (run << Step);
+  return MovesUp<Step>(own, (Step == 8) ? other : other & kInnerFiles, empty);
 }
 
 // Moves of the real board in lane 0 and of the turned board in lane 1.
@@ -83,10 +100,31 @@ inline uint64_t Moves(uint64_t own, uint64_t other) {
   return moves[0] | ReverseBits(moves[1]);
 }
 
+// Whether `own` has a move along a row, where nearly every position has one: a cheap first look.
+inline bool HasRowMoves(uint64_t own, uint64_t other) {
+  const uint64_t empty = ~(own | other);
+  const uint64_t inner = other & kInnerFiles;
+  return (MovesUp<1>(own, inner, empty) | MovesDown<1>(own, inner, empty)) != 0;
+}
+
+// Every move of `own`, one direction after another; for a single board or for two at once.
+template <typename Bits>
+inline Bits MovesByDirection(Bits own, Bits other) {
+  const Bits empty = ~(own | other);
+  const Bits inner = other & kInnerFiles;
+  return MovesUp<1>(own, inner, empty) | MovesDown<1>(own, inner, empty) | MovesUp<8>(own, other, empty) |
+         MovesDown<8>(own, other, empty) | MovesUp<7>(own, inner, empty) | MovesDown<7>(own, inner, empty) |
+         MovesUp<9>(own, inner, empty) | MovesDown<9>(own, inner, empty);
+}
+
 // Whether `own` has any move.
 inline bool HasMoves(uint64_t own, uint64_t other) {
-  const Lanes moves = MoveLanes(own, other);
-  return (moves[0] | moves[1]) != 0;
+  return HasRowMoves(own, other) || MovesByDirection(own, other) != 0;
+}
+
+// The moves of both sides at once: lane 0 those of `own`, lane 1 those of `other`.
+inline Lanes MovesOfBoth(uint64_t own, uint64_t other) {
+  return MovesByDirection(Lanes{own, other}, Lanes{other, own});
 }
 
 // The squares beyond `bit` in each direction up to the edge, nearest first in walking order.
@@ -113,22 +151,24 @@ struct Rays {
 inline constexpr Rays kRays;
 
 // Walking to higher bits the nearest square that is not the opponent's is the lowest one; the run
-// before it turns over when that square is our own.
+// before it turns over when that square is our own. Which way that goes is anybody's guess, so it is
+// worked out without a branch: `outflank` is that square when ours, else 0.
 inline uint64_t FlipsUp(uint64_t own, uint64_t other, uint64_t ray) {
   const uint64_t stop = ray & ~other;
-  const uint64_t nearest = stop & (0 - stop);
-  return (nearest & own) ? (nearest - 1) & ray : 0;
+  const uint64_t outflank = stop & (0 - stop) & own;
+  return (outflank - (outflank != 0)) & ray;
 }
 
-// Walking to lower bits the nearest such square is the highest one.
+// Walking to lower bits the nearest such square is the highest one; the run is every square of the
+// ray above it (none when `outflank` is 0 or the top square).
 inline uint64_t FlipsDown(uint64_t own, uint64_t other, uint64_t ray) {
   const uint64_t stop = ray & ~other;
-  const uint64_t nearest = (0x8000000000000000ull >> __builtin_clzll(stop | 1)) & stop;
-  return (nearest & own) ? ray & ~((nearest << 1) - 1) : 0;
+  const uint64_t outflank = (0x8000000000000000ull >> __builtin_clzll(stop | 1)) & stop & own;
+  return ray & (0 - (outflank << 1));
 }
 
 // The discs a move of `own` on `bit` turns over.
-inline uint64_t Flips(uint64_t own, uint64_t other, int bit) {
+__attribute__((always_inline)) inline uint64_t Flips(uint64_t own, uint64_t other, int bit) {
   return FlipsUp(own, other, kRays.toward[0][bit]) | FlipsUp(own, other, kRays.toward[1][bit]) |
          FlipsUp(own, other, kRays.toward[2][bit]) | FlipsUp(own, other, kRays.toward[3][bit]) |
          FlipsDown(own, other, kRays.toward[4][bit]) | FlipsDown(own, other, kRays.toward[5][bit]) |

@@ -7,7 +7,7 @@
 #include <flipora/reversi_search.h>
 
 #include "bitboard.h"
-#include "fast_eval.h"
+#include "line_eval.h"
 
 #include <type_traits>
 
@@ -38,31 +38,37 @@ class Searcher {
   // Computer = true when the side to move (`own`) is the computer. Returns the node's score and its
   // best move's bit (-1 for none) in `best`.
   template <bool Computer>
-  int Midgame(uint64_t own, uint64_t other, int ply, Bound parent, int& best) {
+  int Midgame(uint64_t own, uint64_t other, const bits::LinePosition& lines, int ply, Bound parent, int& best) {
     if (CountNode()) return 0;
     ++ply;
     // At the depth limit only whether there is a move matters, which is cheaper to learn.
     uint64_t moves = ply >= depthLimit_ ? 0 : Moves(own, other);
-    if (moves == 0) {
-      const bool stuck = ply < depthLimit_ || !bits::HasMoves(own, other);
-      int score = Computer ? bits::EvaluateBits(own, other) : bits::EvaluateBits(other, own);
-      if (stuck && bits::HasMoves(other, own)) score += Computer ? -kMidgamePassAdjust : kMidgamePassAdjust;
-      return static_cast<int16_t>(score);
-    }
+    if (moves == 0) return Stand<Computer>(own, other, lines, ply < depthLimit_);
     int score = Computer ? -kScoreBound : kScoreBound;
+    // Kept apart from `best` until the end, so that taking a better child needs no branch.
+    int bestBit = -1;
     do {
       const int bit = LowestBit(moves);
       moves &= moves - 1;
-      const uint64_t flipped = Flips(own, other, bit) | (1ull << bit);
-      int unused;
-      const int child = Midgame<!Computer>(other & ~flipped, own | flipped, ply, Bound{true, score}, unused);
-      if (stopped_) return score;
-      if (Computer ? child > score : child < score) {
-        score = child;
-        best = bit;
+      const uint64_t turned = Flips(own, other, bit);
+      const uint64_t flipped = turned | (1ull << bit);
+      bits::LinePosition childLines;
+      bits::AfterMove<Computer>(eval_, lines, bit, turned, childLines);
+      int child;
+      if (ply + 1 >= depthLimit_) {
+        // A leaf, scored here rather than through a call of its own.
+        child = CountNode() ? 0 : Stand<!Computer>(other & ~flipped, own | flipped, childLines, false);
+      } else {
+        int unused;
+        child = Midgame<!Computer>(other & ~flipped, own | flipped, childLines, ply, Bound{true, score}, unused);
       }
+      if (stopped_) return score;
+      const bool better = Computer ? child > score : child < score;
+      bestBit = better ? bit : bestBit;
+      score = better ? child : score;
       if (parent.present && (Computer ? score >= parent.score : score <= parent.score)) break;
     } while (moves);
+    if (bestBit >= 0) best = bestBit;
     return score;
   }
 
@@ -94,6 +100,24 @@ class Searcher {
   }
 
  private:
+  // The score of a node with no moves searched: a leaf, or a side that has none.
+  template <bool Computer>
+  static int Stand(uint64_t own, uint64_t other, const bits::LinePosition& lines, bool knownStuck) {
+    int score = bits::EvaluateLines(lines);
+    if (PassesWhileOpponentMoves(own, other, knownStuck)) score += Computer ? -kMidgamePassAdjust : kMidgamePassAdjust;
+    return static_cast<int16_t>(score);
+  }
+
+  // Whether the side to move is stuck (known when it had its moves generated, else looked up) while
+  // its opponent could move. At a leaf the side nearly always has a move along a row, which settles it
+  // cheaply; only then are both sides' moves looked up, together.
+  static bool PassesWhileOpponentMoves(uint64_t own, uint64_t other, bool knownStuck) {
+    if (knownStuck) return bits::HasMoves(other, own);
+    if (bits::HasRowMoves(own, other)) return false;
+    const bits::Lanes both = bits::MovesOfBoth(own, other);
+    return both[0] == 0 && both[1] != 0;
+  }
+
   // Counts the node; true when the search has been stopped and the node is not to be searched.
   bool CountNode() {
     ++nodes_;
@@ -101,6 +125,7 @@ class Searcher {
     return stopped_;
   }
 
+  const bits::LineEval& eval_ = bits::LineEvalTables();
   int depthLimit_;
   uint64_t& nodes_;
   const std::atomic<bool>* stop_;
@@ -134,7 +159,10 @@ void SearchNodeWith(SearchState& state, SearchNode& node, const SearchNode* pare
 struct MidgameRun {
   int ply;
   int operator()(Searcher& s, bits::Discs d, Bound b, int& best, auto computer) const {
-    return s.Midgame<decltype(computer)::value>(d.own, d.other, ply, b, best);
+    constexpr bool kComputer = decltype(computer)::value;
+    const bits::LineEval& eval = bits::LineEvalTables();
+    const bits::LinePosition lines = kComputer ? PositionOf(eval, d.own, d.other) : PositionOf(eval, d.other, d.own);
+    return s.Midgame<kComputer>(d.own, d.other, lines, ply, b, best);
   }
   static int16_t Stand(const Board& board, uint8_t computer) { return EvaluateBoard(board, computer); }
 };

@@ -4,7 +4,7 @@
 #include "test_boards.h"
 
 #include "bitboard.h"
-#include "fast_eval.h"
+#include "line_eval.h"
 
 #include <flipora/reversi_search.h>
 
@@ -71,15 +71,24 @@ TEST(ReversiCrossCheck, BitboardMovesAndFlipsMatchFindNextMove) {
         ASSERT_EQ(bits::Flips(d.own, d.other, bit), expectedFlips) << "square " << list[0];
       }
       ASSERT_EQ(bits::Moves(d.own, d.other), expectedMoves);
+      ASSERT_EQ(bits::HasMoves(d.own, d.other), expectedMoves != 0);
+      const bits::Lanes both = bits::MovesOfBoth(d.own, d.other);
+      ASSERT_EQ(both[0], expectedMoves);
+      ASSERT_EQ(both[1], bits::Moves(d.other, d.own));
     }
   }
+}
+
+// The search's evaluation of a position built afresh, the side holding `own` scored.
+int LineEvaluation(uint64_t own, uint64_t other) {
+  return bits::EvaluateLines(bits::PositionOf(bits::LineEvalTables(), own, other));
 }
 
 TEST(ReversiCrossCheck, BitboardEvaluationMatchesEvaluateBoard) {
   for (const Position& p : RandomPositions(11, 40)) {
     for (const uint8_t colour : {kBlack, kWhite}) {
       const bits::Discs d = bits::FromBoard(p.board, colour);
-      ASSERT_EQ(bits::EvaluateBits(d.own, d.other), EvaluateBoard(p.board, colour))
+      ASSERT_EQ(LineEvaluation(d.own, d.other), EvaluateBoard(p.board, colour))
           << FormatBoardText(p.board) << "colour " << int(colour);
     }
   }
@@ -98,7 +107,47 @@ TEST(ReversiCrossCheck, EvaluationMatchesOnScatteredBoards) {
       }
     }
     const bits::Discs d = bits::FromBoard(board, kWhite);
-    ASSERT_EQ(bits::EvaluateBits(d.own, d.other), EvaluateBoard(board, kWhite)) << FormatBoardText(board);
+    ASSERT_EQ(LineEvaluation(d.own, d.other), EvaluateBoard(board, kWhite)) << FormatBoardText(board);
+  }
+}
+
+// Along random games, a position updated move by move from the last one equals the same position
+// built afresh, whichever side moved and however many discs turned.
+TEST(ReversiCrossCheck, EvaluationUpdatedMoveByMoveMatchesAFreshOne) {
+  const bits::LineEval& eval = bits::LineEvalTables();
+  SplitMix random(13);
+  for (int game = 0; game < 30; ++game) {
+    Board board;
+    InitBoard(board);
+    const bits::Discs start = bits::FromBoard(board, kWhite);
+    uint64_t computer = start.own;
+    uint64_t opponent = start.other;
+    bits::LinePosition position = bits::PositionOf(eval, computer, opponent);
+    for (bool computerMoves = random.Next() % 2 == 0;; computerMoves = !computerMoves) {
+      uint64_t& mover = computerMoves ? computer : opponent;
+      uint64_t& other = computerMoves ? opponent : computer;
+      uint64_t moves = bits::Moves(mover, other);
+      if (moves == 0) {
+        if (bits::Moves(other, mover) == 0) break;
+        continue;
+      }
+      for (uint64_t skip = random.Next() % static_cast<uint64_t>(bits::CountBits(moves)); skip > 0; --skip)
+        moves &= moves - 1;
+      const int bit = bits::LowestBit(moves);
+      const uint64_t turned = bits::Flips(mover, other, bit);
+      bits::LinePosition next;
+      if (computerMoves)
+        bits::AfterMove<true>(eval, position, bit, turned, next);
+      else
+        bits::AfterMove<false>(eval, position, bit, turned, next);
+      mover |= turned | (1ull << bit);
+      other &= ~turned;
+      position = next;
+      const bits::LinePosition fresh = bits::PositionOf(eval, computer, opponent);
+      ASSERT_EQ(position.score, fresh.score);
+      for (int v = 0; v < bits::kLineVectors; ++v)
+        for (int lane = 0; lane < 8; ++lane) ASSERT_EQ(position.lines.lanes[v][lane], fresh.lines.lanes[v][lane]);
+    }
   }
 }
 
