@@ -351,7 +351,8 @@ DecodeStatus decodeScan(const std::uint8_t* data, std::size_t size, std::size_t 
 std::uint16_t be16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] << 8 | p[1]); }
 
 // Reads the markers up to the scan; Unsupported for any form left to the general decoder.
-DecodeStatus readHeaders(std::span<const std::uint8_t> bytes, Frame& f, std::size_t& scanData) {
+DecodeStatus readHeaders(std::span<const std::uint8_t> bytes, const DecodeOptions& options, Frame& f,
+                         std::size_t& scanData) {
   const std::uint8_t* data = bytes.data();
   const std::size_t size = bytes.size();
   std::size_t at = 2;  // after SOI
@@ -388,6 +389,8 @@ DecodeStatus readHeaders(std::span<const std::uint8_t> bytes, Frame& f, std::siz
         // Red, green and blue named as such are not YCbCr.
         if (count == 3 && f.components[0].id == 'R' && f.components[1].id == 'G' && f.components[2].id == 'B')
           return DecodeStatus::Unsupported;
+        // Another scale is the general decoder's: known before the Huffman tables are built.
+        if (jpegScaleDenominator(f.width, f.height, options) != 8) return DecodeStatus::Unsupported;
         sawFrame = true;
         break;
       }
@@ -472,9 +475,8 @@ DecodeStatus decodeJpegDc(std::span<const std::uint8_t> bytes, const DecodeOptio
   const auto frame = std::make_unique<Frame>();
   Frame& f = *frame;
   std::size_t scanData = 0;
-  if (const DecodeStatus read = readHeaders(bytes, f, scanData); read != DecodeStatus::Ok) return read;
+  if (const DecodeStatus read = readHeaders(bytes, options, f, scanData); read != DecodeStatus::Ok) return read;
   if (static_cast<std::uint64_t>(f.width) * f.height > options.maxPixels) return DecodeStatus::TooLarge;
-  if (jpegScaleDenominator(f.width, f.height, options) != 8) return DecodeStatus::Unsupported;
   const DecodeStatus scanned = decodeScan(bytes.data(), bytes.size(), scanData, f);
   if (scanned != DecodeStatus::Ok) return scanned;
   const int width = (f.width + 7) / 8, height = (f.height + 7) / 8;
