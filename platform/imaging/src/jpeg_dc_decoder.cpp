@@ -9,7 +9,9 @@
 // Only the common form is handled: 8-bit sequential Huffman, grey or YCbCr, one interleaved scan.
 // Anything else, and anything odd in the data (a bad code, a missing restart marker, data ending
 // early, no end marker), answers Unsupported so that the general decoder takes the file and gives
-// its own verdict. The pixels match the general decoder's 1/8 scale with plain upsampling.
+// its own verdict. Each pixel is its block's average, as at the general decoder's 1/8 scale;
+// halved chroma is repeated over two pixels, where the general decoder works finer chroma out of
+// more coefficients, which a thumbnail shrunk further does not show.
 #include <algorithm>
 #include <array>
 #include <cstdint>
