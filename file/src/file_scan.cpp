@@ -7,6 +7,8 @@
 #include <cwctype>
 #include <mutex>
 
+#include <sched.h>
+
 #include <base/file.h>
 #include <base/strings.h>
 #include <base/vpath.h>
@@ -52,6 +54,15 @@ void FillItem(FILE_ITEM& item, const wchar_t* name, const std::wstring& path, in
   item.nImage = type;  // the type icons sit at the indices of their types
 }
 
+// The processors this program may run on: fewer than the machine has when it is pinned to some,
+// and a decoder more than there are processors only takes turns with the others.
+int UsableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+  return static_cast<int>(std::thread::hardware_concurrency());
+}
+
 // Makes the photo page's tiles on several threads at once. Each is taken in list order, and the
 // stop event (or the pool's end) stops every decoder before its next picture.
 class ThumbnailPool {
@@ -60,7 +71,7 @@ class ThumbnailPool {
       : background_(background), stop_(stop), slots_(items.size()) {
     paths_.reserve(items.size());
     for (const FILE_ITEM& item : items) paths_.push_back(item.nType == FILETYPE_PICTURE ? item.szPath : L"");
-    int count = decoders > 0 ? decoders : static_cast<int>(std::thread::hardware_concurrency());
+    int count = decoders > 0 ? decoders : UsableProcessors();
     count = std::clamp(count, 1, 16);
     for (int i = 0; i < count; ++i) workers_.emplace_back([this] { Work(); });
   }

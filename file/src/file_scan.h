@@ -39,7 +39,8 @@ struct ScanRequest {
   int page = 0;
   bool browse = true;
   COLORREF tileColour = RGB(255, 255, 255);
-  // How many pictures are decoded side by side on the photo page (0: one per processor).
+  // How many pictures are decoded side by side on the photo page (0: one per processor the
+  // program may run on).
   int decoders = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <file/file_system.h>
 
 #include "browser_fixture.h"
+#include "encoders.h"
 
 namespace vemo::file::testing {
 namespace {
@@ -96,6 +97,14 @@ TEST_F(BrowserTest, TheProgramsPageListsProgramsOnTheSdCard) {
       });
 }
 
+// Where the middle of a row's picture is on the dialog.
+void IconCentre(const Driver& d, int row, int& x, int& y) {
+  RECT icon{LVIR_ICON, 0, 0, 0};
+  ::SendMessage(d.list(), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&icon));
+  x = kList.left + (icon.left + icon.right) / 2;
+  y = kList.top + (icon.top + icon.bottom) / 2;
+}
+
 TEST_F(BrowserTest, ThePhotoPageShowsThumbnailsAndAFolderTile) {
   // A red 200 x 100 picture and one that is not a picture at all.
   cairo_surface_t* red = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 100);
@@ -124,15 +133,56 @@ TEST_F(BrowserTest, ThePhotoPageShowsThumbnailsAndAFolderTile) {
         int x = 0;
         int y = 0;
         const bool shown = Driver::WaitFor([&] {
-          RECT icon{LVIR_ICON, 0, 0, 0};
-          ::SendMessage(d.list(), LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&icon));
-          x = kList.left + (icon.left + icon.right) / 2;
-          y = kList.top + (icon.top + icon.bottom) / 2;
+          IconCentre(d, 1, x, y);
           return d.Pixel(x, y) == RGB(255, 0, 0);
         });
         d.SaveShot(shown ? "browser_photo_headless.png" : "browser_photo_headless_failed.png");
         EXPECT_TRUE(shown) << "at " << x << "," << y;
         EXPECT_EQ(d.Pixel(x, y - 24), CVemoSkins::GetSkinInfo()->crSetupListBk);
+      });
+}
+
+// A camera-sized photo, decoded the quick way for its thumbnail: the whole picture at 64 x 32,
+// centred, its two halves in their colours and the list's colour above and below.
+TEST_F(BrowserTest, ALargePhotosThumbnailIsTheWholePictureScaledAndCentred) {
+  cairo_surface_t* halves = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 2048, 1024);
+  cairo_t* cr = cairo_create(halves);
+  cairo_set_source_rgb(cr, 1, 0, 0);
+  cairo_rectangle(cr, 0, 0, 1024, 1024);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0, 0, 1);
+  cairo_rectangle(cr, 1024, 0, 1024, 1024);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  Folder("NAND Flash/Photo");
+  const std::vector<std::uint8_t> jpeg = imaging::testkit::EncodeJpeg(halves, 90);
+  cairo_surface_destroy(halves);
+  std::ofstream(session_.HostPath("NAND Flash/Photo/halves.jpg"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+  Run([] { return CFileSystem::ShowBrowserDlg(BROWSER_AUDIO); },
+      [](Driver& d) {
+        Driver::Tap(POINT{kTitleArea.left + 2 * kTitleWidth + kTitleWidth / 2, kTitleArea.top + 25});
+        ASSERT_TRUE(
+            Driver::WaitFor([&] { return d.Names() == std::vector<std::wstring>{L"halves.jpg"} && d.Image(0) >= 0; }));
+        const auto near = [](COLORREF a, COLORREF b) {
+          return std::abs(GetRValue(a) - GetRValue(b)) <= 24 && std::abs(GetGValue(a) - GetGValue(b)) <= 24 &&
+                 std::abs(GetBValue(a) - GetBValue(b)) <= 24;
+        };
+        int x = 0;
+        int y = 0;
+        const bool shown = Driver::WaitFor([&] {
+          IconCentre(d, 0, x, y);
+          return near(d.Pixel(x - 16, y), RGB(255, 0, 0));
+        });
+        d.SaveShot(shown ? "browser_photo_large_headless.png" : "browser_photo_large_headless_failed.png");
+        EXPECT_TRUE(shown) << "at " << x << "," << y;
+        const COLORREF list = CVemoSkins::GetSkinInfo()->crSetupListBk;
+        for (const int dy : {-12, 0, 12}) {
+          EXPECT_TRUE(near(d.Pixel(x - 28, y + dy), RGB(255, 0, 0))) << "left half, " << dy;
+          EXPECT_TRUE(near(d.Pixel(x + 28, y + dy), RGB(0, 0, 255))) << "right half, " << dy;
+        }
+        EXPECT_EQ(d.Pixel(x, y - 20), list) << "above the picture";
+        EXPECT_EQ(d.Pixel(x, y + 20), list) << "below the picture";
       });
 }
 

@@ -8,11 +8,20 @@
 #include "shaped_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::vector<std::uint8_t> seed = [] {
+  static const std::vector<std::uint8_t> progressive = [] {
     const auto image = vemo::imaging::testkit::MakePattern(40, 24);
     return vemo::imaging::testkit::EncodeJpeg(image.surface(), 75, true);
   }();
-  std::vector<std::uint8_t> file = shapeInput(data, size, seed);
+  // A sequential one with restart markers, for the thumbnails' quick decoder.
+  static const std::vector<std::uint8_t> sequential = [] {
+    const auto image = vemo::imaging::testkit::MakePattern(40, 24);
+    vemo::imaging::testkit::JpegForm form;
+    form.quality = 75;
+    form.restartRows = 1;
+    return vemo::imaging::testkit::EncodeJpeg(image.surface(), form);
+  }();
+  const bool quick = size > 1 && (data[size - 2] & 1);
+  std::vector<std::uint8_t> file = shapeInput(data, size, quick ? sequential : progressive);
   vemo::imaging::DecodeOptions options;
   options.maxPixels = 4u * 1024 * 1024;
   // The last byte picks a reduced-scale decode, so that every scale path is reached.

@@ -9,6 +9,11 @@ namespace vemo::imaging::detail {
 DecodeStatus decodeBmp(std::span<const std::uint8_t> bytes, const DecodeOptions& options, Image& out);
 DecodeStatus decodePng(std::span<const std::uint8_t> bytes, const DecodeOptions& options, Image& out);
 DecodeStatus decodeJpeg(std::span<const std::uint8_t> bytes, const DecodeOptions& options, Image& out);
+// A JPEG at 1/8 scale from its DC coefficients alone; Unsupported when the general decoder must
+// take it (another scale, an unusual form, or anything odd in the data).
+DecodeStatus decodeJpegDc(std::span<const std::uint8_t> bytes, const DecodeOptions& options, Image& out);
+// The largest reduction (1, 2, 4 or 8) that still covers the options' fit box.
+int jpegScaleDenominator(long width, long height, const DecodeOptions& options);
 DecodeStatus decodeGif(std::span<const std::uint8_t> bytes, const DecodeOptions& options, Image& out);
 
 // A zeroed RGB24 surface for a picture of that size, or the reason there is none.

@@ -37,18 +37,6 @@ void onProgress(j_common_ptr cinfo) {
     onError(cinfo);
 }
 
-// The largest reduction that still covers the wanted box.
-int scaleDenominator(const jpeg_decompress_struct& info, const DecodeOptions& options) {
-  if (options.fitWidth <= 0 || options.fitHeight <= 0) return 1;
-  int denominator = 1;
-  for (int d : {2, 4, 8}) {
-    const long w = (static_cast<long>(info.image_width) + d - 1) / d;
-    const long h = (static_cast<long>(info.image_height) + d - 1) / d;
-    if (w >= options.fitWidth && h >= options.fitHeight) denominator = d;
-  }
-  return denominator;
-}
-
 // Adobe writes CMYK inverted; convert naively (no colour management).
 void cmykRow(const JSAMPLE* in, std::uint32_t* out, int width, bool inverted) {
   for (int x = 0; x < width; ++x) {
@@ -83,7 +71,7 @@ DecodeStatus run(State& st, const DecodeOptions& options) {
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
   info.scale_num = 1;
-  info.scale_denom = static_cast<unsigned>(scaleDenominator(info, options));
+  info.scale_denom = static_cast<unsigned>(jpegScaleDenominator(info.image_width, info.image_height, options));
   if (info.scale_denom > 1) {
     info.dct_method = JDCT_IFAST;
     info.do_fancy_upsampling = FALSE;
@@ -109,7 +97,22 @@ DecodeStatus run(State& st, const DecodeOptions& options) {
 
 }  // namespace
 
+int jpegScaleDenominator(long width, long height, const DecodeOptions& options) {
+  if (options.fitWidth <= 0 || options.fitHeight <= 0) return 1;
+  int denominator = 1;
+  for (int d : {2, 4, 8}) {
+    if ((width + d - 1) / d >= options.fitWidth && (height + d - 1) / d >= options.fitHeight) denominator = d;
+  }
+  return denominator;
+}
+
 DecodeStatus decodeJpeg(std::span<const std::uint8_t> bytes, const DecodeOptions& options, Image& out) {
+  // A thumbnail of a large photograph needs only the DC coefficients; the common files take the
+  // quick way, the rest the general one.
+  if (options.fitWidth > 0 && options.fitHeight > 0) {
+    const DecodeStatus quick = decodeJpegDc(bytes, options, out);
+    if (quick != DecodeStatus::Unsupported) return quick;
+  }
   // On the heap: what changes between setjmp and longjmp must not live in this frame.
   auto st = std::make_unique<State>();
   st->info.err = jpeg_std_error(&st->error.base);

@@ -330,6 +330,106 @@ TEST(Thumbnails, JpegDecodesAtReducedScaleAndFits) {
   EXPECT_EQ(small.image.width(), 10);  // never enlarged
 }
 
+// A photograph-like picture: smooth colours in every channel with grain over them, so that the
+// blocks carry detail (AC coefficients) and the colours vary slowly.
+Image grainyPicture(int width, int height) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  std::uint32_t noise = 99;
+  for (int y = 0; y < height; ++y) {
+    auto* row =
+        reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s) + cairo_image_surface_get_stride(s) * y);
+    for (int x = 0; x < width; ++x) {
+      noise = noise * 1664525u + 1013904223u;
+      const int grain = static_cast<int>(noise >> 28) - 8;
+      const auto channel = [&](int v) { return static_cast<std::uint32_t>(std::clamp(v + grain, 0, 255)); };
+      row[x] = channel(x * 200 / width + 30) << 16 | channel(y * 200 / height + 20) << 8 |
+               channel((x + y) * 180 / (width + height) + 40);
+    }
+  }
+  cairo_surface_mark_dirty(s);
+  return Image(s);
+}
+
+// Each pixel of an eighth is its 8 x 8 block of the whole picture, averaged.
+TEST(Thumbnails, AJpegEighthIsTheBlocksAveragedInEveryForm) {
+  constexpr int kWidth = 1001, kHeight = 603;  // no multiple of the MCU: partial blocks at the edges
+  const Image picture = grainyPicture(kWidth, kHeight);
+  struct Case {
+    const char* name;
+    testkit::JpegForm form;
+  };
+  const auto form = [](auto change) {
+    testkit::JpegForm f;
+    change(f);
+    return f;
+  };
+  const Case cases[] = {
+      {"chroma halved both ways", form([](auto&) {})},
+      {"chroma whole", form([](auto& f) { f.lumaWide = f.lumaHigh = 1; })},
+      {"chroma halved across", form([](auto& f) { f.lumaHigh = 1; })},
+      {"grey", form([](auto& f) { f.grey = true; })},
+      {"restart markers", form([](auto& f) { f.restartRows = 1; })},
+      {"optimised tables", form([](auto& f) { f.optimized = true; })},
+      {"best quality", form([](auto& f) { f.quality = 100; })},
+      {"progressive", form([](auto& f) { f.progressive = true; })},
+  };
+  DecodeOptions eighth;
+  eighth.fitWidth = 64;
+  eighth.fitHeight = 64;
+  for (const Case& c : cases) {
+    const Bytes jpeg = testkit::EncodeJpeg(picture.surface(), c.form);
+    const Decoded whole = Decode(jpeg);
+    const Decoded small = Decode(jpeg, eighth);
+    ASSERT_TRUE(whole.ok() && small.ok()) << c.name;
+    ASSERT_EQ(small.image.width(), (kWidth + 7) / 8) << c.name;
+    ASSERT_EQ(small.image.height(), (kHeight + 7) / 8) << c.name;
+    int worst = 0, worstX = 0, worstY = 0;
+    for (int by = 0; by < small.image.height(); ++by) {
+      for (int bx = 0; bx < small.image.width(); ++bx) {
+        int sum[3] = {}, n = 0;
+        for (int y = by * 8; y < std::min(kHeight, by * 8 + 8); ++y) {
+          for (int x = bx * 8; x < std::min(kWidth, bx * 8 + 8); ++x, ++n) {
+            const COLORREF p = whole.image.pixel(x, y);
+            sum[0] += GetRValue(p), sum[1] += GetGValue(p), sum[2] += GetBValue(p);
+          }
+        }
+        const COLORREF mean = RGB((sum[0] + n / 2) / n, (sum[1] + n / 2) / n, (sum[2] + n / 2) / n);
+        const int distance = channelDistance(small.image.pixel(bx, by), mean);
+        if (distance > worst) worst = distance, worstX = bx, worstY = by;
+      }
+    }
+    EXPECT_LE(worst, 6) << c.name << " at " << worstX << "," << worstY;
+  }
+}
+
+// A thumbnail's decode of a cut or damaged file never reads outside it; a cut one is refused.
+TEST(Thumbnails, CutAndDamagedJpegsAreRefusedOrDecodedWhole) {
+  const Image picture = grainyPicture(160, 96);
+  DecodeOptions eighth;
+  eighth.fitWidth = 16;
+  eighth.fitHeight = 8;
+  testkit::JpegForm restarts;
+  restarts.restartRows = 1;
+  for (const Bytes& jpeg :
+       {testkit::EncodeJpeg(picture.surface(), 80), testkit::EncodeJpeg(picture.surface(), restarts)}) {
+    ASSERT_TRUE(Decode(jpeg, eighth).ok());
+    for (std::size_t length = 0; length < jpeg.size(); length += std::max<std::size_t>(1, jpeg.size() / 400)) {
+      const Decoded d = Decode(std::span(jpeg.data(), length), eighth);
+      EXPECT_FALSE(d.ok()) << "cut at " << length;
+    }
+    // Damage in the headers and the data: no reading outside the file (the sanitizer build), and
+    // a picture whenever the answer is Ok.
+    for (std::size_t at = 2; at < jpeg.size(); at += 7) {
+      for (const std::uint8_t value : {0x00, 0xFF, 0xD3, 0x5A}) {
+        Bytes damaged = jpeg;
+        damaged[at] = value;
+        const Decoded d = Decode(damaged, eighth);
+        EXPECT_EQ(d.ok(), !d.image.empty()) << at;
+      }
+    }
+  }
+}
+
 TEST(Placement, FitsKeepOrIgnoreTheAspect) {
   const RECT box{10, 20, 110, 70};  // 100 x 50
   struct Case {

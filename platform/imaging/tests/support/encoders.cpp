@@ -41,6 +41,13 @@ std::vector<std::uint8_t> EncodePng(cairo_surface_t* surface) {
 }
 
 std::vector<std::uint8_t> EncodeJpeg(cairo_surface_t* surface, int quality, bool progressive) {
+  JpegForm form;
+  form.quality = quality;
+  form.progressive = progressive;
+  return EncodeJpeg(surface, form);
+}
+
+std::vector<std::uint8_t> EncodeJpeg(cairo_surface_t* surface, const JpegForm& form) {
   cairo_surface_flush(surface);
   jpeg_compress_struct info;
   jpeg_error_mgr error;
@@ -54,8 +61,13 @@ std::vector<std::uint8_t> EncodeJpeg(cairo_surface_t* surface, int quality, bool
   info.input_components = 4;
   info.in_color_space = JCS_EXT_BGRX;
   jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, quality, TRUE);
-  if (progressive) jpeg_simple_progression(&info);
+  jpeg_set_quality(&info, form.quality, TRUE);
+  if (form.grey) jpeg_set_colorspace(&info, JCS_GRAYSCALE);
+  info.comp_info[0].h_samp_factor = form.lumaWide;
+  info.comp_info[0].v_samp_factor = form.lumaHigh;
+  info.restart_in_rows = form.restartRows;
+  info.optimize_coding = form.optimized ? TRUE : FALSE;
+  if (form.progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
   unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);

@@ -16,6 +16,18 @@ Image MakePattern(int width, int height);
 std::vector<std::uint8_t> EncodePng(cairo_surface_t* surface);
 std::vector<std::uint8_t> EncodeJpeg(cairo_surface_t* surface, int quality = 90, bool progressive = false);
 
+// The forms a JPEG file may take.
+struct JpegForm {
+  int quality = 90;
+  bool progressive = false;
+  bool grey = false;
+  // The luma's sampling factors: 2 x 2 halves the chroma both ways, 1 x 1 keeps it whole.
+  int lumaWide = 2, lumaHigh = 2;
+  int restartRows = 0;     // a restart marker after every so many MCU rows (0: none)
+  bool optimized = false;  // Huffman tables made for the picture, with longer codes
+};
+std::vector<std::uint8_t> EncodeJpeg(cairo_surface_t* surface, const JpegForm& form);
+
 // A four-component JPEG with the Adobe marker, so its values are read as inverted CMYK (255 = no ink).
 std::vector<std::uint8_t> EncodeCmykJpeg(int width, int height, const std::vector<std::uint8_t>& cmyk);
 
