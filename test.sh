@@ -7,6 +7,9 @@ scripts/setup-deps.sh
 scripts/check-format.sh
 
 jobs=$(nproc)
+# Most test time is waiting (for X servers, programs, timers): more tests than cores keep the cores
+# busy (on 2 cores, 4 at once take a third less time than 2), up to 4 more than there are cores.
+test_jobs=$((jobs * 2 < jobs + 4 ? jobs * 2 : jobs + 4))
 build() {  # build <kind> <dir> [target]: configured for that kind (scripts/configure.sh), then built
   local kind=$1 dir=$2; shift 2
   scripts/configure.sh "$kind" "$dir" >/dev/null
@@ -14,7 +17,7 @@ build() {  # build <kind> <dir> [target]: configured for that kind (scripts/conf
 }
 run_tests() {  # run_tests <dir> [ctest options...]
   local dir=$1; shift
-  ctest --test-dir "$dir" -j "$jobs" --output-on-failure --no-tests=error "$@"
+  ctest --test-dir "$dir" -j "$test_jobs" --output-on-failure --no-tests=error "$@"
 }
 
 build test build
