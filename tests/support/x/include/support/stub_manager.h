@@ -5,6 +5,7 @@
 #include <core/core_cmd.h>
 #include <core/coretypes.h>
 #include <core/vemocore.h>
+#include <support/app_message.h>
 #include <support/child_process.h>
 #include <support/screen_wait.h>
 
@@ -30,7 +31,7 @@ class StubManager {
     }
   }
   ~StubManager() {
-    if (process_->Running()) CVemoCore::SendAppMsg(APP_ID_MANAGER, 0, CORE_CMD_EXIT);
+    if (process_->Running()) SendAppMsgFromFreshProcess(APP_ID_MANAGER, 0, CORE_CMD_EXIT);
     process_->WaitExit(std::chrono::seconds(10));
   }
   StubManager(const StubManager&) = delete;
