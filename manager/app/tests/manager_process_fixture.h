@@ -162,7 +162,8 @@ class ManagerProcessTest : public test::SessionTest {
   fs::path Log(const std::string& name) const { return session_.Base() / name; }
 
   // Window calls (finding controls, posting to them) go through a child process of their own: every
-  // case has a session of its own, and this process stays bound to the first one it used.
+  // case has a session of its own, and a process stays bound to the first one it used (a child to
+  // its parent's), so the test process makes none itself.
   static bool InWindowProcess(const std::function<bool()>& steps) { return test::InFreshProcess(steps); }
 
   // Returns once the home screen is painted and the MCU link is open (its "R" has arrived), so that

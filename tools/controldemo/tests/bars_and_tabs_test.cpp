@@ -46,22 +46,23 @@ TEST_F(DemoOnScreen, LabelIsDrawnInItsColour) {
 
 TEST_F(DemoOnScreen, TabStripShowsOnePageAndChangesPageOnATitleTap) {
   const SKIN_INFO* skin = CVemoSkins::GetSkinInfo();
-  const HWND first = GetDlgItem(dialog_, kIdTabPage1);
-  const HWND second = GetDlgItem(dialog_, kIdTabPage2);
+  const HWND first = InSession([&] { return GetDlgItem(dialog_, kIdTabPage1); });
+  const HWND second = InSession([&] { return GetDlgItem(dialog_, kIdTabPage2); });
+  const auto visible = [](HWND page) { return InSession([page] { return IsWindowVisible(page); }); };
   ASSERT_TRUE(first && second);
   // Outer edges of the two titles (2 px lines centred on the edge), half way down the title row.
   const int row = kTabs.top + kTabTitleHeight / 2;
   const int first_left = kTabs.left;
   const int second_right = kTabs.left + 2 * kTabTitleWidth - 1;
-  EXPECT_TRUE(IsWindowVisible(first));
-  EXPECT_FALSE(IsWindowVisible(second));
+  EXPECT_TRUE(visible(first));
+  EXPECT_FALSE(visible(second));
   EXPECT_EQ(shot_.At(first_left, row), skin->crTabSelected);
   EXPECT_EQ(shot_.At(second_right, row), skin->crTab);
   EXPECT_GT(CountColour(shot_, kTabPage, kTabPageText), 20) << "the first page shows no text";
 
   ASSERT_TRUE(TapAndSettle({kTabs.left + kTabTitleWidth + kTabTitleWidth / 2, row}));
-  EXPECT_FALSE(IsWindowVisible(first));
-  EXPECT_TRUE(IsWindowVisible(second));
+  EXPECT_FALSE(visible(first));
+  EXPECT_TRUE(visible(second));
   EXPECT_EQ(shot_.At(first_left, row), skin->crTab);
   EXPECT_EQ(shot_.At(second_right, row), skin->crTabSelected);
   EXPECT_GT(CountColour(shot_, kTabPage, kTabPageText), 20) << "the second page shows no text";

@@ -65,7 +65,7 @@ bool DemoOnScreen::KeyAndSettle(const std::string& name) { return screen_->Key(w
 void DemoOnScreen::TearDown() {
   if (!demo_ || !demo_->Started()) return;
   // The demo ends as any dialog program does when its window is closed, and cleanly.
-  if (dialog_) PostMessage(dialog_, WM_CLOSE, 0, 0);
+  if (dialog_) InSession([this] { return PostMessage(dialog_, WM_CLOSE, 0, 0); });
   const std::optional<int> code = demo_->WaitExit(kPatience);
   EXPECT_EQ(code, std::optional<int>(0)) << "the demo did not end cleanly when its window was closed";
   demo_.reset();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <support/fresh_process.h>
 #include <support/scoped_session.h>
 #include <support/xvfb.h>
 
@@ -38,6 +39,14 @@ class DemoOnScreen : public ::testing::Test {
   bool TypeAndSettle(const std::string& keys);
   // Presses one named key ("Escape") and waits for the screen to settle.
   bool KeyAndSettle(const std::string& name);
+
+  // Runs window calls (finding, asking and posting to the demo's windows) in a fresh process and
+  // hands back their plain result: the window layer binds a process to the first session it is
+  // used in, a child to its parent's, and every case has a session of its own.
+  template <typename Steps>
+  static auto InSession(const Steps& steps) {
+    return vemo::test::ValueFromFreshProcess(steps);
+  }
 
   vemo::test::ScopedSession session_;
   std::unique_ptr<vemo::test::Xvfb> server_;

@@ -46,9 +46,10 @@ TEST_F(DemoOnScreen, EditsShowTheirTextOnWhiteFields) {
 }
 
 TEST_F(DemoOnScreen, TappedEditTakesTheKeysTypedAtItsEnd) {
-  const HWND latin = GetDlgItem(dialog_, kIdEditLatin);
+  const HWND latin = InSession([&] { return GetDlgItem(dialog_, kIdEditLatin); });
   ASSERT_NE(latin, nullptr);
-  const LRESULT before = SendMessage(latin, WM_GETTEXTLENGTH, 0, 0);
+  const auto length = [latin] { return InSession([latin] { return SendMessage(latin, WM_GETTEXTLENGTH, 0, 0); }); };
+  const LRESULT before = length();
   const Box tail{kEditLatin.left + kEditLatin.Width() / 2, kEditLatin.top + 2, kEditLatin.right - 2,
                  kEditLatin.bottom - 2};
   ASSERT_EQ(CountIn(shot_, tail, IsDark), 0);
@@ -56,7 +57,7 @@ TEST_F(DemoOnScreen, TappedEditTakesTheKeysTypedAtItsEnd) {
   // A tap right of the text puts the caret at its end.
   ASSERT_TRUE(TapAndSettle({kEditLatin.right - 10, (kEditLatin.top + kEditLatin.bottom) / 2}));
   ASSERT_TRUE(TypeAndSettle("mmmmmmmmmm"));
-  EXPECT_EQ(SendMessage(latin, WM_GETTEXTLENGTH, 0, 0), before + 10);
+  EXPECT_EQ(length(), before + 10);
   EXPECT_GT(CountIn(shot_, tail, IsDark), 30) << "the typed text does not show after the old one";
 }
 

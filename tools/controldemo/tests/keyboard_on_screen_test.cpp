@@ -62,9 +62,15 @@ class ScopedVariable {
 };
 
 std::wstring TextOf(HWND hwnd) {
-  wchar_t buffer[256] = {};
-  GetWindowText(hwnd, buffer, 256);
-  return buffer;
+  struct Text {
+    wchar_t buffer[256];
+  };
+  const Text text = vemo::test::ValueFromFreshProcess([hwnd] {
+    Text t{};
+    GetWindowText(hwnd, t.buffer, 256);
+    return t;
+  });
+  return text.buffer;
 }
 
 std::string Printable(const std::wstring& text) {
@@ -104,9 +110,11 @@ class KeyboardOverDemo : public DemoOnScreen {
   void TearDown() override {
     // Closed while its display is still there.
     Eventually([] {
-      HWND keyboard = FindWindow(sip::kWindowClass, nullptr);
-      if (keyboard) PostMessage(keyboard, WM_CLOSE, 0, 0);
-      return keyboard == nullptr;
+      return InSession([] {
+        HWND keyboard = FindWindow(sip::kWindowClass, nullptr);
+        if (keyboard) PostMessage(keyboard, WM_CLOSE, 0, 0);
+        return keyboard == nullptr;
+      });
     });
     backend_.reset();
     display_.reset();
@@ -117,8 +125,8 @@ class KeyboardOverDemo : public DemoOnScreen {
   void ShowKeyboard() {
     display_ = std::make_unique<ScopedVariable>("DISPLAY", server_->display());
     backend_ = std::make_unique<ScopedVariable>("VEMO_DISPLAY", "x11");
-    ASSERT_TRUE(SipShowCorrectIM(VEMO_LANG_ENGLISH));
-    keyboard_ = FindWindow(sip::kWindowClass, nullptr);
+    ASSERT_TRUE(InSession([] { return SipShowCorrectIM(VEMO_LANG_ENGLISH); }));
+    keyboard_ = InSession([] { return FindWindow(sip::kWindowClass, nullptr); });
     ASSERT_NE(keyboard_, nullptr);
     ASSERT_TRUE(Eventually([&] {
       keyboardX_ = screen_->WindowOf(keyboard_);
@@ -149,19 +157,21 @@ class KeyboardOverDemo : public DemoOnScreen {
 };
 
 TEST_F(KeyboardOverDemo, TypesIntoTheTappedEditFromAboveTheDemo) {
-  const HWND latin = GetDlgItem(dialog_, kIdEditLatin);
+  const HWND latin = InSession([&] { return GetDlgItem(dialog_, kIdEditLatin); });
   ASSERT_NE(latin, nullptr);
   // A tap right of the text puts the focus into the edit and its caret at the end.
   ASSERT_TRUE(screen_->Click(kEditLatin.right - 10, (kEditLatin.top + kEditLatin.bottom) / 2));
   ASSERT_TRUE(Eventually([&] {
-    GUITHREADINFO info{};
-    info.cbSize = sizeof(info);
-    return GetGUIThreadInfo(0, &info) && info.hwndFocus == latin;
+    return InSession([latin] {
+      GUITHREADINFO info{};
+      info.cbSize = sizeof(info);
+      return GetGUIThreadInfo(0, &info) && info.hwndFocus == latin;
+    });
   })) << "the tapped edit did not take the focus";
   const std::wstring before = TextOf(latin);
 
   ASSERT_NO_FATAL_FAILURE(ShowKeyboard());
-  EXPECT_NE(SipGetState(), 0);
+  EXPECT_NE(InSession([] { return SipGetState(); }), 0);
 
   // A mapped X window across the bottom of the screen, stacked above the demo.
   EXPECT_EQ(placed_.left, 0);
@@ -189,14 +199,14 @@ TEST_F(KeyboardOverDemo, TypesIntoTheTappedEditFromAboveTheDemo) {
         << "after '" << static_cast<char>(letter) << "' the edit holds \"" << Printable(TextOf(latin)) << "\"";
   }
   EXPECT_TRUE(EndsWith(TextOf(latin), L"abc"));
-  EXPECT_EQ(GetForegroundWindow(), dialog_) << "touching the keyboard activated it";
+  EXPECT_EQ(InSession([] { return GetForegroundWindow(); }), dialog_) << "touching the keyboard activated it";
   EXPECT_EQ(screen_->FocusedWindow(), window_) << "touching the keyboard took the X focus";
-  EXPECT_EQ(SipGetState(), 1);
+  EXPECT_EQ(InSession([] { return SipGetState(); }), 1);
 
-  EXPECT_TRUE(SipHideIM());
+  EXPECT_TRUE(InSession([] { return SipHideIM(); }));
   EXPECT_TRUE(Eventually([&] { return !screen_->Viewable(keyboardX_); })) << "the hidden keyboard is still mapped";
-  EXPECT_EQ(SipGetState(), 0);
-  EXPECT_EQ(GetForegroundWindow(), dialog_);
+  EXPECT_EQ(InSession([] { return SipGetState(); }), 0);
+  EXPECT_EQ(InSession([] { return GetForegroundWindow(); }), dialog_);
 }
 
 // The keyboard's pixels reach the screen soon after it is raised, and stay there: every key shows
@@ -221,11 +231,11 @@ TEST_F(KeyboardOverDemo, PaintsEveryKeyOnTheScreen) {
 // the keyboard must stay above it all the same.
 TEST_F(KeyboardOverDemo, StaysAboveAWindowTheDemoOpensLater) {
   ASSERT_NO_FATAL_FAILURE(ShowKeyboard());
-  PostMessage(dialog_, WM_COMMAND, MAKEWPARAM(kIdDialogButton, BN_CLICKED), 0);
+  InSession([&] { return PostMessage(dialog_, WM_COMMAND, MAKEWPARAM(kIdDialogButton, BN_CLICKED), 0); });
   HWND framed = nullptr;
   std::uint64_t framed_x = 0;
   ASSERT_TRUE(Eventually([&] {
-    framed = FindWindow(CDialog::kClassName, kFramedTitle);
+    framed = InSession([] { return FindWindow(CDialog::kClassName, kFramedTitle); });
     framed_x = framed ? screen_->WindowOf(framed) : 0;
     return framed_x && screen_->Viewable(framed_x);
   })) << "the framed dialog did not open";
@@ -233,10 +243,11 @@ TEST_F(KeyboardOverDemo, StaysAboveAWindowTheDemoOpensLater) {
   const std::vector<std::uint64_t> stacking = screen_->Stacking();
   EXPECT_GT(StackIndex(stacking, keyboardX_), StackIndex(stacking, framed_x)) << "the dialog is above the keyboard";
   EXPECT_TRUE(KeyboardUncovered()) << "the dialog covers the keyboard on the screen";
-  EXPECT_EQ(GetForegroundWindow(), framed);
+  EXPECT_EQ(InSession([] { return GetForegroundWindow(); }), framed);
 
-  PostMessage(framed, WM_CLOSE, 0, 0);
-  EXPECT_TRUE(Eventually([] { return FindWindow(CDialog::kClassName, kFramedTitle) == nullptr; }));
+  InSession([framed] { return PostMessage(framed, WM_CLOSE, 0, 0); });
+  EXPECT_TRUE(
+      Eventually([] { return InSession([] { return FindWindow(CDialog::kClassName, kFramedTitle) == nullptr; }); }));
 }
 
 }  // namespace

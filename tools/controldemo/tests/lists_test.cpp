@@ -44,10 +44,11 @@ TEST_F(DemoOnScreen, ListsShowTheirRowsChoicesAndIcons) {
 }
 
 TEST_F(DemoOnScreen, ComboBoxOpensItsListBelowAndTakesTheRowTapped) {
-  const HWND combo = GetDlgItem(dialog_, kIdCombo);
+  const HWND combo = InSession([&] { return GetDlgItem(dialog_, kIdCombo); });
   ASSERT_NE(combo, nullptr);
+  const auto ask = [combo](UINT message) { return InSession([=] { return SendMessage(combo, message, 0, 0); }); };
   ASSERT_TRUE(TapAndSettle({(kCombo.left + kCombo.right) / 2, (kCombo.top + kCombo.bottom) / 2}));
-  ASSERT_TRUE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0)) << "the list did not open";
+  ASSERT_TRUE(ask(CB_GETDROPPEDSTATE)) << "the list did not open";
   // The open list hangs below the field in its frame; its last row is the last choice.
   constexpr COLORREF kListFrame = RGB(96, 96, 96);
   int bottom = kCombo.bottom;
@@ -57,8 +58,8 @@ TEST_F(DemoOnScreen, ComboBoxOpensItsListBelowAndTakesTheRowTapped) {
       << "the list shows no rows";
 
   ASSERT_TRUE(TapAndSettle({(kCombo.left + kCombo.right) / 2, bottom - 6}));
-  EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0)) << "the list stayed open";
-  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), static_cast<LRESULT>(std::size(kComboRows) - 1));
+  EXPECT_FALSE(ask(CB_GETDROPPEDSTATE)) << "the list stayed open";
+  EXPECT_EQ(ask(CB_GETCURSEL), static_cast<LRESULT>(std::size(kComboRows) - 1));
   EXPECT_NE(shot_.At(kCombo.left, kCombo.bottom + 10), kListFrame) << "the list is still on the screen";
 }
 

@@ -88,9 +88,9 @@ TEST_F(DemoOnScreen, DialogButtonOpensTheFramedDialogWhoseCloseButtonEndsIt) {
   const COLORREF title_buttons = frame->At(65, 26);
 
   ASSERT_TRUE(TapAndSettle(CentreOf(kCoolTextImage, kDialogButton)));
-  const HWND framed = FindWindow(CDialog::kClassName, kFramedTitle);
+  const HWND framed = InSession([] { return FindWindow(CDialog::kClassName, kFramedTitle); });
   ASSERT_NE(framed, nullptr);
-  EXPECT_TRUE(IsWindowVisible(framed));
+  EXPECT_TRUE(InSession([framed] { return IsWindowVisible(framed); }));
   // The frame's corner as a plain copy, the body in the frame's colour, the title in yellow and
   // the OK button's image on the title bar's colour.
   EXPECT_EQ(ComparePicture(shot_, *frame, {kFramed.left, kFramed.top}, Box{0, 0, 65, 52}, 0xFFFFFFFF, std::nullopt),
@@ -106,9 +106,10 @@ TEST_F(DemoOnScreen, DialogButtonOpensTheFramedDialogWhoseCloseButtonEndsIt) {
 
   // Close sits at the right end of the title bar, 44 x 33.
   ASSERT_TRUE(TapAndSettle({kFramed.right - 51 + 22, kFramed.top + 7 + 16}));
-  EXPECT_FALSE(IsWindow(framed) && IsWindowVisible(framed)) << "Close did not end the dialog";
+  EXPECT_FALSE(InSession([framed] { return IsWindow(framed) && IsWindowVisible(framed); }))
+      << "Close did not end the dialog";
   EXPECT_NE(shot_.At(kFramed.left + kFramed.Width() / 2, kFramed.bottom - 30), body);
-  EXPECT_TRUE(IsWindowVisible(dialog_));
+  EXPECT_TRUE(InSession([&] { return IsWindowVisible(dialog_); }));
 }
 
 }  // namespace

@@ -29,10 +29,10 @@ TEST_F(DemoWithoutSkin, ShowsTheControlsThatNeedNoImagesAndLeavesTheOthersEmpty)
 TEST_F(DemoWithoutSkin, FramedDialogWithoutItsImagesStillEndsWithEscape) {
   // Without its image the dialog button is a small square at its place.
   ASSERT_TRUE(TapAndSettle({kDialogButton.x + 4, kDialogButton.y + 4}));
-  const HWND framed = FindWindow(CDialog::kClassName, kFramedTitle);
+  const HWND framed = InSession([] { return FindWindow(CDialog::kClassName, kFramedTitle); });
   ASSERT_NE(framed, nullptr) << "the dialog button did not open the dialog";
   ASSERT_TRUE(KeyAndSettle("Escape"));
-  EXPECT_FALSE(IsWindow(framed) && IsWindowVisible(framed));
+  EXPECT_FALSE(InSession([framed] { return IsWindow(framed) && IsWindowVisible(framed); }));
 }
 
 }  // namespace

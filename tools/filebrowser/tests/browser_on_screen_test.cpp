@@ -22,6 +22,7 @@
 #include <win/window.h>
 
 #include <support/child_process.h>
+#include <support/fresh_process.h>
 #include <support/screen_wait.h>
 #include <support/skin_home.h>
 #include <support/visible_dialog.h>
@@ -99,7 +100,8 @@ class BrowserOnScreen : public ::testing::Test {
 
   void TearDown() override {
     if (!program_ || !program_->Started()) return;
-    if (dialog_) PostMessage(dialog_, WM_CLOSE, 0, 0);
+    // From a fresh process: this one makes no window call (support/fresh_process.h).
+    if (dialog_) vemo::test::InFreshProcess([this] { return PostMessage(dialog_, WM_CLOSE, 0, 0) != FALSE; });
     EXPECT_EQ(program_->WaitExit(kPatience), std::optional<int>(0)) << "the browser did not end cleanly";
     program_.reset();
     screen_.reset();

@@ -12,6 +12,7 @@
 #include <support/fresh_process.h>
 #include <support/scoped_session.h>
 #include <support/screen_wait.h>
+#include <support/stub_manager.h>
 #include <support/x_screen.h>
 #include <support/xvfb.h>
 #include <sys/clock.h>
@@ -65,29 +66,27 @@ class ConfivaOnScreen : public ::testing::Test {
     CVemoSkins::Init();
     screen_ = std::make_unique<XScreen>(server_->display());
     ASSERT_TRUE(screen_->Open());
-    // A Manager that only records what it is told.
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = L"RecordingManager";
-    RegisterClass(&wc);
-    manager_ = CreateWindowEx(0, L"RecordingManager", L"RecordingManager", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                              nullptr, nullptr);
-    CVemoCore::SetAppStatus(APP_ID_MANAGER, APP_STATUS_RUNNING);
-    CVemoCore::SetAppMainWnd(APP_ID_MANAGER, manager_);
+    // A Manager that only records what it is told: a program of its own, as the window layer binds
+    // this process to the first case's session (support/fresh_process.h).
+    manager_ = std::make_unique<vemo::test::StubManager>(STUBAPP_PROGRAM, session_.Base() / "manager.log");
+    ASSERT_TRUE(manager_->Ready());
   }
 
   void TearDown() override {
     // A keyboard the program started is closed while its display is still there.
     for (int i = 0; i < 500; ++i) {
-      HWND keyboard = FindWindow(vemo::sip::kWindowClass, nullptr);
-      if (!keyboard) break;
-      PostMessage(keyboard, WM_CLOSE, 0, 0);
+      const bool open = vemo::test::ValueFromFreshProcess([] {
+        const HWND keyboard = FindWindow(vemo::sip::kWindowClass, nullptr);
+        if (keyboard) PostMessage(keyboard, WM_CLOSE, 0, 0);
+        return keyboard != nullptr;
+      });
+      if (!open) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (program_ && program_->Running()) vemo::test::SendAppMsgFromFreshProcess(programId_, 0, CORE_CMD_EXIT);
     if (program_) program_->WaitExit(std::chrono::seconds(10));
     program_.reset();
-    DestroyWindow(manager_);
+    manager_.reset();
     screen_.reset();
     server_.reset();
   }
@@ -161,14 +160,17 @@ class ConfivaOnScreen : public ::testing::Test {
     return false;
   }
 
+  // The codes Manager received since the last call.
   Codes Take() {
     Codes codes;
-    MSG msg;
-    while (PeekMessage(&msg, manager_, WM_CORE_COMMAND, WM_CORE_COMMAND, PM_REMOVE)) {
+    const auto commands = manager_->Commands();
+    for (std::size_t i = taken_; i < commands.size(); ++i) {
+      const auto [code, lParam] = commands[i];
       // Core's own news of a program's status is not what the pages send.
-      if (msg.wParam == CORE_CMD_APP_EXITED || msg.wParam == CORE_CMD_APP_STATUS_CHANGED) continue;
-      codes.emplace_back(msg.wParam, msg.lParam);
+      if (code == CORE_CMD_APP_EXITED || code == CORE_CMD_APP_STATUS_CHANGED) continue;
+      codes.emplace_back(code, lParam);
     }
+    taken_ = commands.size();
     return codes;
   }
 
@@ -197,7 +199,8 @@ class ConfivaOnScreen : public ::testing::Test {
   int programId_ = 0;
   // The on-screen keyboard's program; none unless a test types on it.
   std::string keyboardProgram_ = "/nonexistent";
-  HWND manager_ = nullptr;
+  std::unique_ptr<vemo::test::StubManager> manager_;
+  std::size_t taken_ = 0;
   HWND main_ = nullptr;
   std::uint64_t window_ = 0;
   Shot shot_;
@@ -451,7 +454,8 @@ TEST_F(ConfivaOnScreen, LevelBarsShowMaximaAboveTheirHeightInPixels) {
   for (const auto& report : reports) {
     SCOPED_TRACE(report.maximum);
     const Shot before = shot_;
-    CVemoCore::SendAppMsg(APP_ID_SETTINGS, (1 << 16) | (report.value << 8) | report.maximum, CORE_CMD_AUDIO_VALUE);
+    vemo::test::SendAppMsgFromFreshProcess(APP_ID_SETTINGS, (1 << 16) | (report.value << 8) | report.maximum,
+                                           CORE_CMD_AUDIO_VALUE);
     ASSERT_TRUE(SettleAfterChange(before));
     EXPECT_NEAR(filledRows(), report.value * inside / report.maximum, 2);
   }
@@ -536,7 +540,7 @@ TEST_F(ConfivaOnScreen, TracewinFullAndStrip) {
 TEST_F(ConfivaOnScreen, TracewinCommandLineTypedOnTheKeyboard) {
   keyboardProgram_ = SIP_PROGRAM;
   ASSERT_NO_FATAL_FAILURE(Start(TRACEWIN_PROGRAM, APP_ID_TRACE_VIEWER, /*startsHidden=*/true));
-  CVemoCore::SendAppMsg(APP_ID_TRACE_VIEWER, 0, CORE_CMD_SHOW);
+  vemo::test::SendAppMsgFromFreshProcess(APP_ID_TRACE_VIEWER, 0, CORE_CMD_SHOW);
   ASSERT_NO_FATAL_FAILURE(WaitFirstFrame());
 
   const RECT input{2, 401, 481, 431};
@@ -546,8 +550,19 @@ TEST_F(ConfivaOnScreen, TracewinCommandLineTypedOnTheKeyboard) {
   RECT placed{};
   // The keyboard shown and painted: a key's face in its colour where the keyboard lies.
   const auto keyboardUp = [&] {
-    keyboard = FindWindow(vemo::sip::kWindowClass, nullptr);
-    if (!keyboard || !IsWindowVisible(keyboard) || !GetWindowRect(keyboard, &placed)) return false;
+    struct Found {
+      HWND window;
+      bool shown;
+      RECT placed;
+    };
+    const Found found = vemo::test::ValueFromFreshProcess([] {
+      Found f{FindWindow(vemo::sip::kWindowClass, nullptr), false, {}};
+      f.shown = f.window && IsWindowVisible(f.window) && GetWindowRect(f.window, &f.placed);
+      return f;
+    });
+    keyboard = found.window;
+    placed = found.placed;
+    if (!found.shown) return false;
     const vemo::sip::SipKey* space = vemo::sip::FindKey(keys, vemo::sip::SipKeyKind::kSpace);
     if (!Settle()) return false;
     return shot_.At(placed.left + space->rect.left + 3, placed.top + space->rect.top + 3) == vemo::sip::kKeyColour;
@@ -588,8 +603,11 @@ TEST_F(ConfivaOnScreen, TracewinCommandLineTypedOnTheKeyboard) {
 
   // Hidden by its own key; a tap on the line brings it back.
   ASSERT_NO_FATAL_FAILURE(tapKey(vemo::sip::SipKeyKind::kHide));
-  for (int i = 0; i < 200 && IsWindowVisible(keyboard); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_FALSE(IsWindowVisible(keyboard));
+  const auto keyboardShown = [&] {
+    return vemo::test::ValueFromFreshProcess([keyboard] { return IsWindowVisible(keyboard) != FALSE; });
+  };
+  for (int i = 0; i < 200 && keyboardShown(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_FALSE(keyboardShown());
   ASSERT_TRUE(Settle());
   ASSERT_TRUE(screen_->Click(200, (input.top + input.bottom) / 2));
   EXPECT_TRUE(waitKeyboardUp()) << "a tap on the command line did not bring the keyboard back";

@@ -84,8 +84,26 @@ class RadioProcessTest : public vemo::manager::ManagerProcessTest {
     return static_cast<std::size_t>(std::find(lines.begin(), lines.end(), line) - lines.begin());
   }
 
+  // Posts to one of Radio's windows as the screen would (window calls go through a fresh process).
+  static void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    EXPECT_TRUE(InWindowProcess([=] { return ::PostMessage(window, message, wParam, lParam) != FALSE; }));
+  }
+  // A press and its release reaching the window together.
+  static void Tap(HWND window, LPARAM at) {
+    EXPECT_TRUE(InWindowProcess([=] {
+      return ::PostMessage(window, WM_LBUTTONDOWN, MK_LBUTTON, at) != FALSE &&
+             ::PostMessage(window, WM_LBUTTONUP, 0, at) != FALSE;
+    }));
+  }
+  static bool Visible(HWND window) {
+    return vemo::test::ValueFromFreshProcess([window] { return ::IsWindowVisible(window) != FALSE; });
+  }
+
   // The modal dialog Radio has open in front of its main window, or null.
   static HWND RadioDialog(HWND radio) {
+    return vemo::test::ValueFromFreshProcess([radio] { return FindDialog(radio); });
+  }
+  static HWND FindDialog(HWND radio) {
     struct Search {
       HWND radio;
       DWORD process;
@@ -125,21 +143,21 @@ TEST_F(RadioProcessTest, StartUpSendsTheRegionThenTunesTheFrequencyTheTunerRepor
 
   // Seek up stops at the next station; a step up from there tunes 10 kHz higher.
   const HWND radio = CVemoCore::GetAppMainWnd(APP_ID_RADIO);
-  ::PostMessage(radio, WM_COMMAND, 1024, 0);
+  Post(radio, WM_COMMAND, 1024, 0);
   ASSERT_TRUE(Received("$S+"));
   ASSERT_TRUE(WaitUntil([&] { return tuner_->Frequency() == 8850; }, 5s));
   std::this_thread::sleep_for(300ms);
-  ::PostMessage(radio, WM_COMMAND, 1004, 0);
+  Post(radio, WM_COMMAND, 1004, 0);
   EXPECT_TRUE(Received("$F08860"));
 
   // TA and AF reach the MCU as their switch lines.
-  ::PostMessage(radio, WM_COMMAND, 1021, 0);
-  ::PostMessage(radio, WM_COMMAND, 1022, 0);
+  Post(radio, WM_COMMAND, 1021, 0);
+  Post(radio, WM_COMMAND, 1022, 0);
   EXPECT_TRUE(Received("$rp+"));
   EXPECT_TRUE(Received("$rf+"));
 
   // The exit turns the tuner off.
-  CVemoCore::SendAppMsg(APP_ID_RADIO, 0, CORE_CMD_EXIT);
+  EXPECT_TRUE(vemo::test::SendAppMsgFromFreshProcess(APP_ID_RADIO, 0, CORE_CMD_EXIT));
   EXPECT_TRUE(Received("$C"));
   EXPECT_TRUE(WaitUntil([] { return CVemoCore::GetAppMainWnd(APP_ID_RADIO) == nullptr; }, 10s));
 }
@@ -155,7 +173,7 @@ TEST_F(RadioProcessTest, HoldingScanFillsTwentyFourPresetsAndRecallsTheFirst) {
   auto manager = StartManager();
   const HWND radio = StartRadioByKey();
   ASSERT_TRUE(Received("$F08750"));
-  ::PostMessage(radio, WM_COOLBUTTON_DOWN, 1013, 0);
+  Post(radio, WM_COOLBUTTON_DOWN, 1013, 0);
   ASSERT_TRUE(Received("$S", 10s));
   // Auto-store ends with the 24th station; a second later FM1's first preset is recalled and saved.
   ASSERT_TRUE(WaitUntil([&] { return ReadRadioIni()->Bank(BAND_FM4)[5].valid == 1; }, 15s));
@@ -198,7 +216,7 @@ TEST_F(RadioProcessTest, AnMcuThatAnswersEveryTuneComesToRest) {
   auto manager = StartManager();
   const HWND radio = StartRadioByKey();
   ASSERT_TRUE(Received("$F08750"));
-  ::PostMessage(radio, WM_COMMAND, 1004, 0);  // a step: one more tune, answered too
+  Post(radio, WM_COMMAND, 1004, 0);  // a step: one more tune, answered too
   ASSERT_TRUE(Received("$F08760"));
   std::this_thread::sleep_for(1500ms);
   const std::size_t settled = mcu_.Received().size();
@@ -219,14 +237,17 @@ TEST_F(RadioProcessTest, StartedInTheBackgroundItStaysHiddenAndTakesTheGivenFreq
   ASSERT_TRUE(WaitUntil([] { return CVemoCore::GetAppMainWnd(APP_ID_RADIO) != nullptr; }, 15s));
   const HWND window = CVemoCore::GetAppMainWnd(APP_ID_RADIO);
   ASSERT_TRUE(Received("$F09000")) << "the pending frequency is tuned once start-up ends";
-  EXPECT_FALSE(::IsWindowVisible(window));
+  EXPECT_FALSE(Visible(window));
   int after = -1;
   CVemoCore::GetParam(L"radio_in_bk", &after, sizeof after);
   EXPECT_EQ(after, 0);
-  CVemoCore::SendAppMsg(APP_ID_RADIO, 0, CORE_CMD_RADIO);
-  EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(window) != FALSE; }, 5s));
-  RECT rect{};
-  ::GetWindowRect(window, &rect);
+  EXPECT_TRUE(vemo::test::SendAppMsgFromFreshProcess(APP_ID_RADIO, 0, CORE_CMD_RADIO));
+  EXPECT_TRUE(WaitUntil([&] { return Visible(window); }, 5s));
+  const RECT rect = vemo::test::ValueFromFreshProcess([window] {
+    RECT placed{};
+    ::GetWindowRect(window, &placed);
+    return placed;
+  });
   EXPECT_EQ(rect.right - rect.left, 800);
   EXPECT_EQ(rect.bottom - rect.top, 480);
 }
@@ -242,18 +263,22 @@ TEST_F(RadioProcessTest, TapsAreDroppedWhileAPhoneCallIsInProgress) {
   auto manager = StartManager();
   const HWND radio = StartRadioByKey();
   ASSERT_TRUE(Received("$F08750"));
-  const HWND table = ::GetDlgItem(radio, 1001);
+  const HWND table = vemo::test::ValueFromFreshProcess([radio] { return ::GetDlgItem(radio, 1001); });
   ASSERT_NE(table, nullptr);
   const LPARAM cell1 = MAKELPARAM(300, 40);
-  auto tap = [&] {
-    ::PostMessage(table, WM_LBUTTONDOWN, MK_LBUTTON, cell1);
-    ::PostMessage(table, WM_LBUTTONUP, 0, cell1);
+  auto tap = [&] { Tap(table, cell1); };
+  // A change of a program's status is news for Manager, posted to its window.
+  const auto phoneStatus = [](unsigned long status) {
+    EXPECT_TRUE(InWindowProcess([status] {
+      CVemoCore::SetAppStatus(APP_ID_TELEPHONE, status);
+      return true;
+    }));
   };
-  CVemoCore::SetAppStatus(APP_ID_TELEPHONE, APP_STATUS_RUNNING | APP_STATUS_BUSY);
+  phoneStatus(APP_STATUS_RUNNING | APP_STATUS_BUSY);
   tap();
   std::this_thread::sleep_for(1000ms);
   EXPECT_EQ(mcu_.CountReceived("$F09370"), 0u) << "the press was dropped, the release alone does nothing";
-  CVemoCore::SetAppStatus(APP_ID_TELEPHONE, APP_STATUS_NONE);
+  phoneStatus(APP_STATUS_NONE);
   tap();
   EXPECT_TRUE(Received("$F09370"));
 }
@@ -277,13 +302,12 @@ TEST_F(RadioProcessTest, AProgrammeTypeChosenInThePickerReachesTheMcu) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pty);
-    ::PostMessage(radio, WM_COMMAND, 1017, 0);
+    Post(radio, WM_COMMAND, 1017, 0);
     HWND picker = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (picker = RadioDialog(radio)) != nullptr; }, 5s));
-    if (c.turnPage) ::PostMessage(picker, WM_COMMAND, 3, 0);
+    if (c.turnPage) Post(picker, WM_COMMAND, 3, 0);
     const LPARAM at = MAKELPARAM(c.cell.x, c.cell.y);
-    ::PostMessage(picker, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    ::PostMessage(picker, WM_LBUTTONUP, 0, at);
+    Tap(picker, at);
     char line[8];
     std::snprintf(line, sizeof line, "$ry%02d", c.pty);
     EXPECT_TRUE(Received(line)) << ReadAll(Log("manager.log"));

@@ -8,6 +8,7 @@
 #include <core/vemocore.h>
 #include <radio/radio_tuner.h>
 #include <skins/vemo_skins.h>
+#include <support/app_message.h>
 #include <support/child_process.h>
 #include <support/scoped_session.h>
 #include <support/screen_wait.h>
@@ -49,7 +50,7 @@ class RadioHolds : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(Start());
   }
   void TearDown() override {
-    if (radio_ && radio_->Running()) CVemoCore::SendAppMsg(APP_ID_RADIO, 0, CORE_CMD_EXIT);
+    if (radio_ && radio_->Running()) vemo::test::SendAppMsgFromFreshProcess(APP_ID_RADIO, 0, CORE_CMD_EXIT);
     if (radio_) radio_->WaitExit(10s);
     radio_.reset();
     manager_.reset();
@@ -62,18 +63,20 @@ class RadioHolds : public ::testing::Test {
   void WritePresets() { radio_test::WriteThreeStations(RadioIni()); }
   std::vector<RADIO_PRESET> StoredFm1() const { return radio_test::StoredFm1(RadioIni()); }
 
-  // Starts Radio and answers its start-up as the tuner would, so that it is idle on 90.00 MHz.
+  // Starts Radio and answers its start-up as the tuner would, so that it is idle on 90.00 MHz. Window
+  // calls go through fresh processes (support/fresh_process.h).
   void Start() {
     radio_ = std::make_unique<ChildProcess>(
         RADIO_PROGRAM, std::vector<std::string>{"DISPLAY=" + server_->display(), "VEMO_DISPLAY=x11"});
     ASSERT_TRUE(radio_->Started());
-    const std::uint64_t x = vemo::test::WaitForWindow(*screen_, *radio_, [] {
-                              const HWND w = CVemoCore::GetAppMainWnd(APP_ID_RADIO);
-                              return w && IsWindowVisible(w) ? w : nullptr;
-                            }).window;
+    const std::uint64_t x =
+        vemo::test::WaitForWindow(*screen_, *radio_, [] {
+          const HWND w = CVemoCore::GetAppMainWnd(APP_ID_RADIO);
+          return w && vemo::test::InFreshProcess([w] { return IsWindowVisible(w) != FALSE; }) ? w : nullptr;
+        }).window;
     ASSERT_NE(x, 0u) << "Radio never reached the screen";
     ASSERT_TRUE(manager_->WaitForCount(CORE_CMD_RADIO_REGION0, 1)) << "Radio never started its tuner";
-    CVemoCore::SendAppMsg(APP_ID_RADIO, 0, CORE_CMD_TUNER_DONE);
+    ASSERT_TRUE(vemo::test::SendAppMsgFromFreshProcess(APP_ID_RADIO, 0, CORE_CMD_TUNER_DONE));
     ASSERT_TRUE(manager_->WaitForCount(CORE_CMD_FM_FREQ_BASE + 9000, 1)) << "Radio never tuned its station";
     ASSERT_TRUE(vemo::test::Settle(*screen_).settled);
   }
@@ -119,7 +122,7 @@ TEST_F(RadioHolds, QuickScanTapsSeekAndNeverStartAutoStore) {
   std::this_thread::sleep_for(2500ms);
   EXPECT_EQ(CountAfter(before, CORE_CMD_AUTOSTORE), 0u) << "a quick tap started auto-store";
   // The tuner ends the scan; the stored stations and their names are still there.
-  CVemoCore::SendAppMsg(APP_ID_RADIO, 0, CORE_CMD_TUNER_DONE);
+  EXPECT_TRUE(vemo::test::SendAppMsgFromFreshProcess(APP_ID_RADIO, 0, CORE_CMD_TUNER_DONE));
   std::this_thread::sleep_for(500ms);
   const auto fm1 = StoredFm1();
   EXPECT_EQ(fm1[0].name, L"NEWS 24");

@@ -6,6 +6,7 @@
 #include <core/coretypes.h>
 #include <core/vemocore.h>
 #include <mfc/dialog.h>
+#include <support/app_message.h>
 #include <support/screen_wait.h>
 #include <support/shot_measures.h>
 #include <support/skin_home.h>
@@ -67,11 +68,11 @@ void StelmarOnScreen::Start() {
 
 void StelmarOnScreen::TearDown() {
   if (stelmar_ && stelmar_->Started() && stelmar_->Running()) {
-    CVemoCore::SendAppMsg(APP_ID_SATELLITE_TUNER, 0, CORE_CMD_EXIT);
+    test::SendAppMsgFromFreshProcess(APP_ID_SATELLITE_TUNER, 0, CORE_CMD_EXIT);
     EXPECT_EQ(stelmar_->WaitExit(kPatience), std::optional<int>(0)) << "Stelmar did not end cleanly";
   }
   stelmar_.reset();
-  if (manager_ && manager_->Running()) CVemoCore::SendAppMsg(APP_ID_MANAGER, 0, CORE_CMD_EXIT);
+  if (manager_ && manager_->Running()) test::SendAppMsgFromFreshProcess(APP_ID_MANAGER, 0, CORE_CMD_EXIT);
   if (manager_) manager_->WaitExit(10s);
   manager_.reset();
   screen_.reset();

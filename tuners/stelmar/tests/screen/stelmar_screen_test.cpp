@@ -1,6 +1,7 @@
 #include <core/core_cmd.h>
 #include <core/coretypes.h>
 #include <core/vemocore.h>
+#include <support/app_message.h>
 #include <support/screen_wait.h>
 
 #include <cstdio>
@@ -208,7 +209,7 @@ TEST_F(StelmarOnScreen, QuickScanTapsScanAndNeverAskTheVersion) {
 TEST_F(StelmarOnScreen, CodeTwoTellsManagerFirstThenShutsTheReceiverDown) {
   Start();
   const std::size_t before = FramesSoFar();
-  CVemoCore::SendAppMsg(APP_ID_SATELLITE_TUNER, 0, CORE_CMD_EXIT);
+  EXPECT_TRUE(test::SendAppMsgFromFreshProcess(APP_ID_SATELLITE_TUNER, 0, CORE_CMD_EXIT));
   ASSERT_EQ(stelmar_->WaitExit(10s), std::optional<int>(0));
   const int at = WaitForCode(0x21, before, 2s);
   ASSERT_GE(at, 0);
@@ -334,7 +335,7 @@ TEST_F(StelmarOnScreen, CodeTwoEndsTheProgramWithTheKeypadOpen) {
   Tap(POINT{L::kGoPos.x + 60, L::kGoPos.y + 36});
   ASSERT_TRUE(KeypadOpen());
   const std::size_t before = FramesSoFar();
-  CVemoCore::SendAppMsg(APP_ID_SATELLITE_TUNER, 0, CORE_CMD_EXIT);
+  EXPECT_TRUE(test::SendAppMsgFromFreshProcess(APP_ID_SATELLITE_TUNER, 0, CORE_CMD_EXIT));
   EXPECT_EQ(stelmar_->WaitExit(10s), std::optional<int>(0));
   EXPECT_GE(WaitForCode(0x21, before, 2s), 0);
 }

@@ -5,6 +5,7 @@
 #include <core/core_cmd.h>
 #include <core/coretypes.h>
 #include <core/vemocore.h>
+#include <support/app_message.h>
 #include <support/child_process.h>
 #include <support/screen_wait.h>
 
@@ -15,6 +16,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vemo::test {
@@ -30,7 +32,7 @@ class StubManager {
     }
   }
   ~StubManager() {
-    if (process_->Running()) CVemoCore::SendAppMsg(APP_ID_MANAGER, 0, CORE_CMD_EXIT);
+    if (process_->Running()) SendAppMsgFromFreshProcess(APP_ID_MANAGER, 0, CORE_CMD_EXIT);
     process_->WaitExit(std::chrono::seconds(10));
   }
   StubManager(const StubManager&) = delete;
@@ -38,17 +40,24 @@ class StubManager {
 
   bool Ready() const { return CVemoCore::GetAppMainWnd(APP_ID_MANAGER) != nullptr; }
 
-  // The codes received so far, in order.
-  std::vector<unsigned long> Codes() const {
-    std::vector<unsigned long> codes;
+  // The codes received so far with their lParams, in order.
+  std::vector<std::pair<unsigned long, long>> Commands() const {
+    std::vector<std::pair<unsigned long, long>> commands;
     std::ifstream in(log_);
     std::string line;
     while (std::getline(in, line)) {
       std::istringstream fields(line);
       long long at = 0;
       unsigned long code = 0;
-      if (fields >> at >> code) codes.push_back(code);
+      long lParam = 0;
+      if (fields >> at >> code >> lParam) commands.emplace_back(code, lParam);
     }
+    return commands;
+  }
+  // The codes received so far, in order.
+  std::vector<unsigned long> Codes() const {
+    std::vector<unsigned long> codes;
+    for (const auto& command : Commands()) codes.push_back(command.first);
     return codes;
   }
   std::size_t Count(unsigned long code) const {

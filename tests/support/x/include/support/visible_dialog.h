@@ -3,14 +3,18 @@
 #pragma once
 
 #include <mfc/dialog.h>
+#include <support/fresh_process.h>
 #include <win/window.h>
 
 namespace vemo::test {
 
-// title: null for any dialog.
+// title: null for any dialog. Asked from a fresh process, so that it finds the dialog in the
+// session of the case (fresh_process.h).
 inline HWND VisibleDialog(const wchar_t* title) {
-  const HWND dialog = FindWindow(CDialog::kClassName, title);
-  return dialog && IsWindowVisible(dialog) ? dialog : nullptr;
+  return ValueFromFreshProcess([title] {
+    const HWND dialog = FindWindow(CDialog::kClassName, title);
+    return dialog && IsWindowVisible(dialog) ? dialog : nullptr;
+  });
 }
 
 }  // namespace vemo::test
