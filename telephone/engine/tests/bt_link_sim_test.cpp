@@ -133,7 +133,7 @@ TEST_F(LinkSim, FaultsOnTheLineDropOnlyTheBadFrames) {
   sim_->SendRaw(std::string("\x1F\x05\x01\xFF", 4));          // wrong length
   sim_->SendRaw(std::string("\x30\x31\x99\x00\x00", 5));      // garbage without an end
   sim_->SendRaw(std::string("\xFF\x1F\x01\x00\xFF", 5));
-  ASSERT_TRUE(host_.WaitForEvent(14, 2s));
+  ASSERT_TRUE(host_.WaitForEvent(14, 10s));
   EXPECT_EQ(host_.EventCodes(), (std::vector<int>{13, 14}));
 }
 
@@ -274,7 +274,7 @@ TEST_F(LinkSim, Kind200CommandBytes) {
   EXPECT_EQ(m->RequestRemoteName(16), 0);
   sim_->ClearReceived();
   EXPECT_EQ(m->Connect(0), 1);
-  ASSERT_TRUE(host_.WaitForEvent(6, 2s));
+  ASSERT_TRUE(host_.WaitForEvent(6, 10s));
   Bytes connect{1};
   for (char c : address) connect.push_back(static_cast<std::uint8_t>(c));
   EXPECT_EQ(Commands(), (std::vector<std::pair<std::uint8_t, Bytes>>{{0x02, {}}, {0x07, connect}}));

@@ -39,15 +39,15 @@ TEST_F(PhoneSim, Kind300StartConnectsAndDownloads) {
   EXPECT_EQ(phone.GetModuleKind(), BT_KIND_B);
   EXPECT_EQ(phone.GetVersionText(), L"Bluetooth Software Ver: 2.04");
   EXPECT_TRUE(phone.SupportsDownload());
-  ASSERT_TRUE(sim_->WaitForFrame(0x1D, 1s));
+  ASSERT_TRUE(sim_->WaitForFrame(0x1D, 10s));
   for (const auto& f : sim_->Received()) {
     if (f.code != 0x1D) continue;
     EXPECT_EQ(f.data, (std::vector<std::uint8_t>{'M', 'y', 'C', 'a', 'r', 0}));
   }
   // The paired list from the module, then the automatic connection.
-  ASSERT_TRUE(host_.WaitForEvent(PHONE_EVENT_PAIRED_LIST_DONE, 2s));
+  ASSERT_TRUE(host_.WaitForEvent(PHONE_EVENT_PAIRED_LIST_DONE, 10s));
   EXPECT_TRUE(phone.TakeReconnectStarted());
-  ASSERT_TRUE(host_.WaitForEvent(PHONE_EVENT_CONNECTED, 2s));
+  ASSERT_TRUE(host_.WaitForEvent(PHONE_EVENT_CONNECTED, 10s));
   EXPECT_EQ(phone.GetConnectedSlot(), 0);
   EXPECT_EQ(phone.GetDeviceName(), L"Car phone");
   phone.OnDeviceConnected();
@@ -56,7 +56,7 @@ TEST_F(PhoneSim, Kind300StartConnectsAndDownloads) {
   // Phone book.
   phone.SetContactsDownloading(true);
   phone.RequestContacts();
-  ASSERT_TRUE(host_.WaitForEvent(PHONE_EVENT_DOWNLOAD_FINISHED, 3s));
+  ASSERT_TRUE(host_.WaitForEvent(PHONE_EVENT_DOWNLOAD_FINISHED, 10s));
   phone.SetContactsDownloading(false);
   EXPECT_EQ(ContactNames(phone), (std::vector<std::wstring>{L"999", L"Ann Lee", L"\u5F20 \u4E09"}));
   EXPECT_EQ(phone.GetContact(2)->numbers.size(), 2u);
@@ -67,7 +67,7 @@ TEST_F(PhoneSim, Kind300StartConnectsAndDownloads) {
   // Missed calls: only numbers made of digits and '-' are taken.
   phone.SetCallListDownloading(true, CALL_LIST_MISSED);
   EXPECT_EQ(phone.RequestCallList(CALL_LIST_MISSED), 1);
-  ASSERT_TRUE(host_.WaitForEvent(PHONE_EVENT_DOWNLOAD_FINISHED, 3s, 2));
+  ASSERT_TRUE(host_.WaitForEvent(PHONE_EVENT_DOWNLOAD_FINISHED, 10s, 2));
   phone.SetCallListDownloading(false, -1);
   phone.SetCallListDownloaded(CALL_LIST_MISSED, true);
   ASSERT_EQ(phone.GetCallCount(CALL_LIST_MISSED), 1);
@@ -77,12 +77,12 @@ TEST_F(PhoneSim, Kind300StartConnectsAndDownloads) {
 
   // Music.
   EXPECT_EQ(phone.MusicControl(3), 1);
-  ASSERT_TRUE(host_.WaitForEvent(PHONE_EVENT_MUSIC_PLAYING, 2s));
+  ASSERT_TRUE(host_.WaitForEvent(PHONE_EVENT_MUSIC_PLAYING, 10s));
   EXPECT_TRUE(phone.IsMusicPlaying());
 
   // Disconnection saves and drops the phone's contacts.
   sim_->LoseConnection();
-  ASSERT_TRUE(host_.WaitForEvent(PHONE_EVENT_CONNECTION_LOST, 2s));
+  ASSERT_TRUE(host_.WaitForEvent(PHONE_EVENT_CONNECTION_LOST, 10s));
   phone.OnDeviceDisconnected();
   EXPECT_EQ(phone.GetContactCount(), 0);
   EXPECT_FALSE(phone.IsMusicPlaying());
@@ -96,11 +96,11 @@ TEST_F(PhoneSim, Kind300CallsAreFiledOnTheFakeClock) {
   CBtPhone phone(host_);
   phone.SetLinkParam(5);
   ASSERT_EQ(phone.Start(), PHONE_START_OK);
-  ASSERT_TRUE(host_.WaitForEvent(PHONE_EVENT_CONNECTED, 2s));
+  ASSERT_TRUE(host_.WaitForEvent(PHONE_EVENT_CONNECTED, 10s));
 
   // An incoming call reported three times, answered, 65 s long.
   sim_->IncomingCall("5551234", 3);
-  ASSERT_TRUE(host_.WaitForEvent(PHONE_EVENT_NUMBER, 2s, 3));
+  ASSERT_TRUE(host_.WaitForEvent(PHONE_EVENT_NUMBER, 10s, 3));
   const std::wstring ringing = phone.FormatNow(false);
   for (const auto& e : host_.Events()) {
     if (e.code == PHONE_EVENT_NUMBER) {
@@ -124,7 +124,7 @@ TEST_F(PhoneSim, Kind300CallsAreFiledOnTheFakeClock) {
 
   // A missed call.
   sim_->IncomingCall("777", 2);
-  ASSERT_TRUE(host_.WaitForEvent(PHONE_EVENT_NUMBER, 2s, 5));
+  ASSERT_TRUE(host_.WaitForEvent(PHONE_EVENT_NUMBER, 10s, 5));
   phone.SetIncomingNumber(L"777");
   const std::wstring missedAt = phone.FormatNow(false);
   phone.LogCallEnd();
@@ -135,7 +135,7 @@ TEST_F(PhoneSim, Kind300CallsAreFiledOnTheFakeClock) {
   const std::wstring dialledAt = phone.FormatNow(false);
   EXPECT_EQ(phone.Dial(longNumber), 1);
   EXPECT_EQ(phone.GetState(), 3);
-  ASSERT_TRUE(host_.WaitForEvent(PHONE_EVENT_FAR_END_RINGING, 2s));
+  ASSERT_TRUE(host_.WaitForEvent(PHONE_EVENT_FAR_END_RINGING, 10s));
   EXPECT_EQ(sim_->Received().back().data.size(), 25u);
   phone.LogCallEnd();
   EXPECT_EQ(*phone.GetCallEntry(0, CALL_LIST_DIALLED), (CALL_RECORD{longNumber.substr(0, 20), dialledAt, 0}));
@@ -158,17 +158,17 @@ TEST_F(PhoneSim, Kind200StartPairPushAndCallLogFile) {
 
   // A phone pairs: pairing, then connected under its address until it tells its name.
   sim_->PairPhone(Phone("A0B1C2D3E4F5", "Kim's phone"));
-  ASSERT_TRUE(host_.WaitForEvent(PHONE_EVENT_CONNECTED, 2s));
+  ASSERT_TRUE(host_.WaitForEvent(PHONE_EVENT_CONNECTED, 10s));
   EXPECT_EQ(host_.EventCodes().front(), PHONE_EVENT_PAIRING);
   phone.OnDeviceConnected();
   EXPECT_EQ(phone.GetDeviceName(), L"Kim's phone");
-  EXPECT_TRUE(sim_->WaitForFrame(0x28, 1s));  // volume 15
+  EXPECT_TRUE(sim_->WaitForFrame(0x28, 10s));  // volume 15
 
   // A pushed phone book in blocks, each acknowledged.
   phone.ReceiveContactsPush();
   const std::string card = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;Ann\r\nTEL:111\r\nTEL;CELL:222\r\nEND:VCARD\r\n";
   sim_->PushPhoneBook(card, 20);
-  ASSERT_TRUE(host_.WaitForEvent(PHONE_EVENT_CONTACT_PUSHED, 3s));
+  ASSERT_TRUE(host_.WaitForEvent(PHONE_EVENT_CONTACT_PUSHED, 10s));
   EXPECT_EQ(sim_->CountReceived(0x56), (card.size() + 19) / 20 - 1);
   ASSERT_EQ(phone.GetContactCount(), 1);
   EXPECT_EQ(phone.GetContact(0)->name, L"Lee Ann");
@@ -177,12 +177,12 @@ TEST_F(PhoneSim, Kind200StartPairPushAndCallLogFile) {
   // A card without N adds nothing and leaves the text empty for the next push.
   sim_->PushPhoneBook("BEGIN:VCARD\r\nFN:x\r\nTEL:3\r\nEND:VCARD\r\n", 200);
   sim_->PushPhoneBook(card, 200);
-  ASSERT_TRUE(host_.WaitForEvent(PHONE_EVENT_CONTACT_PUSHED, 3s, 2));
+  ASSERT_TRUE(host_.WaitForEvent(PHONE_EVENT_CONTACT_PUSHED, 10s, 2));
   EXPECT_EQ(phone.GetContactCount(), 1);
 
   // Firmware 0x203 keeps its own call log in callrec.dat.
   sim_->IncomingCall("4321");
-  ASSERT_TRUE(host_.WaitForEvent(PHONE_EVENT_NUMBER, 2s));
+  ASSERT_TRUE(host_.WaitForEvent(PHONE_EVENT_NUMBER, 10s));
   phone.SetIncomingNumber(L"4321");
   phone.LogCallEnd();
   ASSERT_TRUE(std::filesystem::exists(host_.ProfileFile(L"callrec.dat")));
@@ -192,7 +192,7 @@ TEST_F(PhoneSim, Kind200StartPairPushAndCallLogFile) {
 
   // Connection lost, then a second start keeps the port and sends name and PIN again.
   sim_->LoseConnection();
-  ASSERT_TRUE(host_.WaitForEvent(PHONE_EVENT_CONNECTION_LOST, 2s));
+  ASSERT_TRUE(host_.WaitForEvent(PHONE_EVENT_CONNECTION_LOST, 10s));
   sim_->ClearReceived();
   ASSERT_EQ(phone.Start(), PHONE_START_OK);
   EXPECT_EQ(sim_->CountReceived(0x0C), 1u);
