@@ -4,6 +4,7 @@
 #include <manager/home/button_record.h>
 #include <support/xvfb.h>
 
+#include <support/app_message.h>
 #include <support/screen_wait.h>
 #include <support/shot_measures.h>
 #include <support/skin_picture.h>
@@ -115,7 +116,7 @@ TEST_F(ManagerOnX, HomeScreenInEnglishAndChineseAtAFixedDate) {
   ExpectHomeButtons(english);
   EXPECT_GT(ColoursIn(english, kVersionRect), 2u);
   EXPECT_GT(ColoursIn(english, kCalendar), 8u);
-  CVemoCore::SendAppMsg(APP_ID_MANAGER, 0, CORE_CMD_EXIT);
+  EXPECT_TRUE(test::SendAppMsgFromFreshProcess(APP_ID_MANAGER, 0, CORE_CMD_EXIT));
   ASSERT_EQ(manager_->Wait(15s), 0);
 
   WriteLanguage(1);
@@ -153,7 +154,7 @@ TEST_F(ManagerOnX, HomeClockIsTheHostsUntilTheUserStoresAZone) {
   saved_.emplace_back("TZ", old ? std::optional<std::string>(old) : std::nullopt);
   const auto home = [this](const std::string& name) {
     const Shot shot = StartHome(name);
-    CVemoCore::SendAppMsg(APP_ID_MANAGER, 0, CORE_CMD_EXIT);
+    EXPECT_TRUE(test::SendAppMsgFromFreshProcess(APP_ID_MANAGER, 0, CORE_CMD_EXIT));
     EXPECT_EQ(manager_->Wait(15s), 0);
     return shot;
   };

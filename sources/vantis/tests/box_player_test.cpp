@@ -29,6 +29,23 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
   return done();
 }
 
+// Until the box has received nothing new for a while: the frames that follow a step (its play after
+// its select) have all arrived.
+bool WaitQuiet(const satsim::BoxSimulator& box) {
+  std::size_t seen = box.Received().size();
+  auto quietSince = std::chrono::steady_clock::now();
+  return WaitUntil(
+      [&] {
+        const std::size_t now = box.Received().size();
+        if (now != seen) {
+          seen = now;
+          quietSince = std::chrono::steady_clock::now();
+        }
+        return std::chrono::steady_clock::now() - quietSince >= 300ms;
+      },
+      5s);
+}
+
 Bytes StatusFrame(std::uint16_t marker, std::uint16_t index, std::uint8_t flags, std::uint8_t em, std::uint8_t es,
                   std::uint8_t lm = 4, std::uint8_t ls = 0) {
   const Bytes payload{16,
@@ -234,6 +251,7 @@ TEST_F(BoxPlayerTest, CategoriesLoadOnceAndTheSameRecordTwiceSendsNothing) {
   player_.SelectAndPlay(2, 4);
   ASSERT_TRUE(WaitUntil([&] { return box_.Status().playingRecord == 4; }, 3s));
   EXPECT_EQ(player_.GetState().recordName, L"Singer 5");
+  ASSERT_TRUE(WaitQuiet(box_));
   box_.ClearReceived();
   player_.SelectAndPlay(2, 4);
   EXPECT_TRUE(box_.Received().empty());
