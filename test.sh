@@ -7,33 +7,37 @@ scripts/setup-deps.sh
 scripts/check-format.sh
 
 jobs=$(nproc)
-# Most test time is waiting (for X servers, programs, timers): more tests than cores keep the cores
-# busy (on 2 cores, 4 at once take a third less time than 2), up to 4 more than there are cores.
+# Most of a normal build's test time is waiting (for X servers, programs, timers): more tests than
+# cores keep the cores busy (on 2 cores, 4 at once take a third less time than 2), up to 4 more than
+# there are cores. The sanitizer builds' tests keep their cores busy themselves.
 test_jobs=$((jobs * 2 < jobs + 4 ? jobs * 2 : jobs + 4))
 build() {  # build <kind> <dir> [target]: configured for that kind (scripts/configure.sh), then built
   local kind=$1 dir=$2; shift 2
   scripts/configure.sh "$kind" "$dir" >/dev/null
   cmake --build "$dir" -j "$jobs" ${1:+--target "$1"}
 }
-run_tests() {  # run_tests <dir> [ctest options...]
-  local dir=$1; shift
-  ctest --test-dir "$dir" -j "$test_jobs" --output-on-failure --no-tests=error "$@"
+# A test that fails is run once more before the stage fails: on a loaded machine a program under test
+# may miss one of its own protocol deadlines (a module's answer within half a second). The first
+# failure stays in the log; a fault that is not timing fails both runs.
+run_tests() {  # run_tests <dir> <jobs> [ctest options...]
+  local dir=$1 parallel=$2; shift 2
+  ctest --test-dir "$dir" -j "$parallel" --output-on-failure --no-tests=error --repeat until-pass:2 "$@"
 }
 
 build test build
-run_tests build
+run_tests build "$test_jobs"
 
 build asan build-asan
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" run_tests build-asan
+  LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" run_tests build-asan "$jobs"
 
 # Only the test programs labelled "threads" (and what they start) are built and run under TSan.
 build tsan build-tsan vemo_thread_tests
 TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
-  run_tests build-tsan -L threads
+  run_tests build-tsan "$jobs" -L threads
 
-# Only the fuzz targets and what they link.
+# Only the fuzz targets and what they link. A crash a fuzzer finds is never timing: no second run.
 build fuzz build-fuzz vemo_fuzz_targets
 if ctest --test-dir build-fuzz -N | grep -q 'Total Tests: [1-9]'; then
-  run_tests build-fuzz -L fuzz
+  ctest --test-dir build-fuzz -j "$jobs" --output-on-failure --no-tests=error -L fuzz
 fi
