@@ -30,7 +30,7 @@ TEST_F(ManagerProcessTest, PaintsTheHomeScreenBeforeItStartsThePhone) {
   ASSERT_TRUE(WaitUntil([&] { return ReadAll(Log("manager.log")).find("phone started") != std::string::npos; }, 10s));
   const std::string log = ReadAll(Log("manager.log"));
   EXPECT_LT(log.find(kHomePaintedLine), log.find("phone started")) << log;
-  EXPECT_EQ(CVemoCore::SendAppMsg(APP_ID_MANAGER, 0, CORE_CMD_EXIT), 1);
+  EXPECT_TRUE(test::SendAppMsgFromFreshProcess(APP_ID_MANAGER, 0, CORE_CMD_EXIT));
   EXPECT_EQ(manager->Wait(10s), 0);
 }
 
