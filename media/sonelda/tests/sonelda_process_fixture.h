@@ -2,6 +2,7 @@
 // silent sink and test media made by GStreamer; the test stands for Manager.
 #pragma once
 
+#include <base/strings.h>
 #include <core/core_cmd.h>
 #include <core/vemocore.h>
 #include <media_engine/audio_engine.h>
@@ -46,7 +47,7 @@ class SoneldaProcess : public test::SessionTest {
     const fs::path host = session_.HostPath(relative);
     fs::create_directories(host.parent_path());
     EXPECT_TRUE(test::CopyMedia(test::MediaKind::Mp3, host, seconds)) << "GStreamer could not make an MP3";
-    std::wstring path = L"\\" + std::wstring(relative.begin(), relative.end());
+    std::wstring path = L"\\" + Utf8ToWide(relative);
     for (wchar_t& c : path) c = c == L'/' ? L'\\' : c;
     return path;
   }

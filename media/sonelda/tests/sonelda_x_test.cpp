@@ -1,6 +1,7 @@
 // Sonelda on a private X server, driven by real taps: the list, the mode icons and the texts. The
 // screenshots are kept in the build's artifacts folder.
 #include <support/screen_wait.h>
+#include <support/shot_measures.h>
 #include <support/skin_picture.h>
 #include <support/x_screen.h>
 #include <support/xvfb.h>
@@ -101,6 +102,70 @@ TEST_F(SoneldaOnX, ListRowsTapsAndTheRepeatIcon) {
   Send(CORE_CMD_EXIT);
   EXPECT_EQ(player_->WaitExit(30s), std::optional<int>(0)) << Log();
   EXPECT_EQ(ReadList(LastList()).index, 3);
+}
+
+// The ink of a list row from its right end: each run of columns that differ from the background,
+// with the rows it covers.
+struct InkRun {
+  int left, right, top, bottom;
+};
+std::vector<InkRun> RunsFromTheRight(const Shot& shot, const test::Picture& background, const RECT& r,
+                                     std::size_t most) {
+  std::vector<InkRun> runs;
+  bool inRun = false;
+  for (int x = r.right - 1; x >= r.left; --x) {
+    int top = r.bottom, bottom = 0;
+    for (int y = r.top; y < r.bottom; ++y) {
+      if (!test::Near(shot.At(x, y), background.At(x, y), 40)) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y + 1);
+      }
+    }
+    if (bottom == 0) {
+      inRun = false;
+      continue;
+    }
+    if (!inRun) {
+      if (runs.size() == most) break;
+      runs.push_back({x, x + 1, top, bottom});
+    }
+    runs.back().left = x;
+    runs.back().top = std::min(runs.back().top, top);
+    runs.back().bottom = std::max(runs.back().bottom, bottom);
+    inRun = true;
+  }
+  return runs;
+}
+
+// A Latin and a Chinese title too long for their rows end in the same mark: three dots of the same
+// size, height and spacing, not three full stops or a midline mark for the Chinese one.
+TEST_F(SoneldaOnX, LongLatinAndChineseTitlesEndInTheSameEllipsis) {
+  const std::vector<std::wstring> tracks{
+      Track("Music/A very long track title that never fits its row.mp3"),
+      Track("Music/\xe8\xbf\x99\xe6\x98\xaf\xe4\xb8\x80\xe9\xa6\x96\xe5\xbe\x88\xe9\x95\xbf\xe7\x9a\x84\xe6\xad\x8c"
+            "\xe6\x9b\xb2\xe5\x90\x8d\xe5\xad\x97\xe4\xb8\x8d\xe8\x83\xbd\xe6\x98\xbe\xe7\xa4\xba.mp3")};
+  WriteList(LastList(), tracks, 0, 0, 0);
+  StartOnX();
+  ASSERT_TRUE(StatusBecomes(kStatusPlaying, 30s)) << Log();
+  const auto& background = Background();
+  ASSERT_TRUE(background.has_value());
+  const Shot shot = Settle();
+  Keep(shot, "long_titles");
+  const auto latin = RunsFromTheRight(shot, *background, CPlayListPanel::RowRect(0), 3);
+  const auto chinese = RunsFromTheRight(shot, *background, CPlayListPanel::RowRect(1), 3);
+  ASSERT_EQ(latin.size(), 3u);
+  ASSERT_EQ(chinese.size(), 3u);
+  const int rowOffset = CPlayListPanel::RowRect(1).top - CPlayListPanel::RowRect(0).top;
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_LE(latin[i].bottom - latin[i].top, 8) << "the Latin title's end is not a dot";
+    EXPECT_NEAR(chinese[i].right - chinese[i].left, latin[i].right - latin[i].left, 1) << "dot " << i;
+    EXPECT_NEAR(chinese[i].bottom - rowOffset, latin[i].bottom, 1) << "dot " << i << " sits elsewhere";
+  }
+  for (std::size_t i = 1; i < 3; ++i) {
+    EXPECT_NEAR(chinese[i - 1].left - chinese[i].left, latin[i - 1].left - latin[i].left, 1) << "spacing " << i;
+  }
+  Send(CORE_CMD_EXIT);
+  EXPECT_EQ(player_->WaitExit(30s), std::optional<int>(0)) << Log();
 }
 
 // A track that ends before the start debounce has passed (a third of a second of MP3) still hands
