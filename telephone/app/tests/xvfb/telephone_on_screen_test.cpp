@@ -87,8 +87,14 @@ class TelephoneOnScreen : public ::testing::Test {
     return sent;
   }
   bool Tap(POINT at) { return Tap(at.x, at.y); }
-  // Taps and waits for the change of screen the tap should bring.
-  bool TapTo(POINT at, const std::string& transition) { return Tap(at) && WaitLog(transition); }
+  // Taps and waits for the change of screen the tap should bring. The view took the tap when it
+  // logged the change, which on a loaded machine can be well after it was sent: the next tap waits
+  // its 150 ms from then, or the view's guard drops it.
+  bool TapTo(POINT at, const std::string& transition) {
+    if (!Tap(at) || !WaitLog(transition)) return false;
+    std::this_thread::sleep_for(150ms);
+    return true;
+  }
   // Starts the phone and waits for its idle screen; a second start shows it and ends.
   void StartShown(std::optional<ChildProcess>& phone) {
     phone.emplace(TELEPHONE_PROGRAM, Environment(), std::vector<std::string>{}, Log().string());
