@@ -2,13 +2,18 @@
 
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include <ipc/session.h>
 
@@ -40,6 +45,40 @@ void RemoveSessionSections() {
   }
 }
 
+std::string ReadProcFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A program started from the session's root (a link named like one of the system's) that is still
+// running when its test ends would outlive the run, one more each time the test runs. The test has
+// failed to end it, or let a program it drove start it; either way it goes with the session. Only
+// processes started from the root with the session's name are touched.
+void EndProgramsLeftInSession(const std::string& session, const std::filesystem::path& base) {
+  const std::string root = base.string() + "/";
+  const std::string marker = "VEMO_SESSION=" + session;
+  std::vector<pid_t> left;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(name));
+    if (pid == getpid()) continue;
+    const std::string command = ReadProcFile(entry.path() / "cmdline");
+    if (!command.starts_with(root)) continue;
+    const std::string environment = ReadProcFile(entry.path() / "environ");
+    std::size_t at = 0;
+    for (std::size_t end; (end = environment.find('\0', at)) != std::string::npos; at = end + 1) {
+      if (environment.compare(at, end - at, marker) == 0) {
+        left.push_back(pid);
+        break;
+      }
+    }
+  }
+  // A child of the test process is left for its owner to reap (or goes with the test process).
+  for (const pid_t pid : left) ::kill(pid, SIGKILL);
+}
+
 }  // namespace
 
 ScopedSession::ScopedSession()
@@ -56,6 +95,7 @@ ScopedSession::ScopedSession()
 }
 
 ScopedSession::~ScopedSession() {
+  EndProgramsLeftInSession(session_, base_);
   RemoveSessionSections();  // while VEMO_SESSION still names this session
   for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
     if (it->second) {
