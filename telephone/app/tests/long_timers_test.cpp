@@ -4,6 +4,8 @@
 #include <core/core_cmd.h>
 #include <sys/clock.h>
 
+#include <thread>
+
 #include "phone_fixture.h"
 #include "phone_states.h"
 
@@ -193,6 +195,12 @@ TEST_F(LongTimerTest, APhoneThatConnectedByItselfIsReconnectedAfterALoss) {
       ASSERT_TRUE(AwaitPosted(phone, PHONE_EVENT_CONNECTED, 1));
       ASSERT_TRUE(engine.IsConnected());
       Pass(clock, 1500);  // the "connected" message goes
+      // A kind-300 unit then fetches the phone's lists and shows that while the module answers,
+      // which takes longer in real time on a loaded machine.
+      for (int wait = 0; wait < 100 && phone.Screen() != L"STATE_MAIN"; ++wait) {
+        Pass(clock, 100);
+        std::this_thread::sleep_for(50ms);
+      }
       ASSERT_EQ(phone.Screen(), L"STATE_MAIN");
 
       phone.simulator.ClearReceived();
