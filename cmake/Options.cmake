@@ -5,3 +5,6 @@ option(VEMO_TSAN "Build with ThreadSanitizer (for the tests labelled threads)" O
 option(VEMO_FUZZ "Build libFuzzer targets (needs clang)" OFF)
 option(VEMO_TESTS "Build the tests" ON)
 option(VEMO_BENCH "Build the benchmarks" ON)
+# Compiling a target's files in batches parses the shared headers (GoogleTest's above all) once per
+# batch instead of once per file: about a third of the build's time.
+option(VEMO_UNITY "Compile each target's files in batches" ON)

@@ -12,6 +12,7 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
 endif()
 
 add_compile_options(-Wall -Wextra)
+set(CMAKE_UNITY_BUILD ${VEMO_UNITY})
 if(VEMO_FUZZ)
   # Everything is instrumented for coverage; only the fuzz targets link the libFuzzer driver.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
