@@ -16,6 +16,28 @@ build() {  # build <kind> <dir> [target]: configured for that kind (scripts/conf
   scripts/configure.sh "$kind" "$dir" >/dev/null
   cmake --build "$dir" -j "$jobs" ${1:+--target "$1"}
 }
+# The next stage's build runs while this stage's tests do: most of the tests' time is waiting, and at
+# the lowest priority the compiler takes only the processor time they leave. It runs in a process
+# group of its own, ended with the script; its output goes to <dir>.log, shown when it fails.
+background=""
+start_build() {  # start_build <kind> <dir> [target], then finish_build
+  build_log=$2.log
+  export -f build
+  export jobs
+  setsid nice -n 19 bash -c 'build "$@"' build "$@" >"$build_log" 2>&1 &
+  background=$!
+}
+finish_build() {
+  if ! wait "$background"; then
+    background=""
+    cat "$build_log"
+    echo "test.sh: the build that $build_log records failed" >&2
+    exit 1
+  fi
+  background=""
+}
+trap '[ -z "$background" ] || kill -- "-$background" 2>/dev/null || true' EXIT
+
 # A test that fails is run once more before the stage fails: on a loaded machine a program under test
 # may miss one of its own protocol deadlines (a module's answer within half a second). The first
 # failure stays in the log; a fault that is not timing fails both runs.
@@ -25,19 +47,21 @@ run_tests() {  # run_tests <dir> <jobs> [ctest options...]
 }
 
 build test build
+start_build asan build-asan
 run_tests build "$test_jobs"
-
-build asan build-asan
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" run_tests build-asan "$jobs"
+finish_build
 
 # Only the test programs labelled "threads" (and what they start) are built and run under TSan.
-build tsan build-tsan vemo_thread_tests
-TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
-  run_tests build-tsan "$jobs" -L threads
+start_build tsan build-tsan vemo_thread_tests
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" run_tests build-asan "$jobs"
+finish_build
 
 # Only the fuzz targets and what they link. A crash a fuzzer finds is never timing: no second run.
-build fuzz build-fuzz vemo_fuzz_targets
+start_build fuzz build-fuzz vemo_fuzz_targets
+TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
+  run_tests build-tsan "$jobs" -L threads
+finish_build
 if ctest --test-dir build-fuzz -N | grep -q 'Total Tests: [1-9]'; then
   ctest --test-dir build-fuzz -j "$jobs" --output-on-failure --no-tests=error -L fuzz
 fi
