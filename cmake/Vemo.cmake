@@ -65,6 +65,9 @@ function(vemo_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  # A test's own code (mostly GoogleTest's macros) gains nothing from -O2 but compile time; the code
+  # under test keeps the build's flags.
+  target_compile_options(${name} PRIVATE -O1)
   if("threads" IN_LIST ARG_LABELS)
     add_dependencies(vemo_thread_tests ${name})
   endif()

@@ -19,9 +19,10 @@ kind=$1 dir=$2
 
 # The test builds carry no debug information: it costs a quarter of the compile time and much of the
 # link time, and a failing test is rebuilt with it when it needs a debugger.
+# The sanitizer builds take -O1: faster to compile than -O2, and their programs still fast enough.
 optimise=(-O2)
 case "$kind" in
-  asan) optimise=(-O1) ;;
+  asan | tsan) optimise=(-O1) ;;
 esac
 flags="${optimise[*]} -DNDEBUG"
 common=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
