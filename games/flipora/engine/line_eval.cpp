@@ -160,7 +160,7 @@ LinePosition PositionOf(const LineEval& eval, uint64_t computer, uint64_t oppone
     AddWeight(lines, eval.weight[__builtin_ctzll(x)]);
     AddWeight(lines, eval.weight[__builtin_ctzll(x)]);
   }
-  return {lines, LineScore(eval, lines)};
+  return {lines};
 }
 
 }  // namespace flipora::bits

@@ -52,10 +52,10 @@ inline int LineScore(const LineEval& eval, const LineIndices& lines) {
   return sums[0] + sums[1] + sums[2] + sums[3] + sums[4];
 }
 
-// A position as the search carries it: its feature indices and the sum of their scores.
+// A position as the search carries it: its feature indices. Their scores are summed only where the
+// position is scored, which most positions the search makes never are.
 struct LinePosition {
   LineIndices lines;
-  int score;
 };
 
 // The position after a move on `bit` turning `flipped`: an empty square takes digit 1 (the computer)
@@ -72,11 +72,12 @@ inline void AfterMove(const LineEval& eval, const LinePosition& parent, int bit,
     else
       AddWeight(child.lines, eval.weight[__builtin_ctzll(flipped)]);
   }
-  child.score = LineScore(eval, child.lines);
 }
 
 // The score for the computer of the position.
-inline int EvaluateLines(const LinePosition& position) { return static_cast<int16_t>(position.score); }
+inline int EvaluateLines(const LineEval& eval, const LinePosition& position) {
+  return static_cast<int16_t>(LineScore(eval, position.lines));
+}
 
 // The position with the computer holding `computer` and its opponent `opponent`, built from scratch.
 LinePosition PositionOf(const LineEval& eval, uint64_t computer, uint64_t opponent);

@@ -30,10 +30,13 @@ constexpr uint64_t kStopCheckMask = 1023;
 
 class Searcher {
  public:
-  Searcher(uint8_t depthLimit, uint64_t& nodes, const std::atomic<bool>* stop)
+  // Counts on from `nodes`; the count is kept here rather than behind a reference, so that counting
+  // a node is one addition in a register.
+  Searcher(uint8_t depthLimit, uint64_t nodes, const std::atomic<bool>* stop)
       : depthLimit_(depthLimit), nodes_(nodes), stop_(stop) {}
 
   bool Stopped() const { return stopped_; }
+  uint64_t Nodes() const { return nodes_; }
 
   // Computer = true when the side to move (`own`) is the computer. Returns the node's score and its
   // best move's bit (-1 for none) in `best`.
@@ -102,8 +105,8 @@ class Searcher {
  private:
   // The score of a node with no moves searched: a leaf, or a side that has none.
   template <bool Computer>
-  static int Stand(uint64_t own, uint64_t other, const bits::LinePosition& lines, bool knownStuck) {
-    int score = bits::EvaluateLines(lines);
+  int Stand(uint64_t own, uint64_t other, const bits::LinePosition& lines, bool knownStuck) const {
+    int score = bits::EvaluateLines(eval_, lines);
     if (PassesWhileOpponentMoves(own, other, knownStuck)) score += Computer ? -kMidgamePassAdjust : kMidgamePassAdjust;
     return static_cast<int16_t>(score);
   }
@@ -127,7 +130,7 @@ class Searcher {
 
   const bits::LineEval& eval_ = bits::LineEvalTables();
   int depthLimit_;
-  uint64_t& nodes_;
+  uint64_t nodes_;
   const std::atomic<bool>* stop_;
   bool stopped_ = false;
 };
@@ -147,6 +150,7 @@ void SearchNodeWith(SearchState& state, SearchNode& node, const SearchNode* pare
   int best = -1;
   const int score = colour == state.computerColour ? run(searcher, discs, bound, best, std::true_type{})
                                                    : run(searcher, discs, bound, best, std::false_type{});
+  state.nodes = searcher.Nodes();
   if (searcher.Stopped()) {
     state.stopped = true;
     return;

@@ -81,7 +81,8 @@ TEST(ReversiCrossCheck, BitboardMovesAndFlipsMatchFindNextMove) {
 
 // The search's evaluation of a position built afresh, the side holding `own` scored.
 int LineEvaluation(uint64_t own, uint64_t other) {
-  return bits::EvaluateLines(bits::PositionOf(bits::LineEvalTables(), own, other));
+  const bits::LineEval& eval = bits::LineEvalTables();
+  return bits::EvaluateLines(eval, bits::PositionOf(eval, own, other));
 }
 
 TEST(ReversiCrossCheck, BitboardEvaluationMatchesEvaluateBoard) {
@@ -144,7 +145,7 @@ TEST(ReversiCrossCheck, EvaluationUpdatedMoveByMoveMatchesAFreshOne) {
       other &= ~turned;
       position = next;
       const bits::LinePosition fresh = bits::PositionOf(eval, computer, opponent);
-      ASSERT_EQ(position.score, fresh.score);
+      ASSERT_EQ(bits::EvaluateLines(eval, position), bits::EvaluateLines(eval, fresh));
       for (int v = 0; v < bits::kLineVectors; ++v)
         for (int lane = 0; lane < 8; ++lane) ASSERT_EQ(position.lines.lanes[v][lane], fresh.lines.lanes[v][lane]);
     }
