@@ -5,6 +5,7 @@
 #include <flipora/reversi_board.h>
 
 #include <cstdint>
+#include <cstring>
 
 namespace flipora::bits {
 
@@ -129,8 +130,10 @@ inline Lanes MovesOfBoth(uint64_t own, uint64_t other) {
 
 // The squares beyond `bit` in each direction up to the edge, nearest first in walking order.
 struct Rays {
-  // Directions 0..3 walk to higher bits (+1, +7, +8, +9), 4..7 to lower bits (-1, -7, -8, -9).
-  uint64_t toward[8][64] = {};
+  // The four directions walking to higher bits, two to a vector: (+1, +7) and (+8, +9).
+  alignas(16) uint64_t up[64][2][2] = {};
+  // The four walking to lower bits: -1, -7, -8, -9.
+  uint64_t down[64][4] = {};
 
   constexpr Rays() {
     constexpr int kRowStep[8] = {0, 1, 1, 1, 0, -1, -1, -1};
@@ -142,7 +145,10 @@ struct Rays {
         int column = bit % 8 + kColumnStep[d];
         for (; row >= 0 && row < 8 && column >= 0 && column < 8; row += kRowStep[d], column += kColumnStep[d])
           mask |= 1ull << (row * 8 + column);
-        toward[d][bit] = mask;
+        if (d < 4)
+          up[bit][d / 2][d % 2] = mask;
+        else
+          down[bit][d - 4] = mask;
       }
     }
   }
@@ -150,29 +156,34 @@ struct Rays {
 
 inline constexpr Rays kRays;
 
-// Walking to higher bits the nearest square that is not the opponent's is the lowest one; the run
-// before it turns over when that square is our own. Which way that goes is anybody's guess, so it is
-// worked out without a branch: `outflank` is that square when ours, else 0.
-inline uint64_t FlipsUp(uint64_t own, uint64_t other, uint64_t ray) {
-  const uint64_t stop = ray & ~other;
-  const uint64_t outflank = stop & (0 - stop) & own;
-  return (outflank - (outflank != 0)) & ray;
-}
-
-// Walking to lower bits the nearest such square is the highest one; the run is every square of the
-// ray above it (none when `outflank` is 0 or the top square).
+// Walking to lower bits the nearest square that is not the opponent's is the highest one of the ray;
+// the run of the ray above it turns over when that square is ours (none when there is no such
+// square, or it is the first one). Which way that goes is anybody's guess, so it is worked out without
+// a branch.
 inline uint64_t FlipsDown(uint64_t own, uint64_t other, uint64_t ray) {
   const uint64_t stop = ray & ~other;
   const uint64_t outflank = (0x8000000000000000ull >> __builtin_clzll(stop | 1)) & stop & own;
   return ray & (0 - (outflank << 1));
 }
 
-// The discs a move of `own` on `bit` turns over.
+// The discs a move of `own` on `bit` turns over. Walking to higher bits the nearest such square is the
+// lowest one: those four directions are worked out two at a time, the run being every square of the
+// ray below it when it is ours. When it is not, `below` wraps round to every bit, and its top bit
+// then clears the run.
 __attribute__((always_inline)) inline uint64_t Flips(uint64_t own, uint64_t other, int bit) {
-  return FlipsUp(own, other, kRays.toward[0][bit]) | FlipsUp(own, other, kRays.toward[1][bit]) |
-         FlipsUp(own, other, kRays.toward[2][bit]) | FlipsUp(own, other, kRays.toward[3][bit]) |
-         FlipsDown(own, other, kRays.toward[4][bit]) | FlipsDown(own, other, kRays.toward[5][bit]) |
-         FlipsDown(own, other, kRays.toward[6][bit]) | FlipsDown(own, other, kRays.toward[7][bit]);
+  const Lanes ownLanes = {own, own};
+  const Lanes otherLanes = {other, other};
+  Lanes up = {0, 0};
+#pragma GCC unroll 2
+  for (int pair = 0; pair < 2; ++pair) {
+    Lanes ray;
+    std::memcpy(&ray, kRays.up[bit][pair], sizeof ray);
+    const Lanes stop = ray & ~otherLanes;
+    const Lanes below = (stop & (0 - stop) & ownLanes) - 1;
+    up |= below & ray & ((below >> 63) - 1);
+  }
+  return up[0] | up[1] | FlipsDown(own, other, kRays.down[bit][0]) | FlipsDown(own, other, kRays.down[bit][1]) |
+         FlipsDown(own, other, kRays.down[bit][2]) | FlipsDown(own, other, kRays.down[bit][3]);
 }
 
 }  // namespace flipora::bits
