@@ -68,37 +68,26 @@ inline Bits MovesDown(Bits own, Bits pass, Bits empty) {
   return empty & (run >> Step);
 }
 
-// Moves in two opposite directions at once: the second lane holds the board turned round (bit i moved
-// to 63 - i), where a step to higher bits is a step to lower bits on the real board. The outer-file
-// mask is the same either way round.
+// Two boards in the lanes of one vector.
 using Lanes = uint64_t __attribute__((vector_size(16)));
 
-constexpr uint64_t ReverseBits(uint64_t x) {
-  x = __builtin_bswap64(x);
-  x = ((x >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((x & 0x0F0F0F0F0F0F0F0Full) << 4);
-  x = ((x >> 2) & 0x3333333333333333ull) | ((x & 0x3333333333333333ull) << 2);
-  x = ((x >> 1) & 0x5555555555555555ull) | ((x & 0x5555555555555555ull) << 1);
-  return x;
-}
+// A side's discs as they stand in lane 0 and with the rows in reverse order in lane 1 (the board
+// upside down), where a step to a lower row is a step to a higher bit: +7, +8 and +9 there are -9, -8
+// and -7 on the real board, and the columns are where they were.
+inline Lanes UpsideDownToo(uint64_t x) { return Lanes{x, __builtin_bswap64(x)}; }
 
-template <int Step>
-inline Lanes MovesBothWays(Lanes own, Lanes other, Lanes empty) {
-  return MovesUp<Step>(own, (Step == 8) ? other : other & kInnerFiles, empty);
-}
-
-// Moves of the real board in lane 0 and of the turned board in lane 1.
-inline Lanes MoveLanes(uint64_t own, uint64_t other) {
-  const Lanes o = {own, ReverseBits(own)};
-  const Lanes t = {other, ReverseBits(other)};
-  const Lanes empty = ~(o | t);
-  return MovesBothWays<1>(o, t, empty) | MovesBothWays<7>(o, t, empty) | MovesBothWays<8>(o, t, empty) |
-         MovesBothWays<9>(o, t, empty);
-}
-
-// Every square where `own` may play.
+// Every square where `own` may play: the directions that change row on both boards at once, those
+// along a row one by one.
 inline uint64_t Moves(uint64_t own, uint64_t other) {
-  const Lanes moves = MoveLanes(own, other);
-  return moves[0] | ReverseBits(moves[1]);
+  const Lanes o = UpsideDownToo(own);
+  const Lanes t = UpsideDownToo(other);
+  const Lanes empty = ~(o | t);
+  const Lanes inner = t & kInnerFiles;
+  const Lanes moves = MovesUp<7>(o, inner, empty) | MovesUp<8>(o, t, empty) | MovesUp<9>(o, inner, empty);
+  const uint64_t rowEmpty = ~(own | other);
+  const uint64_t rowInner = other & kInnerFiles;
+  return moves[0] | __builtin_bswap64(moves[1]) | MovesUp<1>(own, rowInner, rowEmpty) |
+         MovesDown<1>(own, rowInner, rowEmpty);
 }
 
 // Whether `own` has a move along a row, where nearly every position has one: a cheap first look.
