@@ -1,11 +1,12 @@
 // The line evaluation on bitboards, kept up to date move by move, for the search.
 //
 // The evaluation scores features: every line of three squares or more (the short diagonals two to a
-// feature), each taking the corner terms that depend only on its own squares. A feature's score depends only on which
-// of its squares hold the computer's discs and which its opponent's, so each feature holds its base-3 index (digit 1
-// for the computer, 2 for the opponent), offset to its own kind's block of one score table. A move adds
-// each changed square's digit weight to the features through it, and a position's score is one table
-// entry per feature, without gathering any line from the bitboards. Gives exactly EvaluateBoard's score.
+// feature), each also taking the corner terms that depend on its squares alone. A feature's score
+// depends only on which of its squares hold the computer's discs and which its opponent's, so each
+// feature holds its base-3 index (digit 1 for the computer, 2 for the opponent), offset to its own
+// kind's block of one score table. A move adds each changed square's digit weight to the features
+// through it, and a position's score is one table entry per feature, without gathering any line from
+// the bitboards. Gives exactly EvaluateBoard's score.
 #pragma once
 
 #include <cstdint>

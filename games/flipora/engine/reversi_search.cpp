@@ -30,8 +30,8 @@ constexpr uint64_t kStopCheckMask = 1023;
 
 class Searcher {
  public:
-  // Counts on from `nodes`; the count is kept here rather than behind a reference, so that counting
-  // a node is one addition in a register.
+  // Counts on from `nodes`. The count is the searcher's own rather than behind a reference, so that
+  // the compiler need not assume that a store elsewhere changes it.
   Searcher(uint8_t depthLimit, uint64_t nodes, const std::atomic<bool>* stop)
       : depthLimit_(depthLimit), nodes_(nodes), stop_(stop) {}
 
