@@ -5,6 +5,7 @@
 #include <flipora/reversi_board.h>
 
 #include <cstdint>
+#include <cstring>
 
 namespace flipora::bits {
 
@@ -67,37 +68,26 @@ inline Bits MovesDown(Bits own, Bits pass, Bits empty) {
   return empty & (run >> Step);
 }
 
-// Moves in two opposite directions at once: the second lane holds the board turned round (bit i moved
-// to 63 - i), where a step to higher bits is a step to lower bits on the real board. The outer-file
-// mask is the same either way round.
+// Two boards in the lanes of one vector.
 using Lanes = uint64_t __attribute__((vector_size(16)));
 
-constexpr uint64_t ReverseBits(uint64_t x) {
-  x = __builtin_bswap64(x);
-  x = ((x >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((x & 0x0F0F0F0F0F0F0F0Full) << 4);
-  x = ((x >> 2) & 0x3333333333333333ull) | ((x & 0x3333333333333333ull) << 2);
-  x = ((x >> 1) & 0x5555555555555555ull) | ((x & 0x5555555555555555ull) << 1);
-  return x;
-}
+// A side's discs as they stand in lane 0 and with the rows in reverse order in lane 1 (the board
+// upside down), where a step to a lower row is a step to a higher bit: +7, +8 and +9 there are -9, -8
+// and -7 on the real board, and the columns are where they were.
+inline Lanes UpsideDownToo(uint64_t x) { return Lanes{x, __builtin_bswap64(x)}; }
 
-template <int Step>
-inline Lanes MovesBothWays(Lanes own, Lanes other, Lanes empty) {
-  return MovesUp<Step>(own, (Step == 8) ? other : other & kInnerFiles, empty);
-}
-
-// Moves of the real board in lane 0 and of the turned board in lane 1.
-inline Lanes MoveLanes(uint64_t own, uint64_t other) {
-  const Lanes o = {own, ReverseBits(own)};
-  const Lanes t = {other, ReverseBits(other)};
-  const Lanes empty = ~(o | t);
-  return MovesBothWays<1>(o, t, empty) | MovesBothWays<7>(o, t, empty) | MovesBothWays<8>(o, t, empty) |
-         MovesBothWays<9>(o, t, empty);
-}
-
-// Every square where `own` may play.
+// Every square where `own` may play: the directions that change row on both boards at once, those
+// along a row one by one.
 inline uint64_t Moves(uint64_t own, uint64_t other) {
-  const Lanes moves = MoveLanes(own, other);
-  return moves[0] | ReverseBits(moves[1]);
+  const Lanes o = UpsideDownToo(own);
+  const Lanes t = UpsideDownToo(other);
+  const Lanes empty = ~(o | t);
+  const Lanes inner = t & kInnerFiles;
+  const Lanes moves = MovesUp<7>(o, inner, empty) | MovesUp<8>(o, t, empty) | MovesUp<9>(o, inner, empty);
+  const uint64_t rowEmpty = ~(own | other);
+  const uint64_t rowInner = other & kInnerFiles;
+  return moves[0] | __builtin_bswap64(moves[1]) | MovesUp<1>(own, rowInner, rowEmpty) |
+         MovesDown<1>(own, rowInner, rowEmpty);
 }
 
 // Whether `own` has a move along a row, where nearly every position has one: a cheap first look.
@@ -129,8 +119,10 @@ inline Lanes MovesOfBoth(uint64_t own, uint64_t other) {
 
 // The squares beyond `bit` in each direction up to the edge, nearest first in walking order.
 struct Rays {
-  // Directions 0..3 walk to higher bits (+1, +7, +8, +9), 4..7 to lower bits (-1, -7, -8, -9).
-  uint64_t toward[8][64] = {};
+  // The four directions walking to higher bits, two to a vector: (+1, +7) and (+8, +9).
+  alignas(16) uint64_t up[64][2][2] = {};
+  // The four walking to lower bits: -1, -7, -8, -9.
+  uint64_t down[64][4] = {};
 
   constexpr Rays() {
     constexpr int kRowStep[8] = {0, 1, 1, 1, 0, -1, -1, -1};
@@ -142,7 +134,10 @@ struct Rays {
         int column = bit % 8 + kColumnStep[d];
         for (; row >= 0 && row < 8 && column >= 0 && column < 8; row += kRowStep[d], column += kColumnStep[d])
           mask |= 1ull << (row * 8 + column);
-        toward[d][bit] = mask;
+        if (d < 4)
+          up[bit][d / 2][d % 2] = mask;
+        else
+          down[bit][d - 4] = mask;
       }
     }
   }
@@ -150,29 +145,34 @@ struct Rays {
 
 inline constexpr Rays kRays;
 
-// Walking to higher bits the nearest square that is not the opponent's is the lowest one; the run
-// before it turns over when that square is our own. Which way that goes is anybody's guess, so it is
-// worked out without a branch: `outflank` is that square when ours, else 0.
-inline uint64_t FlipsUp(uint64_t own, uint64_t other, uint64_t ray) {
-  const uint64_t stop = ray & ~other;
-  const uint64_t outflank = stop & (0 - stop) & own;
-  return (outflank - (outflank != 0)) & ray;
-}
-
-// Walking to lower bits the nearest such square is the highest one; the run is every square of the
-// ray above it (none when `outflank` is 0 or the top square).
+// Walking to lower bits the nearest square that is not the opponent's is the highest one of the ray;
+// the run of the ray above it turns over when that square is ours (none when there is no such
+// square, or it is the first one). Which way that goes is anybody's guess, so it is worked out without
+// a branch.
 inline uint64_t FlipsDown(uint64_t own, uint64_t other, uint64_t ray) {
   const uint64_t stop = ray & ~other;
   const uint64_t outflank = (0x8000000000000000ull >> __builtin_clzll(stop | 1)) & stop & own;
   return ray & (0 - (outflank << 1));
 }
 
-// The discs a move of `own` on `bit` turns over.
+// The discs a move of `own` on `bit` turns over. Walking to higher bits the nearest such square is the
+// lowest one: those four directions are worked out two at a time, the run being every square of the
+// ray below it when it is ours. When it is not, `below` wraps round to every bit, and its top bit
+// then clears the run.
 __attribute__((always_inline)) inline uint64_t Flips(uint64_t own, uint64_t other, int bit) {
-  return FlipsUp(own, other, kRays.toward[0][bit]) | FlipsUp(own, other, kRays.toward[1][bit]) |
-         FlipsUp(own, other, kRays.toward[2][bit]) | FlipsUp(own, other, kRays.toward[3][bit]) |
-         FlipsDown(own, other, kRays.toward[4][bit]) | FlipsDown(own, other, kRays.toward[5][bit]) |
-         FlipsDown(own, other, kRays.toward[6][bit]) | FlipsDown(own, other, kRays.toward[7][bit]);
+  const Lanes ownLanes = {own, own};
+  const Lanes otherLanes = {other, other};
+  Lanes up = {0, 0};
+#pragma GCC unroll 2
+  for (int pair = 0; pair < 2; ++pair) {
+    Lanes ray;
+    std::memcpy(&ray, kRays.up[bit][pair], sizeof ray);
+    const Lanes stop = ray & ~otherLanes;
+    const Lanes below = (stop & (0 - stop) & ownLanes) - 1;
+    up |= below & ray & ((below >> 63) - 1);
+  }
+  return up[0] | up[1] | FlipsDown(own, other, kRays.down[bit][0]) | FlipsDown(own, other, kRays.down[bit][1]) |
+         FlipsDown(own, other, kRays.down[bit][2]) | FlipsDown(own, other, kRays.down[bit][3]);
 }
 
 }  // namespace flipora::bits

@@ -14,7 +14,7 @@ namespace {
 int Power3(int n) { return n == 0 ? 1 : 3 * Power3(n - 1); }
 
 // Scores a line of `length` squares by each base-3 index.
-void FillLineScores(int8_t* table, int length, LineRule rule) {
+void FillLineScores(int* table, int length, LineRule rule) {
   for (int index = 0; index < Power3(length); ++index) {
     uint8_t cells[8];
     bool full = true;
@@ -23,39 +23,33 @@ void FillLineScores(int8_t* table, int length, LineRule rule) {
       cells[i] = digit == 1 ? kWhite : (digit == 2 ? kBlack : kEmpty);
       full = full && digit != 0;
     }
-    table[index] = static_cast<int8_t>(ScoreLineCells(cells, length, kWhite, full, rule));
+    table[index] = ScoreLineCells(cells, length, kWhite, full, rule);
   }
 }
 
-// A corner and its neighbours by digit (corner first): 10 when the computer holds the corner, else 2
-// less for each neighbour it holds; kCornerLoss less when the opponent holds the corner.
-int CornerScore(int index) {
-  const int corner = index % 3;
-  const int neighbours = (index / 3 % 3 == 1) + (index / 9 % 3 == 1) + (index / 27 % 3 == 1);
-  return (corner == 1 ? 10 : -2 * neighbours) - (corner == 2 ? kCornerLoss : 0);
+// What a corner adds besides the lines, split over the lines through it so that each part depends
+// on squares of one line only: 10 when the computer holds the corner, kCornerLoss less when its
+// opponent does (both counted with the corner's row), and 2 less for each neighbour of a corner the
+// computer does not hold (counted with the line through both). `near` is the line's digit next to it.
+int CornerPart(int corner, int near, bool withCorner) {
+  int score = corner != 1 && near == 1 ? -2 : 0;
+  if (withCorner) score += corner == 1 ? 10 : (corner == 2 ? -kCornerLoss : 0);
+  return score;
 }
 
-// A group of squares scored together by one table: a line, two short lines side by side, or a
-// corner with its three neighbours. Digit i of its index stands for bits[i].
+// A group of squares scored together by one table: a line with the corner terms along it, or two
+// short lines side by side. Digit i of its index stands for bits[i].
 struct Feature {
   std::vector<int> bits;
   int table;
 };
 
-enum Table { kEdgeRow, kEdgeColumn, kInner, kBesideMain, kShort6, kShort5, kShort4, kShort3Pair, kCorner, kTables };
+// Edge rows carry the corners' own terms and their neighbours along the row; edge columns and the two
+// long diagonals carry the neighbours along them.
+enum Table { kEdgeRow, kEdgeColumn, kInner, kBesideMain, kShort6, kFiveAndThree, kFourAndFour, kTables };
 
-int DiagonalTable(int length) {
-  switch (length) {
-    case 8: return kEdgeColumn;
-    case 7: return kBesideMain;
-    case 6: return kShort6;
-    case 5: return kShort5;
-    default: return kShort4;
-  }
-}
-
-// Every feature the evaluation scores: rows, columns, the diagonals of three squares or more (those of
-// three in pairs, which keeps all features within five vectors) and the four corners.
+// Every feature the evaluation scores: rows, columns and diagonals, the diagonals of five squares
+// each with one of three and those of four in pairs, which makes 32 features in four vectors.
 std::vector<Feature> ScoredFeatures() {
   std::vector<Feature> features;
   for (int i = 0; i < 8; ++i) {
@@ -69,7 +63,7 @@ std::vector<Feature> ScoredFeatures() {
     features.push_back(row);
     features.push_back(column);
   }
-  Feature shortPairs[2] = {{{}, kShort3Pair}, {{}, kShort3Pair}};
+  std::vector<std::vector<int>> byLength[9];
   for (int k = 2; k <= 12; ++k) {
     std::vector<int> sum;         // row + column = k
     std::vector<int> difference;  // column - row = k - 7
@@ -77,52 +71,64 @@ std::vector<Feature> ScoredFeatures() {
       if (k - row >= 0 && k - row < 8) sum.push_back(row * 8 + k - row);
       if (row + k - 7 >= 0 && row + k - 7 < 8) difference.push_back(row * 8 + row + k - 7);
     }
-    for (std::vector<int>* line : {&sum, &difference}) {
-      // Each pair takes one line of three from either end of the range, so its two lines never meet.
-      if (line->size() == 3)
-        shortPairs[line == &sum ? 0 : 1].bits.insert(shortPairs[line == &sum ? 0 : 1].bits.end(), line->begin(),
-                                                     line->end());
-      else
-        features.push_back({*line, DiagonalTable(static_cast<int>(line->size()))});
-    }
+    byLength[sum.size()].push_back(sum);
+    byLength[difference.size()].push_back(difference);
   }
-  features.push_back(shortPairs[0]);
-  features.push_back(shortPairs[1]);
-  for (const int corner : {0, 7, 56, 63}) {
-    const int row = corner / 8 == 0 ? 1 : -1;
-    const int column = corner % 8 == 0 ? 1 : -1;
-    features.push_back({{corner, corner + column, corner + 8 * row, corner + 8 * row + column}, kCorner});
-  }
+  const auto joined = [](const std::vector<int>& first, const std::vector<int>& second) {
+    std::vector<int> bits = first;
+    bits.insert(bits.end(), second.begin(), second.end());
+    return bits;
+  };
+  for (const std::vector<int>& line : byLength[8]) features.push_back({line, kEdgeColumn});
+  for (const std::vector<int>& line : byLength[7]) features.push_back({line, kBesideMain});
+  for (const std::vector<int>& line : byLength[6]) features.push_back({line, kShort6});
+  for (size_t i = 0; i < byLength[5].size(); ++i)
+    features.push_back({joined(byLength[5][i], byLength[3][i]), kFiveAndThree});
+  for (size_t i = 0; i + 1 < byLength[4].size(); i += 2)
+    features.push_back({joined(byLength[4][i], byLength[4][i + 1]), kFourAndFour});
   return features;
 }
 
 // Scores by index: digit 1 for the computer, 2 for its opponent, 0 for empty.
-std::vector<int8_t> TableScores(int table) {
-  const int lengths[kTables] = {8, 8, 8, 7, 6, 5, 4, 6, 4};
-  std::vector<int8_t> scores(static_cast<size_t>(Power3(lengths[table])));
+std::vector<int> TableScores(int table) {
+  const int lengths[kTables] = {8, 8, 8, 7, 6, 8, 8};
+  std::vector<int> scores(static_cast<size_t>(Power3(lengths[table])));
   switch (table) {
-    case kEdgeRow: FillLineScores(scores.data(), 8, RowRule(1)); break;
-    case kEdgeColumn: FillLineScores(scores.data(), 8, ColumnRule(1)); break;
-    case kInner: FillLineScores(scores.data(), 8, RowRule(2)); break;
+    case kEdgeRow:
+    case kEdgeColumn:
+    case kInner:
+      FillLineScores(scores.data(), 8, table == kEdgeRow ? RowRule(1) : ColumnRule(table == kInner ? 2 : 1));
+      break;
     case kBesideMain: FillLineScores(scores.data(), 7, DiagonalRule(1)); break;
-    case kShort3Pair: {
-      int8_t three[27];
-      FillLineScores(three, 3, DiagonalRule(2));
-      for (int index = 0; index < 729; ++index)
-        scores[static_cast<size_t>(index)] = static_cast<int8_t>(three[index % 27] + three[index / 27]);
+    case kShort6: FillLineScores(scores.data(), 6, DiagonalRule(2)); break;
+    case kFiveAndThree:
+    case kFourAndFour: {
+      const int first = table == kFiveAndThree ? 5 : 4;
+      std::vector<int> a(static_cast<size_t>(Power3(first)));
+      std::vector<int> b(static_cast<size_t>(Power3(8 - first)));
+      FillLineScores(a.data(), first, DiagonalRule(2));
+      FillLineScores(b.data(), 8 - first, DiagonalRule(2));
+      for (size_t index = 0; index < scores.size(); ++index) scores[index] = a[index % a.size()] + b[index / a.size()];
       break;
     }
-    case kCorner:
-      for (int index = 0; index < 81; ++index)
-        scores[static_cast<size_t>(index)] = static_cast<int8_t>(CornerScore(index));
-      break;
-    default: FillLineScores(scores.data(), lengths[table], DiagonalRule(2)); break;
+    default: break;
+  }
+  if (table == kEdgeRow || table == kEdgeColumn) {
+    for (int index = 0; index < static_cast<int>(scores.size()); ++index) {
+      const int digit0 = index % 3;
+      const int digit1 = index / 3 % 3;
+      const int digit6 = index / 729 % 3;
+      const int digit7 = index / 2187 % 3;
+      const bool withCorner = table == kEdgeRow;
+      scores[static_cast<size_t>(index)] +=
+          CornerPart(digit0, digit1, withCorner) + CornerPart(digit7, digit6, withCorner);
+    }
   }
   return scores;
 }
 
 void SetLane(LineIndices& lines, int feature, int value) {
-  lines.lanes[feature / 8][feature % 8] = static_cast<int16_t>(value);
+  lines.lanes[feature / 8][feature % 8] = static_cast<uint16_t>(value);
 }
 
 LineEval Build() {
@@ -131,12 +137,15 @@ LineEval Build() {
   int offsets[kTables];
   int next = 0;
   for (int table = 0; table < kTables; ++table) {
-    const std::vector<int8_t> scores = TableScores(table);
+    const std::vector<int> scores = TableScores(table);
     offsets[table] = next;
-    std::copy(scores.begin(), scores.end(), eval.score + next);
-    next += static_cast<int>(scores.size());
+    if (next + scores.size() > sizeof(eval.score)) std::abort();
+    for (const int score : scores) {
+      if (score < INT8_MIN || score > INT8_MAX) std::abort();
+      eval.score[next++] = static_cast<int8_t>(score);
+    }
   }
-  if (features.size() != kLineVectors * 8 || next > static_cast<int>(sizeof(eval.score))) std::abort();
+  if (features.size() != kLineVectors * 8) std::abort();
   for (int feature = 0; feature < static_cast<int>(features.size()); ++feature) {
     SetLane(eval.emptyBoard, feature, offsets[features[feature].table]);
     const std::vector<int>& bits = features[feature].bits;
@@ -160,7 +169,7 @@ LinePosition PositionOf(const LineEval& eval, uint64_t computer, uint64_t oppone
     AddWeight(lines, eval.weight[__builtin_ctzll(x)]);
     AddWeight(lines, eval.weight[__builtin_ctzll(x)]);
   }
-  return {lines, LineScore(eval, lines)};
+  return {lines};
 }
 
 }  // namespace flipora::bits

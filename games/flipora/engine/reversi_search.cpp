@@ -30,10 +30,13 @@ constexpr uint64_t kStopCheckMask = 1023;
 
 class Searcher {
  public:
-  Searcher(uint8_t depthLimit, uint64_t& nodes, const std::atomic<bool>* stop)
+  // Counts on from `nodes`. The count is the searcher's own rather than behind a reference, so that
+  // the compiler need not assume that a store elsewhere changes it.
+  Searcher(uint8_t depthLimit, uint64_t nodes, const std::atomic<bool>* stop)
       : depthLimit_(depthLimit), nodes_(nodes), stop_(stop) {}
 
   bool Stopped() const { return stopped_; }
+  uint64_t Nodes() const { return nodes_; }
 
   // Computer = true when the side to move (`own`) is the computer. Returns the node's score and its
   // best move's bit (-1 for none) in `best`.
@@ -44,6 +47,7 @@ class Searcher {
     // At the depth limit only whether there is a move matters, which is cheaper to learn.
     uint64_t moves = ply >= depthLimit_ ? 0 : Moves(own, other);
     if (moves == 0) return Stand<Computer>(own, other, lines, ply < depthLimit_);
+    if (ply + 1 >= depthLimit_) return LeafParent<Computer>(own, other, moves, lines, parent, best);
     int score = Computer ? -kScoreBound : kScoreBound;
     // Kept apart from `best` until the end, so that taking a better child needs no branch.
     int bestBit = -1;
@@ -54,14 +58,9 @@ class Searcher {
       const uint64_t flipped = turned | (1ull << bit);
       bits::LinePosition childLines;
       bits::AfterMove<Computer>(eval_, lines, bit, turned, childLines);
-      int child;
-      if (ply + 1 >= depthLimit_) {
-        // A leaf, scored here rather than through a call of its own.
-        child = CountNode() ? 0 : Stand<!Computer>(other & ~flipped, own | flipped, childLines, false);
-      } else {
-        int unused;
-        child = Midgame<!Computer>(other & ~flipped, own | flipped, childLines, ply, Bound{true, score}, unused);
-      }
+      int unused;
+      const int child =
+          Midgame<!Computer>(other & ~flipped, own | flipped, childLines, ply, Bound{true, score}, unused);
       if (stopped_) return score;
       const bool better = Computer ? child > score : child < score;
       bestBit = better ? bit : bestBit;
@@ -100,10 +99,35 @@ class Searcher {
   }
 
  private:
+  // A node whose children are leaves, each scored here rather than through a call of its own. Most
+  // nodes are such leaves; their loop makes no call, so that it keeps what it works on in registers.
+  template <bool Computer>
+  [[gnu::noinline]] int LeafParent(uint64_t own, uint64_t other, uint64_t moves, const bits::LinePosition& lines,
+                                   Bound parent, int& best) {
+    int score = Computer ? -kScoreBound : kScoreBound;
+    int bestBit = -1;
+    do {
+      const int bit = LowestBit(moves);
+      moves &= moves - 1;
+      const uint64_t turned = Flips(own, other, bit);
+      const uint64_t flipped = turned | (1ull << bit);
+      bits::LinePosition childLines;
+      bits::AfterMove<Computer>(eval_, lines, bit, turned, childLines);
+      if (CountNode()) return score;
+      const int child = Stand<!Computer>(other & ~flipped, own | flipped, childLines, false);
+      const bool better = Computer ? child > score : child < score;
+      bestBit = better ? bit : bestBit;
+      score = better ? child : score;
+      if (parent.present && (Computer ? score >= parent.score : score <= parent.score)) break;
+    } while (moves);
+    if (bestBit >= 0) best = bestBit;
+    return score;
+  }
+
   // The score of a node with no moves searched: a leaf, or a side that has none.
   template <bool Computer>
-  static int Stand(uint64_t own, uint64_t other, const bits::LinePosition& lines, bool knownStuck) {
-    int score = bits::EvaluateLines(lines);
+  int Stand(uint64_t own, uint64_t other, const bits::LinePosition& lines, bool knownStuck) const {
+    int score = bits::EvaluateLines(eval_, lines);
     if (PassesWhileOpponentMoves(own, other, knownStuck)) score += Computer ? -kMidgamePassAdjust : kMidgamePassAdjust;
     return static_cast<int16_t>(score);
   }
@@ -127,7 +151,7 @@ class Searcher {
 
   const bits::LineEval& eval_ = bits::LineEvalTables();
   int depthLimit_;
-  uint64_t& nodes_;
+  uint64_t nodes_;
   const std::atomic<bool>* stop_;
   bool stopped_ = false;
 };
@@ -147,6 +171,7 @@ void SearchNodeWith(SearchState& state, SearchNode& node, const SearchNode* pare
   int best = -1;
   const int score = colour == state.computerColour ? run(searcher, discs, bound, best, std::true_type{})
                                                    : run(searcher, discs, bound, best, std::false_type{});
+  state.nodes = searcher.Nodes();
   if (searcher.Stopped()) {
     state.stopped = true;
     return;

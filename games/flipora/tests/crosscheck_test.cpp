@@ -57,13 +57,39 @@ std::vector<Position> RandomPositions(uint64_t seed, int games) {
   return positions;
 }
 
+// Random boards that no game reaches (isolated discs, full lines, lone corners): emptier or fuller.
+std::vector<Board> ScatteredBoards(uint64_t seed, int count) {
+  SplitMix random(seed);
+  std::vector<Board> boards;
+  for (int i = 0; i < count; ++i) {
+    Board board = testing::EmptyBoard();
+    const int density = static_cast<int>(random.Next() % 4);
+    for (int row = 1; row <= 8; ++row) {
+      for (int column = 1; column <= 8; ++column) {
+        const uint64_t r = random.Next() % 8;
+        if (r < static_cast<uint64_t>(density) + 2) board[SquareAt(row, column)] = r % 2 ? kWhite : kBlack;
+      }
+    }
+    boards.push_back(board);
+  }
+  return boards;
+}
+
+// The boards of positions met along random games, and scattered ones.
+std::vector<Board> MoveTestBoards() {
+  std::vector<Board> boards = ScatteredBoards(19, 1000);
+  for (const Position& p : RandomPositions(7, 20)) boards.push_back(p.board);
+  return boards;
+}
+
 TEST(ReversiCrossCheck, BitboardMovesAndFlipsMatchFindNextMove) {
-  for (const Position& p : RandomPositions(7, 20)) {
+  for (const Board& board : MoveTestBoards()) {
+    SCOPED_TRACE(FormatBoardText(board));
     for (const uint8_t colour : {kBlack, kWhite}) {
-      const bits::Discs d = bits::FromBoard(p.board, colour);
+      const bits::Discs d = bits::FromBoard(board, colour);
       uint64_t expectedMoves = 0;
       MoveList list;
-      for (int start = kFirstSquare, n; (n = FindNextMove(p.board, start, colour, list)) > 0; start = list[0] + 1) {
+      for (int start = kFirstSquare, n; (n = FindNextMove(board, start, colour, list)) > 0; start = list[0] + 1) {
         const int bit = bits::BitOfSquare(list[0]);
         expectedMoves |= 1ull << bit;
         uint64_t expectedFlips = 0;
@@ -81,7 +107,8 @@ TEST(ReversiCrossCheck, BitboardMovesAndFlipsMatchFindNextMove) {
 
 // The search's evaluation of a position built afresh, the side holding `own` scored.
 int LineEvaluation(uint64_t own, uint64_t other) {
-  return bits::EvaluateLines(bits::PositionOf(bits::LineEvalTables(), own, other));
+  const bits::LineEval& eval = bits::LineEvalTables();
+  return bits::EvaluateLines(eval, bits::PositionOf(eval, own, other));
 }
 
 TEST(ReversiCrossCheck, BitboardEvaluationMatchesEvaluateBoard) {
@@ -94,18 +121,9 @@ TEST(ReversiCrossCheck, BitboardEvaluationMatchesEvaluateBoard) {
   }
 }
 
-// Random boards that no game reaches (isolated discs, full lines, lone corners) as well.
+// Random boards that no game reaches as well.
 TEST(ReversiCrossCheck, EvaluationMatchesOnScatteredBoards) {
-  SplitMix random(3);
-  for (int i = 0; i < 3000; ++i) {
-    Board board = testing::EmptyBoard();
-    const int density = static_cast<int>(random.Next() % 4);  // emptier or fuller boards
-    for (int row = 1; row <= 8; ++row) {
-      for (int column = 1; column <= 8; ++column) {
-        const uint64_t r = random.Next() % 8;
-        if (r < static_cast<uint64_t>(density) + 2) board[SquareAt(row, column)] = r % 2 ? kWhite : kBlack;
-      }
-    }
+  for (const Board& board : ScatteredBoards(3, 3000)) {
     const bits::Discs d = bits::FromBoard(board, kWhite);
     ASSERT_EQ(LineEvaluation(d.own, d.other), EvaluateBoard(board, kWhite)) << FormatBoardText(board);
   }
@@ -144,7 +162,7 @@ TEST(ReversiCrossCheck, EvaluationUpdatedMoveByMoveMatchesAFreshOne) {
       other &= ~turned;
       position = next;
       const bits::LinePosition fresh = bits::PositionOf(eval, computer, opponent);
-      ASSERT_EQ(position.score, fresh.score);
+      ASSERT_EQ(bits::EvaluateLines(eval, position), bits::EvaluateLines(eval, fresh));
       for (int v = 0; v < bits::kLineVectors; ++v)
         for (int lane = 0; lane < 8; ++lane) ASSERT_EQ(position.lines.lanes[v][lane], fresh.lines.lanes[v][lane]);
     }
