@@ -13,6 +13,11 @@ endif()
 
 add_compile_options(-Wall -Wextra)
 set(CMAKE_UNITY_BUILD ${VEMO_UNITY})
+if(VEMO_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC takes a source file included into a batch for a header, and a type of its own that holds one
+  # from its unnamed namespace for a type that headers would share.
+  add_compile_options(-Wno-subobject-linkage)
+endif()
 if(VEMO_FUZZ)
   # Everything is instrumented for coverage; only the fuzz targets link the libFuzzer driver.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)

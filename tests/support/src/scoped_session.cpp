@@ -1,5 +1,6 @@
 #include <support/scoped_session.h>
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -45,9 +46,16 @@ void RemoveSessionSections() {
   }
 }
 
+// What a process's file holds, empty when it cannot be read. The process may end while it is read,
+// and the read then fails (ESRCH): a stream buffer would throw that through the destructor.
 std::string ReadProcFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string text;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
+  ::close(fd);
+  return text;
 }
 
 // A program started from the session's root (a link named like one of the system's) that is still
