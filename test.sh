@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the formatter check, the normal build, the ASan/UBSan build, the
-# ThreadSanitizer build of the tests that run threads of ours (label "threads") and a short fuzz run.
+# Sets up, builds and runs every test: the formatter check, the normal build, the ASan/UBSan build with
+# a short run of each fuzz target, and the ThreadSanitizer build of the tests that run threads of ours
+# (label "threads").
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup-deps.sh
@@ -54,14 +55,10 @@ finish_build
 # Only the test programs labelled "threads" (and what they start) are built and run under TSan.
 start_build tsan build-tsan vemo_thread_tests
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" run_tests build-asan "$jobs"
+  LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" run_tests build-asan "$jobs" -LE fuzz
+# The fuzz targets share the ASan/UBSan build. A crash a fuzzer finds is never timing: no second run.
+ctest --test-dir build-asan -j "$jobs" --output-on-failure --no-tests=error -L fuzz
 finish_build
 
-# Only the fuzz targets and what they link. A crash a fuzzer finds is never timing: no second run.
-start_build fuzz build-fuzz vemo_fuzz_targets
 TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
   run_tests build-tsan "$jobs" -L threads
-finish_build
-if ctest --test-dir build-fuzz -N | grep -q 'Total Tests: [1-9]'; then
-  ctest --test-dir build-fuzz -j "$jobs" --output-on-failure --no-tests=error -L fuzz
-fi

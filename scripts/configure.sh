@@ -31,7 +31,12 @@ common=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 case "$kind" in
   run) options=(-DVEMO_TESTS=OFF -DVEMO_BENCH=OFF -DVEMO_SANITIZE=OFF -DVEMO_TSAN=OFF -DVEMO_FUZZ=OFF) ;;
   test) options=(-DVEMO_TESTS=ON -DVEMO_BENCH=ON -DVEMO_SANITIZE=OFF -DVEMO_TSAN=OFF -DVEMO_FUZZ=OFF) ;;
-  asan) options=(-DVEMO_TESTS=ON -DVEMO_BENCH=OFF -DVEMO_SANITIZE=ON -DVEMO_TSAN=OFF -DVEMO_FUZZ=OFF) ;;
+  # The tests and the fuzz targets in one build: clang, whose coverage the fuzz targets need, builds
+  # the sanitizer build once for both.
+  asan)
+    export CC=clang CXX=clang++
+    options=(-DVEMO_TESTS=ON -DVEMO_BENCH=OFF -DVEMO_SANITIZE=ON -DVEMO_TSAN=OFF -DVEMO_FUZZ=ON)
+    ;;
   tsan) options=(-DVEMO_TESTS=ON -DVEMO_BENCH=OFF -DVEMO_SANITIZE=OFF -DVEMO_TSAN=ON -DVEMO_FUZZ=OFF) ;;
   # Only the fuzz targets and what they link: the programs gain nothing from a coverage build.
   fuzz)

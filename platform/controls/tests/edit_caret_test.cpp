@@ -122,7 +122,7 @@ TEST_F(EditTest, ATapPlacesTheCaretAndADragSelects) {
     const auto [first, last] = InkColumns(w.parent, r, RGB(255, 255, 255));
     ASSERT_GT(last, first);
     const double advance = (last - first + 1) / 10.0;
-    auto at = [&](double chars) { return first + static_cast<int>(chars * advance); };
+    auto at = [&, left = first](double chars) { return left + static_cast<int>(chars * advance); };
 
     Mouse(WM_LBUTTONDOWN, at(3.2), 40);
     Mouse(WM_LBUTTONUP, at(3.2), 40);

@@ -39,6 +39,7 @@ class IPhoneSounds {
 
 class CPhoneView : public CWnd {
  public:
+  using CWnd::Create;  // the window-class form stays callable beside this class's own
   static constexpr int kWidth = 400;
   static constexpr int kHeight = 370;
   static constexpr int kLeft = 20;

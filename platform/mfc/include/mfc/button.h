@@ -7,6 +7,7 @@
 
 class CButton : public CWnd {
  public:
+  using CWnd::Create;  // the window-class form stays callable beside this class's own
   CButton() = default;
 
   // A child button with the given caption, style (BS_ kind and window styles) and id.

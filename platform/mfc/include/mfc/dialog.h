@@ -7,6 +7,7 @@
 
 class CDialog : public CWnd {
  public:
+  using CWnd::Create;  // the window-class form stays callable beside this class's own
   // The dialog class's name, for FindWindow.
   static constexpr const wchar_t* kClassName = L"#32770";
 

@@ -6,6 +6,7 @@
 
 class CListBox : public CWnd {
  public:
+  using CWnd::Create;  // the window-class form stays callable beside this class's own
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return CWnd::Create(WC_LISTBOX, nullptr, style, rect, parent, id);
   }

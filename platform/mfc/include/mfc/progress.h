@@ -6,6 +6,7 @@
 
 class CProgressCtrl : public CWnd {
  public:
+  using CWnd::Create;  // the window-class form stays callable beside this class's own
   CProgressCtrl() = default;
 
   // A child progress bar with the given style (PBS_ and window styles) and id.

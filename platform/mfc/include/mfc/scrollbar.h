@@ -7,6 +7,7 @@
 
 class CScrollBar : public CWnd {
  public:
+  using CWnd::Create;  // the window-class form stays callable beside this class's own
   CScrollBar() = default;
 
   // A child scroll bar with the given style (SBS_HORZ or SBS_VERT and window styles) and id.

@@ -19,8 +19,10 @@ void ForgetBorrowed(HGDIOBJ object) { t_borrowed.erase(object); }
 
 CGdiObject* CGdiObject::KeepBorrowed(HGDIOBJ object, std::unique_ptr<CGdiObject> wrapper) {
   auto& wrappers = t_borrowed[object];
+  const CGdiObject& fresh = *wrapper;
   for (auto& existing : wrappers) {
-    if (typeid(*existing) == typeid(*wrapper)) return existing.get();
+    const CGdiObject& kept = *existing;
+    if (typeid(kept) == typeid(fresh)) return existing.get();
   }
   return wrappers.emplace_back(std::move(wrapper)).get();
 }

@@ -9,6 +9,7 @@
 
 class CMonitorWnd : public CWnd {
  public:
+  using CWnd::Create;  // the window-class form stays callable beside this class's own
   CMonitorWnd() = default;
   ~CMonitorWnd() override = default;
 
