@@ -15,7 +15,6 @@
 namespace vemo::win::testing {
 namespace {
 
-constexpr UINT kSleep = WM_USER + 1;  // sleeps lParam ms
 constexpr ULONG_PTR kTag = 0x5EC;
 
 std::atomic<bool> g_sleeping{false};
