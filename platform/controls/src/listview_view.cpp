@@ -7,6 +7,7 @@
 #include <win/paint.h>
 #include <win/window.h>
 
+#include "control_util.h"
 #include "line_height.h"
 #include "listview_state.h"
 
@@ -18,20 +19,12 @@ constexpr int kMinCellWidth = 96;
 constexpr int kMargin = 4;
 constexpr int kLabelLines = 2;
 
-DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
-
 int Columns(HWND hwnd, const ListViewState& state) {
   RECT client;
   GetClientRect(hwnd, &client);
   int width = client.right - client.left;
   if (state.scroll.Needed()) width -= ScrollBar::kWidth;
   return std::max(1, width / std::max<int>(Spacing(hwnd, state).cx, 1));
-}
-
-RECT Client(HWND hwnd) {
-  RECT client;
-  GetClientRect(hwnd, &client);
-  return client;
 }
 
 }  // namespace

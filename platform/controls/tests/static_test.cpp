@@ -9,8 +9,6 @@ namespace {
 
 class StaticTest : public ControlsTest {};
 
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-
 struct Alignment {
   DWORD style;
   const char* name;
