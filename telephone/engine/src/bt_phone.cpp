@@ -17,7 +17,6 @@ constexpr int kSkinNoVersion = 312;
 constexpr int kSkinStartOk = 224;
 constexpr int kSkinNoModule = 342;
 constexpr int kPhoneAudioValue = 12;
-constexpr wchar_t kOk[] = L"\r\nOK\r\n";
 constexpr char kOkToken[] = "\r\nOK\r\n";
 
 std::wstring Format(const wchar_t* format, int a, int b, int c, int d = 0, int e = 0, int f = 0) {
