@@ -15,6 +15,9 @@ inline constexpr COLORREF kGrayText = RGB(128, 128, 128);
 // A scroll bar's track, behind its thumb.
 inline constexpr COLORREF kTrack = RGB(224, 224, 224);
 
+// A second tap on the same row within this time is a double tap.
+inline constexpr DWORD kDoubleTapMs = 500;
+
 // What a list row adds to the height of its line of text.
 inline constexpr int kRowPadding = 8;
 

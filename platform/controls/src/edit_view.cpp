@@ -8,7 +8,7 @@
 namespace vemo::controls {
 namespace {
 
-constexpr int kMargin = 2;
+constexpr int kTextMargin = 2;
 
 RECT Inside(HWND hwnd, DWORD style) {
   RECT inside;
@@ -28,7 +28,7 @@ RECT TextBox(HWND hwnd, DWORD style) {
   RECT box = Inside(hwnd, style);
   const RECT bar = BarRect(hwnd, style);
   if (!IsRectEmpty(&bar)) box.right -= kScrollBarWidth;
-  InflateRect(&box, -kMargin, -kMargin);
+  InflateRect(&box, -kTextMargin, -kTextMargin);
   if (box.right < box.left) box.right = box.left;
   if (box.bottom < box.top) box.bottom = box.top;
   return box;

@@ -25,7 +25,6 @@
 namespace vemo::controls {
 namespace {
 
-constexpr DWORD kDoubleTapMs = 500;
 constexpr int kTextIndent = 4;
 
 struct ListBoxState {

@@ -22,7 +22,6 @@
 namespace vemo::controls {
 namespace {
 
-constexpr DWORD kDoubleTapMs = 500;
 constexpr int kDoubleTapSlop = 16;
 constexpr int kDragThreshold = 10;
 
