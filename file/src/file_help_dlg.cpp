@@ -10,7 +10,7 @@ namespace {
 
 constexpr RECT kCloseRect = vemo::file::layout::kHelpClose;
 constexpr RECT kTitleRect = vemo::file::layout::kHelpTitle;
-constexpr RECT kTextRect = vemo::file::layout::kHelpText;
+constexpr RECT kHelpTextRect = vemo::file::layout::kHelpText;
 constexpr POINT kIconAt = vemo::file::layout::kHelpIconAt;
 constexpr COLORREF kIconKey = 0xFF00FF;
 constexpr int kTitleHeight = 50;
@@ -93,8 +93,8 @@ BOOL CFileHelpDlg::OnInitDialog() {
   m_btnClose.SetPosition(kCloseRect.left, kCloseRect.top);
   m_Title.Create(m_strTitle, WS_CHILD | WS_VISIBLE, kTitleRect, this, IDC_FILEHELP_TITLE);
   m_Title.SetFont(&m_TitleFont);
-  m_Text.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, kTextRect,
-                this, IDC_FILEHELP_TEXT);
+  m_Text.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+                kHelpTextRect, this, IDC_FILEHELP_TEXT);
   m_Text.SetFont(&m_TextFont);
   m_Text.SetWindowText(m_strText);
   m_BkBrush.CreateSolidBrush(m_crBk);

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr RECT kBox = vemo::file::layout::kInfoBox;
-constexpr RECT kTextRect = vemo::file::layout::kInfoText;
+constexpr RECT kInfoTextRect = vemo::file::layout::kInfoText;
 constexpr RECT kCancelRect = vemo::file::layout::kInfoCancel;
 constexpr RECT kOkRect = vemo::file::layout::kInfoOk;
 constexpr RECT kProgressRect = vemo::file::layout::kInfoProgress;
@@ -86,7 +86,7 @@ BOOL CFileInfoDlg::OnInitDialog() {
   m_btnOk.SetButtonSize(kOkRect.right - kOkRect.left, kOkRect.bottom - kOkRect.top);
   m_btnOk.SetPosition(kOkRect.left, kOkRect.top);
 
-  m_Text.Create(m_strText, WS_CHILD | WS_VISIBLE, kTextRect, this, IDC_FILEINFO_TEXT);
+  m_Text.Create(m_strText, WS_CHILD | WS_VISIBLE, kInfoTextRect, this, IDC_FILEINFO_TEXT);
   m_Text.SetFont(&m_Font);
   m_Progress.Create(WS_CHILD, kProgressRect, this, IDC_FILEINFO_PROGRESS);
 

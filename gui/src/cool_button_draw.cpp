@@ -5,11 +5,12 @@
 #include "gui/cool_button.h"
 #include "gui/draw.h"
 
+#include "draw_colours.h"
+
 namespace {
 
-constexpr COLORREF kHighlight = RGB(0xFF, 0xB4, 0x00);  // 0x00B4FF, orange
-constexpr COLORREF kHighlightText = 0xFFFF4B00;         // the 32-bit complement of the highlight
-constexpr COLORREF kDisabledText = RGB(0x7F, 0x7F, 0x7F);
+constexpr COLORREF kButtonHighlight = RGB(0xFF, 0xB4, 0x00);  // 0x00B4FF, orange
+constexpr COLORREF kHighlightText = 0xFFFF4B00;               // the 32-bit complement of the highlight
 constexpr UINT kCaptionFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS;
 constexpr int kMaxCaption = 49;
 constexpr POINT kOutlineOffsets[8] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}};
@@ -108,13 +109,13 @@ void CCoolButton::DrawRoundBorder(CDC* dc) {
   const bool ramp = (m_dwStyle & CBSTYLE_ROUNDGRADIENT) || (m_dwStyle & CBSTYLE_ROUNDGRADIENT2);
   if (!ramp) {
     const bool lit = (m_nLastState & ODS_FOCUS) || m_bSelected;
-    CPen pen(PS_SOLID, 2, lit ? kHighlight : m_crBorder);
+    CPen pen(PS_SOLID, 2, lit ? kButtonHighlight : m_crBorder);
     CPen* old_pen = dc->SelectObject(&pen);
     frame.DeflateRect(1, 1);
     dc->RoundRect(&frame, CPoint(16, 16));
     dc->SelectObject(old_pen);
   } else {
-    const COLORREF base = (IsPressed() || m_bSelected) ? kHighlight : m_crBorder;
+    const COLORREF base = (IsPressed() || m_bSelected) ? kButtonHighlight : m_crBorder;
     const bool left_top_only = !(m_dwStyle & CBSTYLE_ROUNDGRADIENT);
     for (int i = 1; i < b; ++i) {
       if (left_top_only) {
@@ -177,7 +178,7 @@ void CCoolButton::DrawTextW(CDC* dc) {
     if (((m_dwStyle & CBSTYLE_FOCUSLOOK) && (m_nLastState & ODS_FOCUS)) || (m_nLastState & ODS_CHECKED)) {
       if (m_dwStyle & CBSTYLE_TEXTBAND) {
         dc->SetBkMode(OPAQUE);
-        dc->SetBkColor(kHighlight);
+        dc->SetBkColor(kButtonHighlight);
       }
       dc->SetTextColor(kHighlightText);
     }

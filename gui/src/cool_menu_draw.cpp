@@ -6,12 +6,12 @@
 #include <gui/cool_menu.h>
 #include <gui/draw.h>
 
+#include "draw_colours.h"
+
 namespace {
 
-constexpr COLORREF kHighlight = 0x0080FF;
+constexpr COLORREF kMenuHighlight = 0x0080FF;
 constexpr COLORREF kSeparatorDark = 0x800040;
-constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr COLORREF kDisabledText = 0x7F7F7F;
 constexpr DWORD kRowTextFormat = DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS;
 constexpr int kFrameRings = 5;
 
@@ -34,7 +34,7 @@ void CCoolMenu::DrawItem(CDC* dc, int& y, int index) {
   const int height = RowHeight(index);
   const CRect row(0, y, m_nMenuWidth, y + height);
   const bool highlighted = index == m_nSelected;
-  if (!m_hBitmap1) dc->FillSolidRect(&row, highlighted ? kHighlight : m_crBk);
+  if (!m_hBitmap1) dc->FillSolidRect(&row, highlighted ? kMenuHighlight : m_crBk);
   dc->SetTextColor(highlighted ? m_crHighlightText : m_crText);
   dc->SetBkMode(TRANSPARENT);
 

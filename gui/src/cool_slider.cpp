@@ -5,10 +5,11 @@
 
 #include <mfc/paintdc.h>
 
+#include "draw_colours.h"
+
 namespace {
 
 constexpr COLORREF kScaleTop = 0x404040;
-constexpr COLORREF kWhite = 0xFFFFFF;
 
 }  // namespace
 

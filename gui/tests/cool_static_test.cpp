@@ -12,7 +12,7 @@ namespace {
 
 using LabelTest = vemo::test::WindowSessionTest;
 
-constexpr COLORREF kPaper = RGB(255, 255, 255);
+constexpr COLORREF kStaticPaper = RGB(255, 255, 255);
 constexpr COLORREF kInk = RGB(0, 0, 200);
 
 int erases = 0;  // WM_ERASEBKGND seen by the owner (one child process per test)
@@ -83,7 +83,7 @@ CRect DrawnInk(const wchar_t* text, CRect rect, CFont* font) {
   CDC screen;
   surface.Create(&screen, 500, 120);
   CDC* dc = surface.GetDC();
-  dc->FillSolidRect(0, 0, 500, 120, kPaper);
+  dc->FillSolidRect(0, 0, 500, 120, kStaticPaper);
   CFont* before = dc->GetCurrentFont();
   CCoolStatic label;
   label.Init(nullptr, &rect, nullptr, kInk, font);
@@ -95,7 +95,7 @@ CRect DrawnInk(const wchar_t* text, CRect rect, CFont* font) {
   for (int y = 0; y < 120; ++y) {
     for (int x = 0; x < 500; ++x) {
       const COLORREF c = dc->GetPixel(x, y);
-      if (c == kPaper) continue;
+      if (c == kStaticPaper) continue;
       inkColour |= c == kInk;
       ink.SetRect(std::min<int>(ink.left, x), std::min<int>(ink.top, y), std::max<int>(ink.right, x + 1),
                   std::max<int>(ink.bottom, y + 1));

@@ -12,14 +12,14 @@ constexpr UINT_PTR kGiveUpTimer = 0x6E7;
 constexpr int kMissed = -2;
 constexpr COLORREF kSentinel = RGB(1, 1, 1);
 constexpr COLORREF kYellow = RGB(255, 255, 0);
-constexpr COLORREF kMagenta = RGB(255, 0, 255);
+constexpr COLORREF kTransparentKey = RGB(255, 0, 255);
 
 // Every pixel of the frame says where it came from: red = x, green = y.
 COLORREF FramePixel(int x, int y) { return RGB(x, y, 77); }
 HBITMAP MakeFrame() { return MakeImage(104, 106, FramePixel); }
 // Title-bar button images: transparent but for a blue left column.
 HBITMAP MakeButtonImage() {
-  return MakeImage(44, 33, [](int x, int) { return x == 0 ? RGB(0, 0, 255) : kMagenta; });
+  return MakeImage(44, 33, [](int x, int) { return x == 0 ? RGB(0, 0, 255) : kTransparentKey; });
 }
 
 // A 560 x 240 dialog at (100, 100) with the frame, as every framed dialog sets itself up.

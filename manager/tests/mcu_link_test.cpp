@@ -32,7 +32,7 @@ using testing::FakeParams;
 using testing::FakeWindow;
 using Clock = std::chrono::steady_clock;
 
-std::vector<std::string> Lines(const McuSimulator& sim) {
+std::vector<std::string> ReceivedLines(const McuSimulator& sim) {
   std::vector<std::string> out;
   for (const auto& r : sim.Received()) out.push_back(r.line);
   return out;
@@ -42,7 +42,7 @@ std::vector<std::string> Lines(const McuSimulator& sim) {
 std::vector<std::string> LinesUntil(const McuSimulator& sim, const std::string& last) {
   const auto deadline = Clock::now() + 10s;
   while (Clock::now() < deadline && sim.CountReceived(last) == 0) sim.WaitForReceived(sim.Received().size() + 1, 50ms);
-  return Lines(sim);
+  return ReceivedLines(sim);
 }
 
 template <typename Predicate>

@@ -28,10 +28,10 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -346,10 +346,15 @@ class StartScriptTest : public vemo::test::SessionTest {
 
   // The nested server's display, as the script announced it.
   std::string NestedDisplay() const {
-    std::smatch match;
     const std::string log = ReadAll(Log("start.log"));
-    static const std::regex kDisplay(R"(\(X display (:[0-9]+)\))");
-    return std::regex_search(log, match, kDisplay) ? match[1].str() : std::string();
+    constexpr std::string_view kOpen = "(X display :";
+    for (std::size_t at = log.find(kOpen); at != std::string::npos; at = log.find(kOpen, at + 1)) {
+      const std::size_t digits = at + kOpen.size();
+      std::size_t end = digits;
+      while (end < log.size() && log[end] >= '0' && log[end] <= '9') ++end;
+      if (end > digits && end < log.size() && log[end] == ')') return log.substr(digits - 1, end - digits + 1);
+    }
+    return std::string();
   }
 
   // Waits for every process of the session to end and for the script's work folder to go.

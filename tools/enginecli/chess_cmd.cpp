@@ -1,4 +1,5 @@
 // vemo-engine chess: self-play and best-move queries for the Chinese chess engine.
+#include "cli_util.h"
 #include "commands.h"
 
 #include <hanbora/chess_engine.h>
@@ -36,14 +37,6 @@ struct Options {
   const char* position = nullptr;
 };
 
-bool ParseNumber(const char* text, int low, int high, int& value) {
-  char* end = nullptr;
-  const long parsed = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || parsed < low || parsed > high) return false;
-  value = static_cast<int>(parsed);
-  return true;
-}
-
 bool ParseOptions(int argc, char** argv, Options& options) {
   for (int i = 2; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
@@ -65,10 +58,6 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     }
   }
   return true;
-}
-
-double MillisecondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 int RunSelfPlay(const Options& options) {

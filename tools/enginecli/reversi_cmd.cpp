@@ -1,4 +1,5 @@
 // "vemo-engine reversi": the Reversi engine from the command line.
+#include "cli_util.h"
 #include "commands.h"
 
 #include <flipora/board_text.h>
@@ -30,19 +31,7 @@ constexpr const char* kUsage =
     "\n"
     "example: vemo-engine reversi best \"---------------------------OX------XO---------------------------\" X\n";
 
-bool ParseNumber(const char* text, int low, int high, int& value) {
-  char* end = nullptr;
-  const long parsed = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || parsed < low || parsed > high) return false;
-  value = static_cast<int>(parsed);
-  return true;
-}
-
 const char* ColourName(uint8_t colour) { return colour == kBlack ? "X" : "O"; }
-
-double MillisecondsSince(std::chrono::steady_clock::time_point begin) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-}
 
 int SelfPlay(int level) {
   ReversiGame game;

@@ -5,7 +5,6 @@
 namespace {
 
 constexpr UINT kHiddenIdOffset = 1000;
-constexpr int kChinese = 1;
 constexpr BYTE kGb2312Charset = 134;
 
 }  // namespace
@@ -109,7 +108,7 @@ void CButtonGroup::SetLanguage(int language) {
 
 CFont* CButtonGroup::CurrentFont() {
   if (!fontsMade_) return nullptr;
-  return language_ == kChinese ? &chineseFont_ : &font_;
+  return language_ == VEMO_LANG_CHINESE ? &chineseFont_ : &font_;
 }
 
 void CButtonGroup::SetStyle(DWORD style) {

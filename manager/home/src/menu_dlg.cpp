@@ -12,7 +12,6 @@ namespace {
 constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 480;
 constexpr UINT kLastCommandId = 1019;
-constexpr int kChinese = 1;
 constexpr COLORREF kNoBackground = RGB(0x10, 0x20, 0x40);
 
 }  // namespace
@@ -100,7 +99,7 @@ void CMenuDlg::Redraw() {
   const int language = m_Host.GetLanguage();
   DrawBackground();
   const SKIN_INFO* skin = CVemoSkins::GetSkinInfo();
-  m_Launchers.SetLanguage(language == kChinese ? kChinese : language);
+  m_Launchers.SetLanguage(language);
   m_Launchers.SetTextColor(skin->crMenuButton);
   for (std::size_t i = 0; i < kMenuRecords.size(); ++i) {
     m_Launchers.SetButton(kFirstButtonId + static_cast<UINT>(i), kMenuRecords[i]);

@@ -1,4 +1,5 @@
 #include "manager/launcher/event_router.h"
+#include "mcu_ack.h"
 
 #include <core/core_cmd.h>
 
@@ -7,7 +8,6 @@
 namespace vemo::manager {
 namespace {
 
-constexpr int kMcuAckMs = 2000;
 constexpr int kOtherProgramAckMs = 2000;
 
 // Media keys go to every program that plays, in this order, and to Radio (but PLAY).

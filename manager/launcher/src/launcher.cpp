@@ -7,6 +7,7 @@
 #include <mfc/format.h>
 
 #include "manager/launcher/navi_files.h"
+#include "mcu_ack.h"
 
 #include <array>
 #include <filesystem>
@@ -17,7 +18,6 @@
 namespace vemo::manager {
 namespace {
 
-constexpr int kMcuAckMs = 2000;
 constexpr DWORD kMcuPc = 260;  // "pc"
 constexpr UINT kWmKeyDown = 0x0100;
 constexpr UINT kWmKeyUp = 0x0101;

@@ -19,8 +19,6 @@ using namespace vemo::cinevo;
 
 namespace {
 
-constexpr int kRunning = 2;
-
 std::vector<std::byte> ReadListFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return {};
@@ -112,7 +110,7 @@ void CCinevoDlg::LoadVideoPlayList() {
   // The paths stay whole: a name may hold any character the disk allows.
   m_pPlayer->SetPlayList(ReadVideoPlayList(bytes));
   m_pPlayer->Run();
-  if (m_pPlayer->GetState() == kRunning) CVemoCore::SetAppStatus(kAppId, kStatusPlaying);
+  if (m_pPlayer->GetState() == vemo::media::State_Running) CVemoCore::SetAppStatus(kAppId, kStatusPlaying);
 }
 
 void CCinevoDlg::ShowToFront() {
@@ -140,7 +138,7 @@ LRESULT CCinevoDlg::OnAppMessage(WPARAM wparam, LPARAM) {
       m_Bar.ShowBar();
       break;
     case CORE_CMD_PAUSE:
-      if (m_pPlayer->GetState() == kRunning) m_Controller.TogglePlay();
+      if (m_pPlayer->GetState() == vemo::media::State_Running) m_Controller.TogglePlay();
       break;
     case CORE_CMD_PLAY: m_Controller.TogglePlay(); break;
     default: break;

@@ -12,7 +12,6 @@
 using namespace vemo::cinevo;
 
 namespace {
-constexpr int kRunning = 2;
 
 HBITMAP Skin(const wchar_t* name) { return CVemoSkins::LoadBitmapW(name, 0); }
 
@@ -82,7 +81,9 @@ void CControlBarDlg::OnDestroy() {
   CDialog::OnDestroy();
 }
 
-bool CControlBarDlg::PlayerRuns() const { return m_pController && m_pController->Player().GetState() == kRunning; }
+bool CControlBarDlg::PlayerRuns() const {
+  return m_pController && m_pController->Player().GetState() == vemo::media::State_Running;
+}
 
 void CControlBarDlg::UpdateTime() {
   if (!m_pController) return;

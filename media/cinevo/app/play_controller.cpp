@@ -13,10 +13,6 @@
 
 using namespace vemo::cinevo;
 
-namespace {
-constexpr int kRunning = 2;
-}  // namespace
-
 void CPlayController::Attach(CWnd* mainWindow) {
   view_.Create(mainWindow, VIDEO_VIEW_NORMAL_RECT);
   view_.SetPlayer(&player_);
@@ -24,7 +20,7 @@ void CPlayController::Attach(CWnd* mainWindow) {
 }
 
 void CPlayController::TogglePlay() {
-  if (player_.GetState() == kRunning) {
+  if (player_.GetState() == vemo::media::State_Running) {
     player_.Pause();
     CVemoCore::SetAppStatus(kAppId, kStatusIdle);
   } else {

@@ -28,7 +28,7 @@ TEST(VideoList, CutOrForeignListsGiveWhatCouldBeRead) {
   EXPECT_TRUE(ReadVideoPlayList(Strings({L"Vemo Play List Version 1.2", L"\\V\\a.mp4"})).empty());
   EXPECT_TRUE(ReadVideoPlayList({}).empty());
   auto cut = Strings({L"Vemo Play List Version 1.3", L"\\V\\a.mp4", L"\\V\\b.mp4"});
-  cut.resize(cut.size() - 3);
+  cut.erase(cut.end() - 3, cut.end());
   EXPECT_EQ(ReadVideoPlayList(cut), std::vector<std::wstring>{L"\\V\\a.mp4"});
   EXPECT_TRUE(ReadVideoPlayList(Strings({L"Vemo Play List Version 1.3", L"_end_of_playlist_"})).empty());
 }

@@ -7,21 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "host_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadHost(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
+using vemo::test::ReadHost;
 
 std::vector<std::wstring> FindAll(const wchar_t* pattern) {
   std::vector<std::wstring> names;

@@ -12,15 +12,11 @@
 #include <win/window.h>
 
 #include "control_state.h"
+#include "control_util.h"
 
 namespace vemo::controls {
 namespace {
 
-constexpr COLORREF kFace = RGB(192, 192, 192);
-constexpr COLORREF kLight = RGB(255, 255, 255);
-constexpr COLORREF kShadow = RGB(128, 128, 128);
-constexpr COLORREF kDark = RGB(0, 0, 0);
-constexpr COLORREF kGrayText = RGB(128, 128, 128);
 constexpr int kMarkSize = 13;
 
 struct ButtonState {
@@ -39,7 +35,7 @@ bool IsRadio(DWORD kind) { return kind == BS_RADIOBUTTON || kind == BS_AUTORADIO
 bool IsCheck(DWORD kind) { return kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX; }
 
 // Repaints at once, so that an owner-drawn button's parent sees every state change.
-void Redraw(HWND hwnd, ButtonState& state, UINT action) {
+void RedrawNow(HWND hwnd, ButtonState& state, UINT action) {
   state.pending_action |= action;
   InvalidateRect(hwnd, nullptr, FALSE);
   UpdateWindow(hwnd);
@@ -48,13 +44,13 @@ void Redraw(HWND hwnd, ButtonState& state, UINT action) {
 void SetPushed(HWND hwnd, ButtonState& state, bool pushed) {
   if (state.pushed == pushed) return;
   state.pushed = pushed;
-  Redraw(hwnd, state, ODA_SELECT);
+  RedrawNow(hwnd, state, ODA_SELECT);
 }
 
 void SetCheck(HWND hwnd, ButtonState& state, UINT check) {
   if (state.check == check) return;
   state.check = check;
-  Redraw(hwnd, state, ODA_SELECT);
+  RedrawNow(hwnd, state, ODA_SELECT);
 }
 
 // An automatic radio button that is clicked is checked and the others of its group unchecked.
@@ -229,8 +225,6 @@ UINT DialogCode(DWORD kind) {
   }
 }
 
-POINT PointOf(LPARAM lparam) { return POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))}; }
-
 bool Inside(HWND hwnd, LPARAM lparam) {
   RECT client;
   GetClientRect(hwnd, &client);
@@ -296,7 +290,7 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       break;
     case WM_SETFOCUS:
       state->focused = true;
-      Redraw(hwnd, *state, ODA_FOCUS);
+      RedrawNow(hwnd, *state, ODA_FOCUS);
       return 0;
     case WM_KILLFOCUS:
       state->focused = false;
@@ -304,7 +298,7 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       if (state->tracking_mouse && GetCapture() == hwnd) ReleaseCapture();
       state->tracking_mouse = false;
       state->pushed = false;
-      Redraw(hwnd, *state, ODA_FOCUS);
+      RedrawNow(hwnd, *state, ODA_FOCUS);
       return 0;
     case WM_ENABLE:
       if (!wparam) {
@@ -313,16 +307,16 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
         state->tracking_mouse = false;
         state->pushed = false;
       }
-      Redraw(hwnd, *state, ODA_DRAWENTIRE);
+      RedrawNow(hwnd, *state, ODA_DRAWENTIRE);
       return 0;
     case WM_SETTEXT: {
       const LRESULT result = DefWindowProc(hwnd, msg, wparam, lparam);
-      Redraw(hwnd, *state, ODA_DRAWENTIRE);
+      RedrawNow(hwnd, *state, ODA_DRAWENTIRE);
       return result;
     }
     case WM_SETFONT:
       state->font = reinterpret_cast<HFONT>(wparam);
-      if (LOWORD(lparam)) Redraw(hwnd, *state, ODA_DRAWENTIRE);
+      if (LOWORD(lparam)) RedrawNow(hwnd, *state, ODA_DRAWENTIRE);
       return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(state->font);
     case BM_GETCHECK: return state->check;
@@ -336,7 +330,7 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     case BM_SETSTYLE: {
       const auto style = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE));
       SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<LONG_PTR>((style & ~BS_TYPEMASK) | (wparam & BS_TYPEMASK)));
-      if (lparam) Redraw(hwnd, *state, ODA_DRAWENTIRE);
+      if (lparam) RedrawNow(hwnd, *state, ODA_DRAWENTIRE);
       return 0;
     }
     case BM_CLICK:

@@ -17,6 +17,7 @@
 #include <win/window.h>
 
 #include "control_state.h"
+#include "control_util.h"
 #include "label_order.h"
 #include "line_height.h"
 #include "text_rows.h"
@@ -24,8 +25,7 @@
 namespace vemo::controls {
 namespace {
 
-constexpr int kRowPadding = 8;
-constexpr COLORREF kFrame = RGB(96, 96, 96);
+constexpr COLORREF kComboFrame = RGB(96, 96, 96);
 constexpr COLORREF kArrowFace = RGB(192, 192, 192);
 
 struct ComboState {
@@ -45,14 +45,6 @@ constexpr int kListFrame = 2;
 int Count(const ComboState& state) { return RowCount(state.entries); }
 bool Valid(const ComboState& state, int i) { return ValidRow(state.entries, i); }
 int RowHeight(const ComboState& state) { return state.line_height + kRowPadding; }
-
-POINT PointOf(LPARAM lparam) { return POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))}; }
-
-RECT Client(HWND hwnd) {
-  RECT client;
-  GetClientRect(hwnd, &client);
-  return client;
-}
 
 void FitField(HWND hwnd, const ComboState& state) {
   const RECT client = Client(hwnd);
@@ -79,11 +71,9 @@ RECT ListRect(HWND hwnd, const ComboState& state) {
   return below;
 }
 
-void Notify(HWND hwnd, WORD code) { NotifyParent(hwnd, code); }
-
 void Open(HWND hwnd, ComboState& state) {
   if (state.list) return;
-  Notify(hwnd, CBN_DROPDOWN);
+  NotifyParent(hwnd, CBN_DROPDOWN);
   if (state.list || !IsWindow(hwnd)) return;
   const RECT r = ListRect(hwnd, state);
   const HWND list = CreateWindowEx(WS_EX_TOPMOST | WS_EX_NOACTIVATE, WC_LISTBOX, L"", WS_POPUP | WS_BORDER, r.left,
@@ -113,9 +103,9 @@ void Close(HWND hwnd, ComboState& state, int choice) {
   const bool chosen = Valid(state, choice);
   const bool changed = chosen && choice != state.selected;
   if (changed) state.selected = choice;
-  Notify(hwnd, chosen ? CBN_SELENDOK : CBN_SELENDCANCEL);
-  Notify(hwnd, CBN_CLOSEUP);
-  if (changed) Notify(hwnd, CBN_SELCHANGE);
+  NotifyParent(hwnd, chosen ? CBN_SELENDOK : CBN_SELENDCANCEL);
+  NotifyParent(hwnd, CBN_CLOSEUP);
+  if (changed) NotifyParent(hwnd, CBN_SELCHANGE);
 }
 
 // A touch point of the combo box in the open list's client coordinates, and whether it lies on it.
@@ -188,7 +178,7 @@ void Paint(HWND hwnd, ComboState& state) {
   const int size = std::max(arrow_width / 5, 2);
   for (int row = 0; row < size; ++row)
     FillSolidRect(hdc, cx - size + row, cy - size / 2 + row, 2 * (size - row), 1, RGB(0, 0, 0));
-  Draw3dRect(hdc, client, kFrame, kFrame);
+  Draw3dRect(hdc, client, kComboFrame, kComboFrame);
   if (Valid(state, state.selected)) {
     RECT text{client.left + 4, client.top, arrow.left - 2, client.bottom};
     SetBkMode(hdc, TRANSPARENT);
@@ -212,7 +202,7 @@ void Choose(HWND hwnd, ComboState& state, int i) {
   if (!Valid(state, i) || i == state.selected) return;
   state.selected = i;
   InvalidateRect(hwnd, nullptr, FALSE);
-  Notify(hwnd, CBN_SELCHANGE);
+  NotifyParent(hwnd, CBN_SELCHANGE);
 }
 
 LRESULT Handle(HWND hwnd, ComboState& state, UINT msg, WPARAM wparam, LPARAM lparam) {

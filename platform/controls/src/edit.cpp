@@ -14,6 +14,7 @@
 #include <win/window.h>
 
 #include "control_state.h"
+#include "control_util.h"
 #include "edit_view.h"
 
 namespace vemo::controls {
@@ -24,7 +25,6 @@ constexpr int kNoLimit = 0x7FFFFFFE;
 constexpr UINT_PTR kCaretTimer = 1;
 constexpr UINT kBlinkMs = 500;
 
-DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
 bool IsMultiline(HWND hwnd) { return StyleOf(hwnd) & ES_MULTILINE; }
 bool IsReadOnly(HWND hwnd) { return StyleOf(hwnd) & ES_READONLY; }
 
@@ -156,8 +156,6 @@ void KeyDown(HWND hwnd, EditState& state, UINT vk) {
   }
   MoveCaret(hwnd, state, vk);
 }
-
-POINT PointOf(LPARAM lparam) { return POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))}; }
 
 void PointerAt(HWND hwnd, EditState& state, POINT client, bool extend) {
   FontDc dc(state.font);

@@ -10,19 +10,16 @@
 #include <win/window.h>
 
 #include "control_state.h"
+#include "control_util.h"
 #include "edit_view.h"
 
 namespace vemo::controls {
 namespace {
 
 constexpr COLORREF kWindow = RGB(255, 255, 255);
-constexpr COLORREF kFace = RGB(192, 192, 192);
 constexpr COLORREF kText = RGB(0, 0, 0);
-constexpr COLORREF kGrayText = RGB(128, 128, 128);
-constexpr COLORREF kFrame = RGB(128, 128, 128);
 constexpr COLORREF kHighlight = RGB(0, 0, 128);
 constexpr COLORREF kHighlightText = RGB(255, 255, 255);
-constexpr COLORREF kTrack = RGB(224, 224, 224);
 
 }  // namespace
 
@@ -42,7 +39,7 @@ void PaintEdit(HWND hwnd, EditState& state) {
   } else {
     FillSolidRect(hdc, client, quiet ? kFace : kWindow);
   }
-  if (style & WS_BORDER) Draw3dRect(hdc, client, kFrame, kFrame);
+  if (style & WS_BORDER) Draw3dRect(hdc, client, kShadow, kShadow);
 
   const HGDIOBJ old_font = state.font ? SelectObject(hdc, state.font) : nullptr;
   const EditView view(hwnd, state, hdc);
@@ -72,7 +69,7 @@ void PaintEdit(HWND hwnd, EditState& state) {
     const RECT thumb = view.Thumb(state);
     if (!IsRectEmpty(&thumb)) {
       FillSolidRect(hdc, thumb, kFace);
-      Draw3dRect(hdc, thumb, kWindow, kFrame);
+      Draw3dRect(hdc, thumb, kWindow, kShadow);
     }
   }
   EndPaint(hwnd, &paint);

@@ -8,7 +8,7 @@
 namespace vemo::controls {
 namespace {
 
-constexpr int kMargin = 2;
+constexpr int kTextMargin = 2;
 
 RECT Inside(HWND hwnd, DWORD style) {
   RECT inside;
@@ -17,7 +17,7 @@ RECT Inside(HWND hwnd, DWORD style) {
   return inside;
 }
 
-RECT ScrollBar(HWND hwnd, DWORD style) {
+RECT BarRect(HWND hwnd, DWORD style) {
   if (!(style & ES_MULTILINE) || !(style & WS_VSCROLL)) return RECT{};
   RECT bar = Inside(hwnd, style);
   bar.left = std::max(bar.left, bar.right - kScrollBarWidth);
@@ -26,9 +26,9 @@ RECT ScrollBar(HWND hwnd, DWORD style) {
 
 RECT TextBox(HWND hwnd, DWORD style) {
   RECT box = Inside(hwnd, style);
-  const RECT bar = ScrollBar(hwnd, style);
+  const RECT bar = BarRect(hwnd, style);
   if (!IsRectEmpty(&bar)) box.right -= kScrollBarWidth;
-  InflateRect(&box, -kMargin, -kMargin);
+  InflateRect(&box, -kTextMargin, -kTextMargin);
   if (box.right < box.left) box.right = box.left;
   if (box.bottom < box.top) box.bottom = box.top;
   return box;
@@ -68,7 +68,7 @@ FontDc::~FontDc() {
 
 EditView::EditView(HWND hwnd, const EditState& state, HDC hdc)
     : style_(static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE))),
-      bar_(ScrollBar(hwnd, style_)),
+      bar_(BarRect(hwnd, style_)),
       box_(TextBox(hwnd, style_)),
       layout_(LayoutFor(state, hdc, WrapWidth(style_, box_), !(style_ & ES_MULTILINE))) {}
 

@@ -16,6 +16,7 @@
 #include <win/window.h>
 
 #include "control_state.h"
+#include "control_util.h"
 #include "label_order.h"
 #include "line_height.h"
 #include "scroll_bar.h"
@@ -24,8 +25,6 @@
 namespace vemo::controls {
 namespace {
 
-constexpr DWORD kDoubleTapMs = 500;
-constexpr int kRowPadding = 8;
 constexpr int kTextIndent = 4;
 
 struct ListBoxState {
@@ -41,8 +40,6 @@ struct ListBoxState {
   DWORD last_tap_tick = 0;
 };
 
-DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
-
 int RowHeight(const ListBoxState& state) {
   return state.row_height > 0 ? state.row_height : state.line_height + kRowPadding;
 }
@@ -51,7 +48,7 @@ int Count(const ListBoxState& state) { return RowCount(state.rows); }
 bool Valid(const ListBoxState& state, int i) { return ValidRow(state.rows, i); }
 
 // Where the rows and the bar go: the client area, inside the frame of a bordered list.
-RECT Client(HWND hwnd) {
+RECT InsideBorder(HWND hwnd) {
   RECT client;
   GetClientRect(hwnd, &client);
   if (StyleOf(hwnd) & WS_BORDER) InflateRect(&client, -1, -1);
@@ -60,13 +57,13 @@ RECT Client(HWND hwnd) {
 
 // The list scrolls by whole rows, so the row at the top is always whole.
 void Relayout(HWND hwnd, ListBoxState& state) {
-  const RECT client = Client(hwnd);
+  const RECT client = InsideBorder(hwnd);
   state.scroll.SetRange(Count(state) * RowHeight(state), client.bottom - client.top, RowHeight(state));
   InvalidateRect(hwnd, nullptr, FALSE);
 }
 
 RECT RowRect(HWND hwnd, const ListBoxState& state, int i) {
-  const RECT client = Client(hwnd);
+  const RECT client = InsideBorder(hwnd);
   const int top = client.top + i * RowHeight(state) - state.scroll.pos();
   const int right = state.scroll.Needed() ? client.right - ScrollBar::kWidth : client.right;
   return RECT{client.left, top, right, top + RowHeight(state)};
@@ -74,7 +71,7 @@ RECT RowRect(HWND hwnd, const ListBoxState& state, int i) {
 
 // The row under a client point, and whether the point is really on it.
 int RowAt(HWND hwnd, const ListBoxState& state, POINT point, bool* on_row) {
-  const RECT client = Client(hwnd);
+  const RECT client = InsideBorder(hwnd);
   const int right = state.scroll.Needed() ? client.right - ScrollBar::kWidth : client.right;
   const int y = std::clamp<int>(point.y, client.top, std::max<int>(client.bottom - 1, client.top));
   int row = (y - client.top + state.scroll.pos()) / RowHeight(state);
@@ -84,13 +81,13 @@ int RowAt(HWND hwnd, const ListBoxState& state, POINT point, bool* on_row) {
   return Count(state) > 0 ? row : -1;
 }
 
-void Notify(HWND hwnd, WORD code) {
+void NotifyIfAsked(HWND hwnd, WORD code) {
   if (StyleOf(hwnd) & LBS_NOTIFY) NotifyParent(hwnd, code);
 }
 
 void EnsureVisible(HWND hwnd, ListBoxState& state, int i) {
   if (!Valid(state, i)) return;
-  const RECT client = Client(hwnd);
+  const RECT client = InsideBorder(hwnd);
   const RECT row = RowRect(hwnd, state, i);
   const int height = RowHeight(state);
   if (row.top < client.top) {
@@ -108,7 +105,7 @@ void Choose(HWND hwnd, ListBoxState& state, int i) {
   state.selected = i;
   EnsureVisible(hwnd, state, i);
   InvalidateRect(hwnd, nullptr, FALSE);
-  Notify(hwnd, LBN_SELCHANGE);
+  NotifyIfAsked(hwnd, LBN_SELCHANGE);
 }
 
 LRESULT Insert(HWND hwnd, ListBoxState& state, int at, LPCWSTR text) {
@@ -144,7 +141,7 @@ LRESULT Delete(HWND hwnd, ListBoxState& state, int i) {
 void Paint(HWND hwnd, ListBoxState& state) {
   PAINTSTRUCT paint;
   const HDC hdc = BeginPaint(hwnd, &paint);
-  const RECT client = Client(hwnd);
+  const RECT client = InsideBorder(hwnd);
   RECT whole;
   GetClientRect(hwnd, &whole);
   const HGDIOBJ old_font = state.font ? SelectObject(hdc, state.font) : nullptr;
@@ -174,13 +171,11 @@ void Paint(HWND hwnd, ListBoxState& state) {
   EndPaint(hwnd, &paint);
 }
 
-POINT PointOf(LPARAM lparam) { return POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))}; }
-
 void ButtonDown(HWND hwnd, ListBoxState& state, POINT at) {
   if (GetFocus() != hwnd && !(GetWindowLongPtr(hwnd, GWL_STYLE) & WS_POPUP)) SetFocus(hwnd);
   // Someone else holding the capture (the combo box whose list this is) passes the touch on.
   if (!GetCapture()) SetCapture(hwnd);
-  if (state.scroll.Press(Client(hwnd), at)) {
+  if (state.scroll.Press(InsideBorder(hwnd), at)) {
     state.on_bar = state.scroll.dragging();
     state.tracking = state.on_bar;
     InvalidateRect(hwnd, nullptr, FALSE);
@@ -198,7 +193,7 @@ void ButtonDown(HWND hwnd, ListBoxState& state, POINT at) {
   Choose(hwnd, state, row);
   if (double_tap) {
     state.last_tap_row = -1;
-    Notify(hwnd, LBN_DBLCLK);
+    NotifyIfAsked(hwnd, LBN_DBLCLK);
   } else {
     state.last_tap_row = row;
     state.last_tap_tick = GetTickCount();
@@ -209,7 +204,7 @@ void MouseMove(HWND hwnd, ListBoxState& state, POINT at) {
   if (!state.tracking) return;
   if (state.on_bar) {
     const int old = state.scroll.pos();
-    state.scroll.Drag(Client(hwnd), at);
+    state.scroll.Drag(InsideBorder(hwnd), at);
     if (old != state.scroll.pos()) InvalidateRect(hwnd, nullptr, FALSE);
     return;
   }

@@ -14,6 +14,7 @@
 #include <win/window.h>
 
 #include "control_state.h"
+#include "control_util.h"
 #include "label_order.h"
 #include "line_height.h"
 #include "listview_state.h"
@@ -21,16 +22,12 @@
 namespace vemo::controls {
 namespace {
 
-constexpr DWORD kDoubleTapMs = 500;
 constexpr int kDoubleTapSlop = 16;
 constexpr int kDragThreshold = 10;
 
-DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
 bool SingleSelection(HWND hwnd) { return (StyleOf(hwnd) & LVS_SINGLESEL) != 0; }
 
 bool Valid(const ListViewState& state, int index) { return index >= 0 && index < static_cast<int>(state.items.size()); }
-
-POINT PointOf(LPARAM lparam) { return POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))}; }
 
 LRESULT SendNotify(HWND hwnd, NMHDR& header, UINT code) {
   header.hwndFrom = hwnd;
@@ -40,8 +37,6 @@ LRESULT SendNotify(HWND hwnd, NMHDR& header, UINT code) {
   if (!parent) return 0;
   return SendMessage(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
 }
-
-void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
 
 void Relayout(HWND hwnd, ListViewState& state) {
   UpdateLayout(hwnd, state);

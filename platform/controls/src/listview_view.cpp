@@ -7,6 +7,7 @@
 #include <win/paint.h>
 #include <win/window.h>
 
+#include "control_util.h"
 #include "line_height.h"
 #include "listview_state.h"
 
@@ -15,10 +16,8 @@ namespace {
 
 constexpr int kDefaultIcon = 32;
 constexpr int kMinCellWidth = 96;
-constexpr int kMargin = 4;
+constexpr int kCellMargin = 4;
 constexpr int kLabelLines = 2;
-
-DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
 
 int Columns(HWND hwnd, const ListViewState& state) {
   RECT client;
@@ -26,12 +25,6 @@ int Columns(HWND hwnd, const ListViewState& state) {
   int width = client.right - client.left;
   if (state.scroll.Needed()) width -= ScrollBar::kWidth;
   return std::max(1, width / std::max<int>(Spacing(hwnd, state).cx, 1));
-}
-
-RECT Client(HWND hwnd) {
-  RECT client;
-  GetClientRect(hwnd, &client);
-  return client;
 }
 
 }  // namespace
@@ -46,7 +39,7 @@ SIZE IconSize(const ListViewState& state) {
 SIZE Spacing(HWND, const ListViewState& state) {
   const SIZE icon = IconSize(state);
   const int lines = kLabelLines * state.line_height;
-  const SIZE natural{std::max<LONG>(icon.cx + 4 * kMargin, kMinCellWidth), icon.cy + lines + 3 * kMargin};
+  const SIZE natural{std::max<LONG>(icon.cx + 4 * kCellMargin, kMinCellWidth), icon.cy + lines + 3 * kCellMargin};
   return SIZE{state.spacing.cx > 0 ? state.spacing.cx : natural.cx,
               state.spacing.cy > 0 ? state.spacing.cy : natural.cy};
 }
@@ -80,16 +73,17 @@ RECT ItemIcon(HWND hwnd, const ListViewState& state, int index) {
   const RECT bounds = ItemBounds(hwnd, state, index);
   const SIZE icon = IconSize(state);
   const int left = bounds.left + (bounds.right - bounds.left - icon.cx) / 2;
-  return RECT{left, bounds.top + kMargin, left + icon.cx, bounds.top + kMargin + icon.cy};
+  return RECT{left, bounds.top + kCellMargin, left + icon.cx, bounds.top + kCellMargin + icon.cy};
 }
 
 RECT ItemLabel(HWND hwnd, const ListViewState& state, int index) {
   const RECT bounds = ItemBounds(hwnd, state, index);
   const RECT icon = ItemIcon(hwnd, state, index);
   // Whole lines only, so that a long label never shows the top of a line it has no room for.
-  const int top = icon.bottom + kMargin / 2;
-  const int lines = std::clamp((bounds.bottom - kMargin / 2 - top) / std::max(state.line_height, 1), 1, kLabelLines);
-  return RECT{bounds.left + kMargin / 2, top, bounds.right - kMargin / 2, top + lines * state.line_height};
+  const int top = icon.bottom + kCellMargin / 2;
+  const int lines =
+      std::clamp((bounds.bottom - kCellMargin / 2 - top) / std::max(state.line_height, 1), 1, kLabelLines);
+  return RECT{bounds.left + kCellMargin / 2, top, bounds.right - kCellMargin / 2, top + lines * state.line_height};
 }
 
 int HitTest(HWND hwnd, const ListViewState& state, POINT point, UINT* flags) {

@@ -15,6 +15,8 @@
 #include <win/queue.h>
 #include <win/window.h>
 
+#include "control_util.h"
+
 namespace vemo::controls {
 namespace {
 
@@ -22,7 +24,6 @@ constexpr int kScreenWidth = 800, kScreenHeight = 480;
 constexpr int kBoxWidth = 480, kBoxHeight = 220;
 constexpr int kCaptionHeight = 32;
 constexpr int kButtonWidth = 120, kButtonHeight = 44, kButtonGap = 40;
-constexpr COLORREF kFace = RGB(192, 192, 192);
 constexpr COLORREF kCaptionBar = RGB(0, 0, 128);
 
 struct Choices {

@@ -1,4 +1,5 @@
 #include "scroll_bar.h"
+#include "control_util.h"
 
 #include <algorithm>
 
@@ -9,8 +10,7 @@
 namespace vemo::controls {
 namespace {
 
-constexpr int kMinThumb = 30;
-constexpr COLORREF kTrack = RGB(224, 224, 224);
+constexpr int kMinTouchThumb = 30;
 constexpr COLORREF kThumb = RGB(160, 160, 160);
 constexpr COLORREF kEdge = RGB(96, 96, 96);
 
@@ -39,7 +39,7 @@ RECT ScrollBar::Thumb(const RECT& client) const {
   const RECT bar = Bar(client);
   const int track = bar.bottom - bar.top;
   if (!Needed() || track <= 0) return bar;
-  const int length = std::min(track, std::max(kMinThumb, track * page_ / content_));
+  const int length = std::min(track, std::max(kMinTouchThumb, track * page_ / content_));
   const int travel = track - length;
   const int top = bar.top + (MaxPos() > 0 ? static_cast<int>(static_cast<long long>(travel) * pos_ / MaxPos()) : 0);
   return RECT{bar.left, top, bar.right, top + length};

@@ -12,16 +12,11 @@
 #include <win/window.h>
 
 #include "control_state.h"
+#include "control_util.h"
 #include "scroll_layout.h"
 
 namespace vemo::controls {
 namespace {
-
-constexpr COLORREF kTrack = RGB(224, 224, 224);
-constexpr COLORREF kFace = RGB(192, 192, 192);
-constexpr COLORREF kLight = RGB(255, 255, 255);
-constexpr COLORREF kShadow = RGB(128, 128, 128);
-constexpr COLORREF kDark = RGB(0, 0, 0);
 
 struct ScrollBarState {
   ScrollRange range;
@@ -54,7 +49,7 @@ int OffsetOf(HWND hwnd, LPARAM lparam) {
   return IsVertical(hwnd) ? static_cast<short>(HIWORD(lparam)) : static_cast<short>(LOWORD(lparam));
 }
 
-void Notify(HWND hwnd, WORD request, int pos = 0) {
+void NotifyScroll(HWND hwnd, WORD request, int pos = 0) {
   const HWND parent = GetParent(hwnd);
   if (!parent) return;
   SendMessage(parent, IsVertical(hwnd) ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(request, static_cast<WORD>(pos)),
@@ -121,9 +116,7 @@ void Paint(HWND hwnd, const ScrollBarState& s) {
   EndPaint(hwnd, &paint);
 }
 
-void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
-
-void Press(HWND hwnd, ScrollBarState& s, LPARAM lparam) {
+void StartPress(HWND hwnd, ScrollBarState& s, LPARAM lparam) {
   const Axis axis = AxisOf(hwnd);
   const ScrollLayout l = LayoutOf(hwnd, s);
   const int offset = OffsetOf(hwnd, lparam);
@@ -135,10 +128,10 @@ void Press(HWND hwnd, ScrollBarState& s, LPARAM lparam) {
   SetCapture(hwnd);
   Redraw(hwnd);
   switch (part) {
-    case ScrollPart::kFirstArrow: Notify(hwnd, SB_LINEUP); break;
-    case ScrollPart::kSecondArrow: Notify(hwnd, SB_LINEDOWN); break;
-    case ScrollPart::kFirstPage: Notify(hwnd, SB_PAGEUP); break;
-    case ScrollPart::kSecondPage: Notify(hwnd, SB_PAGEDOWN); break;
+    case ScrollPart::kFirstArrow: NotifyScroll(hwnd, SB_LINEUP); break;
+    case ScrollPart::kSecondArrow: NotifyScroll(hwnd, SB_LINEDOWN); break;
+    case ScrollPart::kFirstPage: NotifyScroll(hwnd, SB_PAGEUP); break;
+    case ScrollPart::kSecondPage: NotifyScroll(hwnd, SB_PAGEDOWN); break;
     default: break;
   }
 }
@@ -150,7 +143,7 @@ void Drag(HWND hwnd, ScrollBarState& s, LPARAM lparam) {
   if (pos == s.track_pos) return;
   s.track_pos = pos;
   Redraw(hwnd);
-  Notify(hwnd, SB_THUMBTRACK, pos);
+  NotifyScroll(hwnd, SB_THUMBTRACK, pos);
 }
 
 // Ends a tap; the flag goes first so that the capture change from ReleaseCapture finds nothing.
@@ -161,8 +154,8 @@ void Release(HWND hwnd, ScrollBarState& s, bool notify) {
   if (GetCapture() == hwnd) ReleaseCapture();
   Redraw(hwnd);
   if (!notify) return;
-  if (part == ScrollPart::kThumb) Notify(hwnd, SB_THUMBPOSITION, s.track_pos);
-  Notify(hwnd, SB_ENDSCROLL);
+  if (part == ScrollPart::kThumb) NotifyScroll(hwnd, SB_THUMBPOSITION, s.track_pos);
+  NotifyScroll(hwnd, SB_ENDSCROLL);
 }
 
 int SetInfo(HWND hwnd, ScrollBarState& s, const SCROLLINFO& info, bool redraw) {
@@ -219,7 +212,7 @@ LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_PAINT: Paint(hwnd, s); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      if (s.pressed == ScrollPart::kNone) Press(hwnd, s, lparam);
+      if (s.pressed == ScrollPart::kNone) StartPress(hwnd, s, lparam);
       return 0;
     case WM_MOUSEMOVE: Drag(hwnd, s, lparam); return 0;
     case WM_LBUTTONUP: Release(hwnd, s, true); return 0;

@@ -7,7 +7,7 @@
 namespace vemo::controls::testing {
 namespace {
 
-constexpr int kId = 42;
+constexpr int kButtonId = 42;
 constexpr RECT kButtonRect{20, 20, 120, 60};
 
 bool Pushed(HWND button) { return (SendMessage(button, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0; }
@@ -15,7 +15,8 @@ bool Pushed(HWND button) { return (SendMessage(button, BM_GETSTATE, 0, 0) & BST_
 int Clicks(HWND button) {
   int clicks = 0;
   for (std::size_t i = 0; i < Log().commands.size(); ++i) {
-    if (Log().commands[i] == MAKEWPARAM(kId, BN_CLICKED) && Log().senders[i] == reinterpret_cast<LPARAM>(button)) {
+    if (Log().commands[i] == MAKEWPARAM(kButtonId, BN_CLICKED) &&
+        Log().senders[i] == reinterpret_cast<LPARAM>(button)) {
       ++clicks;
     }
   }
@@ -35,7 +36,7 @@ TEST_F(ButtonTest, PressSlideOffSlideBackAndReleaseClickOnlyInside) {
     SCOPED_TRACE(c.name);
     InChild([c] {
       const HWND parent = MakeParent();
-      const HWND button = MakeControl(parent, WC_BUTTON, L"Go", BS_PUSHBUTTON, kId, kButtonRect);
+      const HWND button = MakeControl(parent, WC_BUTTON, L"Go", BS_PUSHBUTTON, kButtonId, kButtonRect);
       ASSERT_NE(button, nullptr);
       Pump();
 
@@ -60,7 +61,7 @@ TEST_F(ButtonTest, PressSlideOffSlideBackAndReleaseClickOnlyInside) {
 TEST_F(ButtonTest, LosingTheCaptureCancelsThePress) {
   InChild([] {
     const HWND parent = MakeParent();
-    const HWND button = MakeControl(parent, WC_BUTTON, L"Go", BS_PUSHBUTTON, kId, kButtonRect);
+    const HWND button = MakeControl(parent, WC_BUTTON, L"Go", BS_PUSHBUTTON, kButtonId, kButtonRect);
     Pump();
     Mouse(WM_LBUTTONDOWN, 50, 30);
     ASSERT_TRUE(Pushed(button));
@@ -77,12 +78,12 @@ TEST_F(ButtonTest, LosingTheCaptureCancelsThePress) {
 TEST_F(ButtonTest, OwnerDrawnButtonsAskTheParentToDrawEveryState) {
   InChild([] {
     const HWND parent = MakeParent();
-    const HWND button = MakeControl(parent, WC_BUTTON, L"", BS_OWNERDRAW, kId, kButtonRect);
+    const HWND button = MakeControl(parent, WC_BUTTON, L"", BS_OWNERDRAW, kButtonId, kButtonRect);
     Pump();
     ASSERT_FALSE(Log().draws.empty()) << "the first paint is drawn by the parent";
     const DRAWITEMSTRUCT first = Log().draws.back();
     EXPECT_EQ(first.CtlType, ODT_BUTTON);
-    EXPECT_EQ(first.CtlID, static_cast<UINT>(kId));
+    EXPECT_EQ(first.CtlID, static_cast<UINT>(kButtonId));
     EXPECT_EQ(first.hwndItem, button);
     EXPECT_NE(first.hDC, nullptr);
     EXPECT_EQ(first.rcItem.right, 100);
@@ -115,7 +116,7 @@ TEST_F(ButtonTest, OwnerDrawnButtonsAskTheParentToDrawEveryState) {
 TEST_F(ButtonTest, AButtonMadeOwnerDrawnAfterCreationAsksItsParent) {
   InChild([] {
     const HWND parent = MakeParent();
-    const HWND button = MakeControl(parent, WC_BUTTON, L"Go", BS_PUSHBUTTON, kId, kButtonRect);
+    const HWND button = MakeControl(parent, WC_BUTTON, L"Go", BS_PUSHBUTTON, kButtonId, kButtonRect);
     Pump();
     EXPECT_TRUE(Log().draws.empty());
     SetWindowLongPtr(button, GWL_STYLE, GetWindowLongPtr(button, GWL_STYLE) | BS_OWNERDRAW);
@@ -130,7 +131,7 @@ TEST_F(ButtonTest, AButtonMadeOwnerDrawnAfterCreationAsksItsParent) {
 TEST_F(ButtonTest, GroupBoxesTakeNoClicks) {
   InChild([] {
     const HWND parent = MakeParent();
-    const HWND group = MakeControl(parent, WC_BUTTON, L"Group", BS_GROUPBOX, kId, kButtonRect);
+    const HWND group = MakeControl(parent, WC_BUTTON, L"Group", BS_GROUPBOX, kButtonId, kButtonRect);
     Pump();
     Mouse(WM_LBUTTONDOWN, 50, 30);
     Mouse(WM_LBUTTONUP, 50, 30);
@@ -143,7 +144,7 @@ TEST_F(ButtonTest, GroupBoxesTakeNoClicks) {
 TEST_F(ButtonTest, DisabledButtonsIgnoreTapsAndKeys) {
   InChild([] {
     const HWND parent = MakeParent();
-    const HWND button = MakeControl(parent, WC_BUTTON, L"Go", BS_AUTOCHECKBOX, kId, kButtonRect);
+    const HWND button = MakeControl(parent, WC_BUTTON, L"Go", BS_AUTOCHECKBOX, kButtonId, kButtonRect);
     Pump();
     EnableWindow(button, FALSE);
     Mouse(WM_LBUTTONDOWN, 50, 30);
@@ -158,7 +159,7 @@ TEST_F(ButtonTest, DisabledButtonsIgnoreTapsAndKeys) {
 TEST_F(ButtonTest, SpaceClicksTheFocusedButton) {
   InChild([] {
     const HWND parent = MakeParent();
-    const HWND button = MakeControl(parent, WC_BUTTON, L"Go", BS_PUSHBUTTON, kId, kButtonRect);
+    const HWND button = MakeControl(parent, WC_BUTTON, L"Go", BS_PUSHBUTTON, kButtonId, kButtonRect);
     Pump();
     SetFocus(button);
     win::InjectKey(WM_KEYDOWN, VK_SPACE);
@@ -175,8 +176,8 @@ TEST_F(ButtonTest, SpaceClicksTheFocusedButton) {
 TEST_F(ButtonTest, CheckBoxesToggleOnlyWhenAutomatic) {
   InChild([] {
     const HWND parent = MakeParent();
-    const HWND automatic = MakeControl(parent, WC_BUTTON, L"Auto", BS_AUTOCHECKBOX, kId, kButtonRect);
-    const HWND manual = MakeControl(parent, WC_BUTTON, L"Manual", BS_CHECKBOX, kId + 1, RECT{20, 100, 120, 140});
+    const HWND automatic = MakeControl(parent, WC_BUTTON, L"Auto", BS_AUTOCHECKBOX, kButtonId, kButtonRect);
+    const HWND manual = MakeControl(parent, WC_BUTTON, L"Manual", BS_CHECKBOX, kButtonId + 1, RECT{20, 100, 120, 140});
     SetWindowLongPtr(automatic, GWLP_USERDATA, 1234);  // the program's own value leaves the button alone
     Pump();
     for (const LRESULT expected : {BST_CHECKED, BST_UNCHECKED, BST_CHECKED}) {
@@ -188,11 +189,11 @@ TEST_F(ButtonTest, CheckBoxesToggleOnlyWhenAutomatic) {
     Mouse(WM_LBUTTONDOWN, 50, 120);
     Mouse(WM_LBUTTONUP, 50, 120);
     EXPECT_EQ(SendMessage(manual, BM_GETCHECK, 0, 0), static_cast<LRESULT>(BST_UNCHECKED)) << "the parent checks it";
-    EXPECT_EQ(Log().commands.back(), MAKEWPARAM(kId + 1, BN_CLICKED));
+    EXPECT_EQ(Log().commands.back(), MAKEWPARAM(kButtonId + 1, BN_CLICKED));
     SendMessage(manual, BM_SETCHECK, BST_CHECKED, 0);
     EXPECT_EQ(SendMessage(manual, BM_GETSTATE, 0, 0) & 3, static_cast<LRESULT>(BST_CHECKED));
     // A push button has no check.
-    const HWND push = MakeControl(parent, WC_BUTTON, L"Push", BS_PUSHBUTTON, kId + 2, RECT{200, 20, 300, 60});
+    const HWND push = MakeControl(parent, WC_BUTTON, L"Push", BS_PUSHBUTTON, kButtonId + 2, RECT{200, 20, 300, 60});
     SendMessage(push, BM_SETCHECK, BST_CHECKED, 0);
     EXPECT_EQ(SendMessage(push, BM_GETCHECK, 0, 0), static_cast<LRESULT>(BST_UNCHECKED));
   });
@@ -222,7 +223,7 @@ TEST_F(ButtonTest, AutomaticRadioButtonsCheckOneOfTheirGroup) {
 TEST_F(ButtonTest, PushButtonsDrawTheirFaceAndText) {
   InChild([] {
     const HWND parent = MakeParent();
-    MakeControl(parent, WC_BUTTON, L"WWWW", BS_PUSHBUTTON, kId, kButtonRect);
+    MakeControl(parent, WC_BUTTON, L"WWWW", BS_PUSHBUTTON, kButtonId, kButtonRect);
     Pump();
     EXPECT_EQ(Shown(parent, 22, 22), RGB(192, 192, 192)) << "the face";
     EXPECT_EQ(Shown(parent, 10, 10), RGB(0, 128, 0)) << "the parent around it";
@@ -237,7 +238,7 @@ TEST_F(ButtonTest, PushButtonsDrawTheirFaceAndText) {
 TEST_F(ButtonTest, KeepsItsFontAndRedrawsWhenAsked) {
   InChild([] {
     const HWND parent = MakeParent();
-    const HWND button = MakeControl(parent, WC_BUTTON, L"", BS_OWNERDRAW, kId, kButtonRect);
+    const HWND button = MakeControl(parent, WC_BUTTON, L"", BS_OWNERDRAW, kButtonId, kButtonRect);
     Pump();
     EXPECT_EQ(SendMessage(button, WM_GETFONT, 0, 0), 0);
     HFONT font = CreateFont(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");

@@ -11,12 +11,12 @@
 namespace vemo::controls::testing {
 namespace {
 
-constexpr int kId = 103;
+constexpr int kComboId = 103;
 // Field and list together, as a dialog gives them.
 constexpr RECT kComboRect{30, 20, 330, 250};
 
 HWND MakeCombo(HWND parent, int entries, DWORD style = 0) {
-  const HWND combo = MakeControl(parent, WC_COMBOBOX, L"", CBS_DROPDOWNLIST | WS_VSCROLL | style, kId, kComboRect);
+  const HWND combo = MakeControl(parent, WC_COMBOBOX, L"", CBS_DROPDOWNLIST | WS_VSCROLL | style, kComboId, kComboRect);
   for (int i = 0; i < entries; ++i) {
     const auto at =
         SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>((L"zone " + std::to_wstring(i)).c_str()));
@@ -57,7 +57,7 @@ TEST_F(ComboBoxTest, TheFieldIsOneRowHighAndTheListOpensBelowItWithinTheGivenHei
 
     TapField(combo);
     EXPECT_TRUE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
-    EXPECT_EQ(CommandCodes(kId), std::vector<WORD>{CBN_DROPDOWN});
+    EXPECT_EQ(CommandCodes(kComboId), std::vector<WORD>{CBN_DROPDOWN});
     RECT list{};
     SendMessage(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&list));
     EXPECT_EQ(list.top, field.bottom);
@@ -68,7 +68,8 @@ TEST_F(ComboBoxTest, TheFieldIsOneRowHighAndTheListOpensBelowItWithinTheGivenHei
 
 TEST_F(ComboBoxTest, WithoutRoomBelowTheListOpensAboveTheField) {
   InChild([] {
-    const HWND combo = MakeControl(MakeListParent(), WC_COMBOBOX, L"", CBS_DROPDOWNLIST, kId, RECT{30, 260, 330, 460});
+    const HWND combo =
+        MakeControl(MakeListParent(), WC_COMBOBOX, L"", CBS_DROPDOWNLIST, kComboId, RECT{30, 260, 330, 460});
     for (int i = 0; i < 30; ++i) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"entry"));
     TapField(combo);
     ASSERT_TRUE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
@@ -108,7 +109,7 @@ TEST_F(ComboBoxTest, ATapOnAnEntryChoosesItAndATapElsewhereClosesWithoutAChange)
       }
       EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
       EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), c.selected_after);
-      EXPECT_EQ(CommandCodes(kId), c.notices);
+      EXPECT_EQ(CommandCodes(kComboId), c.notices);
       EXPECT_EQ(GetCapture(), nullptr);
       EXPECT_EQ(FindWindow(WC_LISTBOX, nullptr), nullptr) << "the pop-up is gone";
       const auto chosen = SendMessage(combo, CB_GETCURSEL, 0, 0);
@@ -135,7 +136,7 @@ TEST_F(ComboBoxTest, ATapOnTheFieldClosesTheOpenListAndTheListScrollsWithoutChoo
     ClearLogs();
     TapField(combo);
     EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
-    EXPECT_EQ(CommandCodes(kId), (std::vector<WORD>{CBN_SELENDCANCEL, CBN_CLOSEUP}));
+    EXPECT_EQ(CommandCodes(kComboId), (std::vector<WORD>{CBN_SELENDCANCEL, CBN_CLOSEUP}));
   });
 }
 
@@ -192,7 +193,8 @@ TEST_F(ComboBoxTest, TheOpenListShowsWholeRowsWhereverItIsScrolled) {
 
 TEST_F(ComboBoxTest, EntriesKeepOrderDataAndSelectionThroughEdits) {
   InChild([] {
-    const HWND combo = MakeControl(MakeListParent(), WC_COMBOBOX, L"", CBS_DROPDOWNLIST | CBS_SORT, kId, kComboRect);
+    const HWND combo =
+        MakeControl(MakeListParent(), WC_COMBOBOX, L"", CBS_DROPDOWNLIST | CBS_SORT, kComboId, kComboRect);
     for (const wchar_t* s : {L"Oslo", L"athens", L"Bern"})
       SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
     wchar_t text[16] = {};

@@ -50,6 +50,9 @@ inline LRESULT ParentProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   }
 }
 
+// Pure colours the tests paint with and look for.
+constexpr COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255);
+
 // Where the parent sits on the screen; controls' client points are offset by it.
 constexpr int kParentX = 100, kParentY = 50;
 

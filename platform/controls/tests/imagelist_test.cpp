@@ -10,11 +10,11 @@
 #include <gdi/gdi.h>
 #include <gtest/gtest.h>
 
+#include "controls_fixture.h"
+
 namespace vemo::controls::testing {
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kGreen = RGB(0, 128, 0);
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 constexpr int kSize = 8;

@@ -10,7 +10,7 @@
 namespace vemo::controls::testing {
 namespace {
 
-constexpr int kId = 77;
+constexpr int kListId = 77;
 constexpr RECT kBoxRect{10, 10, 210, 130};
 
 std::wstring RowText(HWND box, int i) {
@@ -31,7 +31,7 @@ class ListBoxTest : public ControlsTest {};
 
 TEST_F(ListBoxTest, SortedAddingPlacesRowsByTextAndTheirDataGoesWithThem) {
   InChild([] {
-    const HWND box = MakeControl(MakeListParent(), WC_LISTBOX, L"", LBS_SORT | LBS_NOTIFY, kId, kBoxRect);
+    const HWND box = MakeControl(MakeListParent(), WC_LISTBOX, L"", LBS_SORT | LBS_NOTIFY, kListId, kBoxRect);
     const wchar_t* inputs[] = {L"Oslo", L"berlin", L"Athens", L"Berlin"};
     const int expected_at[] = {0, 0, 0, 2};
     for (int i = 0; i < 4; ++i) {
@@ -54,7 +54,7 @@ TEST_F(ListBoxTest, SortedAddingPlacesRowsByTextAndTheirDataGoesWithThem) {
 
 TEST_F(ListBoxTest, DeletingKeepsTheSelectionOnItsRowOrClearsIt) {
   InChild([] {
-    const HWND box = MakeControl(MakeListParent(), WC_LISTBOX, L"", LBS_NOTIFY, kId, kBoxRect);
+    const HWND box = MakeControl(MakeListParent(), WC_LISTBOX, L"", LBS_NOTIFY, kListId, kBoxRect);
     for (const wchar_t* s : {L"a", L"b", L"c", L"d"}) SendMessage(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
     SendMessage(box, LB_SETCURSEL, 2, 0);
     EXPECT_EQ(SendMessage(box, LB_DELETESTRING, 0, 0), 3) << "answers the rows left";
@@ -86,20 +86,20 @@ TEST_F(ListBoxTest, TapsSelectTheirRowAndNotifyOnlyWithLbsNotify) {
     SCOPED_TRACE(c.name);
     InChild([&c] {
       FakeClock& clock = UseFakeClock();
-      const HWND box = MakeControl(MakeListParent(), WC_LISTBOX, L"", c.style, kId, kBoxRect);
+      const HWND box = MakeControl(MakeListParent(), WC_LISTBOX, L"", c.style, kListId, kBoxRect);
       for (const wchar_t* s : {L"a", L"b", L"c"}) SendMessage(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
       Pump();
       TapRow(box, 1);
       EXPECT_EQ(SendMessage(box, LB_GETCURSEL, 0, 0), 1);
-      EXPECT_EQ(CommandCodes(kId), c.first_tap);
+      EXPECT_EQ(CommandCodes(kListId), c.first_tap);
       ClearLogs();
       clock.Advance(200);
       TapRow(box, 1);
-      EXPECT_EQ(CommandCodes(kId), c.second_tap) << "the same row again is no change";
+      EXPECT_EQ(CommandCodes(kListId), c.second_tap) << "the same row again is no change";
       ClearLogs();
       clock.Advance(1000);
       TapRow(box, 1);
-      EXPECT_TRUE(CommandCodes(kId).empty()) << "too late for a double click";
+      EXPECT_TRUE(CommandCodes(kListId).empty()) << "too late for a double click";
       EXPECT_EQ(GetCapture(), nullptr);
     });
   }
@@ -107,7 +107,7 @@ TEST_F(ListBoxTest, TapsSelectTheirRowAndNotifyOnlyWithLbsNotify) {
 
 TEST_F(ListBoxTest, RowsBeyondTheBottomScrollIntoReach) {
   InChild([] {
-    const HWND box = MakeControl(MakeListParent(), WC_LISTBOX, L"", LBS_NOTIFY, kId, kBoxRect);
+    const HWND box = MakeControl(MakeListParent(), WC_LISTBOX, L"", LBS_NOTIFY, kListId, kBoxRect);
     for (int i = 0; i < 20; ++i) {
       SendMessage(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>((L"row " + std::to_wstring(i)).c_str()));
     }

@@ -10,14 +10,14 @@
 namespace vemo::controls::testing {
 namespace {
 
-constexpr int kId = 1001;
+constexpr int kListViewId = 1001;
 // The list sits at (10, 10) in the parent; cells are 100 x 80, three to a row.
 constexpr RECT kListRect{10, 10, 330, 250};
 constexpr int kCellWidth = 100;
 constexpr int kCellHeight = 80;
 
 HWND MakeList(HWND parent, DWORD style) {
-  const HWND list = MakeControl(parent, WC_LISTVIEW, L"", LVS_ICON | style, kId, kListRect);
+  const HWND list = MakeControl(parent, WC_LISTVIEW, L"", LVS_ICON | style, kListViewId, kListRect);
   SendMessage(list, LVM_SETICONSPACING, 0, MAKELPARAM(kCellWidth, kCellHeight));
   return list;
 }

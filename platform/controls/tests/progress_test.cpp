@@ -61,7 +61,7 @@ TEST_F(ProgressTest, KeepsItsPositionWithinItsRange) {
   });
 }
 
-struct Fill {
+struct FillCase {
   const char* what;
   DWORD style;
   int low, high, pos;
@@ -71,7 +71,7 @@ struct Fill {
 constexpr COLORREF kBar = RGB(255, 0, 0), kBack = RGB(0, 0, 255);
 
 TEST_F(ProgressTest, FillsItsPositionsShareOfItself) {
-  const Fill fills[] = {
+  const FillCase fills[] = {
       {"a quarter", 0, 0, 100, 25, 50},
       {"empty", 0, 0, 100, 0, 0},
       {"full", 0, 0, 100, 100, 200},
@@ -80,7 +80,7 @@ TEST_F(ProgressTest, FillsItsPositionsShareOfItself) {
       {"empty range fills nothing", 0, 7, 7, 7, 0},
       {"vertical, from the bottom", PBS_VERTICAL, 0, 100, 25, 50},
   };
-  for (const Fill& f : fills) {
+  for (const FillCase& f : fills) {
     SCOPED_TRACE(f.what);
     InChild([f] {
       const HWND parent = MakeParent();

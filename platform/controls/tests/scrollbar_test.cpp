@@ -90,7 +90,7 @@ struct Bar {
 
 constexpr COLORREF kTrack = RGB(224, 224, 224);
 
-struct Tap {
+struct PartTap {
   const char* what;
   int offset;
   std::vector<WORD> codes;  // requests, the thumb's carrying the position 45
@@ -98,7 +98,7 @@ struct Tap {
 
 TEST_F(ScrollBarTest, TapsOnEachPartAskTheParentAndLeaveThePositionToIt) {
   // Range 0..100 with a page of 10 at 45: the thumb lies over offsets 91..105.
-  const Tap taps[] = {
+  const PartTap taps[] = {
       {"first arrow", 5, {SB_LINEUP, SB_ENDSCROLL}},
       {"second arrow", 195, {SB_LINEDOWN, SB_ENDSCROLL}},
       {"page area before the thumb", 60, {SB_PAGEUP, SB_ENDSCROLL}},
@@ -113,7 +113,7 @@ TEST_F(ScrollBarTest, TapsOnEachPartAskTheParentAndLeaveThePositionToIt) {
       EXPECT_NE(bar.ShownAt(98), kTrack) << "the thumb is drawn where it lies";
       EXPECT_EQ(bar.ShownAt(60), kTrack);
       EXPECT_EQ(bar.ShownAt(160), kTrack);
-      for (const Tap& t : taps) {
+      for (const PartTap& t : taps) {
         SCOPED_TRACE(t.what);
         bar.Tap(t.offset);
         std::vector<Request> expected;

@@ -9,16 +9,14 @@ namespace {
 
 class StaticTest : public ControlsTest {};
 
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-
-struct Alignment {
+struct StaticAlignment {
   DWORD style;
   const char* name;
 };
 
 TEST_F(StaticTest, TextSitsWhereItsAlignmentSaysOnTheParentsBrushInItsColours) {
-  for (const Alignment& c :
-       {Alignment{SS_LEFT, "left"}, Alignment{SS_CENTER, "centre"}, Alignment{SS_RIGHT, "right"}}) {
+  for (const StaticAlignment& c :
+       {StaticAlignment{SS_LEFT, "left"}, StaticAlignment{SS_CENTER, "centre"}, StaticAlignment{SS_RIGHT, "right"}}) {
     SCOPED_TRACE(c.name);
     InChild([c] {
       Log().static_brush = CreateSolidBrush(kBlue);

@@ -39,21 +39,21 @@ std::vector<std::wstring_view> SplitParagraphs(std::wstring_view text, bool sing
   }
 }
 
-// A paragraph where it stands in the whole text.
-struct Placed {
-  std::shared_ptr<const Paragraph> paragraph;
-  int start;       // its first character in the text
-  int first_line;  // its first line among all the lines
-};
-
-struct LineRef {
-  int paragraph;
-  int line;
-};
-
 }  // namespace
 
 struct EditLayout::Impl {
+  // A paragraph where it stands in the whole text.
+  struct Placed {
+    std::shared_ptr<const Paragraph> paragraph;
+    int start;       // its first character in the text
+    int first_line;  // its first line among all the lines
+  };
+
+  struct LineRef {
+    int paragraph;
+    int line;
+  };
+
   // Kept alive so that a font cache emptied meanwhile neither leaves it dangling nor lets another
   // font take its place and pass for it.
   std::shared_ptr<const ResolvedFont> font;
@@ -103,7 +103,7 @@ EditLayout::EditLayout(HDC hdc, std::wstring_view text, int wrap_width, bool sin
   ParagraphStore ready;
   if (before && before->impl_->font == impl.font && before->impl_->wrap_width == impl.wrap_width &&
       before->impl_->single_line == single_line) {
-    for (const Placed& p : before->impl_->paragraphs) ready.Add(p.paragraph);
+    for (const Impl::Placed& p : before->impl_->paragraphs) ready.Add(p.paragraph);
   }
 
   const std::vector<std::wstring_view> texts = SplitParagraphs(text, single_line);
@@ -129,7 +129,7 @@ EditLayout::EditLayout(HDC hdc, std::wstring_view text, int wrap_width, bool sin
     const int first_line = static_cast<int>(impl.lines.size());
     const int index = static_cast<int>(impl.paragraphs.size());
     for (int line = 0; line < static_cast<int>(paragraph->lines.size()); ++line) impl.lines.push_back({index, line});
-    impl.paragraphs.push_back(Placed{std::move(paragraph), start, first_line});
+    impl.paragraphs.push_back(Impl::Placed{std::move(paragraph), start, first_line});
     start += static_cast<int>(own.size() + BreakLength(text, static_cast<std::size_t>(start) + own.size()));
   }
 }
@@ -141,12 +141,12 @@ int EditLayout::LineCount() const { return static_cast<int>(impl_->lines.size())
 int EditLayout::LineHeight() const { return impl_->font->metrics.tmHeight; }
 
 int EditLayout::LineStart(int line) const {
-  const LineRef& ref = impl_->LineAt(line);
+  const Impl::LineRef& ref = impl_->LineAt(line);
   return impl_->At(ref.paragraph).start + impl_->OwnLine(ref).start;
 }
 
 int EditLayout::LineEnd(int line) const {
-  const LineRef& ref = impl_->LineAt(line);
+  const Impl::LineRef& ref = impl_->LineAt(line);
   return impl_->At(ref.paragraph).start + impl_->OwnLine(ref).end;
 }
 
@@ -155,7 +155,7 @@ bool EditLayout::LineIsRightToLeft(int line) const { return impl_->OwnLine(impl_
 int EditLayout::LineOf(int index) const { return impl_->LineOf(index); }
 
 int EditLayout::CaretX(int index) const {
-  const Placed& p = impl_->At(impl_->ParagraphOf(index));
+  const Impl::Placed& p = impl_->At(impl_->ParagraphOf(index));
   const Paragraph& paragraph = *p.paragraph;
   const int local = impl_->Local(p, index);
   PangoRectangle strong;
@@ -164,8 +164,8 @@ int EditLayout::CaretX(int index) const {
 }
 
 int EditLayout::IndexAt(int line, int x) const {
-  const LineRef& ref = impl_->LineAt(line);
-  const Placed& p = impl_->At(ref.paragraph);
+  const Impl::LineRef& ref = impl_->LineAt(line);
+  const Impl::Placed& p = impl_->At(ref.paragraph);
   const ParagraphLine& l = impl_->OwnLine(ref);
   int byte = 0, trailing = 0;
   pango_layout_line_x_to_index(l.line, impl_->Units(x) + l.own_x, &byte, &trailing);
@@ -175,7 +175,7 @@ int EditLayout::IndexAt(int line, int x) const {
 
 int EditLayout::SnapToCaretIndex(int index) const {
   index = impl_->Clamp(index);
-  const Placed& p = impl_->At(impl_->ParagraphOf(index));
+  const Impl::Placed& p = impl_->At(impl_->ParagraphOf(index));
   // Inside a line break: the caret stands before it.
   int local = impl_->Local(p, index);
   while (local > 0 && !p.paragraph->IsCaretIndex(local)) --local;
@@ -186,7 +186,7 @@ int EditLayout::NextCaretIndex(int index, bool forward) const {
   const Impl& impl = *impl_;
   index = impl.Clamp(index);
   const int paragraph = impl.ParagraphOf(index);
-  const Placed& p = impl.At(paragraph);
+  const Impl::Placed& p = impl.At(paragraph);
   const int length = p.paragraph->Length();
   int local = index - p.start;
   if (forward) {
@@ -200,7 +200,7 @@ int EditLayout::NextCaretIndex(int index, bool forward) const {
   }
   if (local == 0) {
     if (paragraph == 0) return 0;
-    const Placed& previous = impl.At(paragraph - 1);
+    const Impl::Placed& previous = impl.At(paragraph - 1);
     return previous.start + previous.paragraph->Length();
   }
   if (local > length) return p.start + length;
@@ -213,8 +213,8 @@ void EditLayout::DrawLine(HDC hdc, int line, int x, int y, int sel_start, int se
                           COLORREF sel_back) const {
   DeviceContext* dc = findDc(hdc);
   if (!dc || !dc->drawable()) return;
-  const LineRef& ref = impl_->LineAt(line);
-  const Placed& p = impl_->At(ref.paragraph);
+  const Impl::LineRef& ref = impl_->LineAt(line);
+  const Impl::Placed& p = impl_->At(ref.paragraph);
   const ParagraphLine& l = impl_->OwnLine(ref);
   const ResolvedFont& font = *impl_->font;
   CairoScope scope(*dc);

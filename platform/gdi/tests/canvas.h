@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <set>
 
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
 struct Canvas {
   Canvas(int width, int height, COLORREF fill = RGB(255, 255, 255)) : width(width), height(height) {
     dc = CreateCompatibleDC(nullptr);

@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kPen = RGB(200, 0, 0);
 constexpr COLORREF kBrush = RGB(0, 0, 200);
 

@@ -73,8 +73,6 @@ void Paint(HBITMAP bitmap, COLORREF colour) {
   DeleteDC(dc);
 }
 
-}  // namespace
-
 // The home screen loads its button face once for every face it makes; a caller draws into its own.
 TEST_F(SkinImageCacheTest, DecodesAFileOnceAndEveryLoadOwnsItsPixels) {
   const fs::path face = Write("FACE.png", 28, 6, RGB(10, 20, 30));
@@ -129,3 +127,5 @@ TEST_F(SkinImageCacheTest, MissingOrUndecodableFilesGiveNull) {
   EXPECT_EQ(cache.Load(folder_ / "BAD.png"), nullptr);
   EXPECT_EQ(cache.Load(folder_ / "BAD.png"), nullptr);
 }
+
+}  // namespace

@@ -67,8 +67,6 @@ class SkinLibraryTest : public vemo::test::SessionTest {
   SkinLibrary skins_{host_};
 };
 
-}  // namespace
-
 TEST_F(SkinLibraryTest, FindsImagesWithoutRegardToCase) {
   EXPECT_EQ(skins_.FindImage(L"MAGR_MAIN"), Image("Vemo/Skins/1/Images/MAGR_MAIN.png"));
   EXPECT_EQ(skins_.FindImage(L"magr_main"), Image("Vemo/Skins/1/Images/MAGR_MAIN.png"));
@@ -243,3 +241,5 @@ TEST(TimeZones, SeventyTwoZonesWithConsecutiveLabelsKnownToTheDatabase) {
   }
   EXPECT_EQ(FindTimeZone("Mars/Olympus"), -1);
 }
+
+}  // namespace

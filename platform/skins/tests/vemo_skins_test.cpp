@@ -42,8 +42,6 @@ SIZE BitmapSize(HBITMAP bitmap) {
   return {info.bmWidth, info.bmHeight};
 }
 
-}  // namespace
-
 TEST_F(SkinsTest, EveryImageOfTheDefaultSkinLoadsAsABitmapOfItsSize) {
   CVemoSkins::Init();
   const auto specs = vemo::skingen::ReadInventory(fs::path(SKINGEN_SOURCE_DIR) / "inventory.txt");
@@ -147,8 +145,6 @@ TEST_F(SkinsTest, VerticalGradientRunsFromTopToBottomColour) {
   DeleteDC(dc);
 }
 
-namespace {
-
 // A solid picture as a cairo surface, for writing test files.
 cairo_surface_t* SolidSurface(int width, int height, double r, double g, double b) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
@@ -159,8 +155,6 @@ cairo_surface_t* SolidSurface(int width, int height, double r, double g, double 
   cairo_surface_flush(surface);
   return surface;
 }
-
-}  // namespace
 
 TEST_F(SkinsTest, BmpImagesOfAnotherSkinLoadAfterSetSkin) {
   cairo_surface_t* green = SolidSurface(30, 20, 0, 1, 0);
@@ -211,3 +205,5 @@ TEST_F(SkinsTest, DrawImageScalesAJpegOrBmpFileIntoTheRectangle) {
   DeleteObject(target);
   DeleteDC(dc);
 }
+
+}  // namespace

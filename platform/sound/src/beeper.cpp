@@ -1,4 +1,5 @@
 #include "beeper.h"
+#include "sink.h"
 
 #include <gst/gst.h>
 
@@ -15,11 +16,6 @@ constexpr char kTone[] =
     "! audio/x-raw,format=S16LE,rate=44100,channels=1 ! audioconvert ! audioresample ! ";
 // A sink that never finishes (a broken device) must not hold later beeps up for long.
 constexpr GstClockTime kLongestBeep = 2 * GST_SECOND;
-
-std::string SinkDescription() {
-  const char* sink = std::getenv("VEMO_AUDIO_SINK");
-  return sink && *sink ? sink : "autoaudiosink";
-}
 
 }  // namespace
 

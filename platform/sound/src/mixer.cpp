@@ -1,6 +1,7 @@
 #include "mixer.h"
 
 #include "announce.h"
+#include "sink.h"
 #include "wav_header.h"
 
 #include <base/vpath.h>
@@ -21,11 +22,6 @@ constexpr size_t kMaxIdleVoices = 16;
 // All pipelines of the process, playing or idle; a play beyond this fails.
 constexpr size_t kMaxVoices = 32;
 constexpr std::chrono::milliseconds kPrerollTimeout{2000};
-
-std::string SinkDescription() {
-  const char* sink = std::getenv("VEMO_AUDIO_SINK");
-  return sink && *sink ? sink : "autoaudiosink";
-}
 
 std::optional<FileStamp> StampOf(const std::filesystem::path& file) {
   std::error_code error;

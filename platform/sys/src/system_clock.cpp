@@ -98,21 +98,6 @@ long long StartOffsetMilliseconds() {
 
 long long RealtimeMilliseconds() { return HostMilliseconds() + StartOffsetMilliseconds(); }
 
-// What tells a rewritten state file from the one read last: the save renames a new file over the
-// old one, so the inode or the change time moves.
-struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  long long changed = 0;
-  off_t size = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
-
-FileIdentity IdentityOf(const struct stat& info) {
-  return {info.st_dev, info.st_ino, static_cast<long long>(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec,
-          info.st_size};
-}
-
 std::optional<ClockState> ReadState(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
@@ -151,6 +136,21 @@ SYSTEMTIME ToLocal(long long ms) {
 
 // The session's state as this process last read it, refreshed whenever the file changes.
 struct SystemClock::Cache {
+  // What tells a rewritten state file from the one read last: the save renames a new file over the
+  // old one, so the inode or the change time moves.
+  struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    long long changed = 0;
+    off_t size = 0;
+    bool operator==(const FileIdentity&) const = default;
+  };
+
+  static FileIdentity IdentityOf(const struct stat& info) {
+    return {info.st_dev, info.st_ino,
+            static_cast<long long>(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec, info.st_size};
+  }
+
   std::mutex mutex;
   std::string root;
   std::filesystem::path path;

@@ -16,14 +16,6 @@
 
 using namespace vemo::win;
 
-namespace {
-
-void Notify(HandleNumber hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  SendNotifyMessage(HwndOf(hwnd), msg, wparam, lparam);
-}
-
-}  // namespace
-
 // ---- activation, focus, capture ------------------------------------------------------------------
 
 BOOL SetForegroundWindow(HWND hwnd) {

@@ -19,10 +19,6 @@ using namespace vemo::win;
 
 namespace {
 
-void Notify(HandleNumber hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  SendNotifyMessage(HwndOf(hwnd), msg, wparam, lparam);
-}
-
 // The window and every descendant that shows with it (each one and all its ancestors up to the
 // window carry WS_VISIBLE), parents before children.
 std::vector<HandleNumber> ShownFamily(HandleNumber hwnd) {

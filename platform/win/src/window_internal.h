@@ -7,12 +7,18 @@
 #include <optional>
 #include <vector>
 
+#include <win/queue.h>
 #include <win/window.h>
 
 #include "handle.h"
 #include "registry.h"
 
 namespace vemo::win {
+
+// Tells a window of a change without waiting for it to be handled.
+inline void Notify(HandleNumber hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  SendNotifyMessage(HwndOf(hwnd), msg, wparam, lparam);
+}
 
 struct Owner {
   pid_t pid = 0;

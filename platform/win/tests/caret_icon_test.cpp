@@ -12,16 +12,6 @@ namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0);
 
-COLORREF Shown(HWND top, int x, int y) {
-  const std::uint32_t p = CurrentHeadless()->Pixel(top, x, y);
-  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-}
-
-void PaintAll() {
-  MSG msg;
-  for (int i = 0; i < 50 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessage(&msg);
-}
-
 HWND WhiteWindow() {
   WNDCLASS wc{};
   wc.lpfnWndProc = DefWindowProc;

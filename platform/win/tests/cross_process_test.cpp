@@ -18,7 +18,7 @@ namespace {
 constexpr UINT kAdd = WM_USER + 1;             // returns wParam + lParam
 constexpr UINT kAskBack = WM_USER + 2;         // sends kAdd to the window in wParam and returns its result + 1
 constexpr UINT kRecord = WM_USER + 3;          // posted: (sender, sequence)
-constexpr UINT kSleep = WM_USER + 4;           // sleeps lParam ms, returns 7
+constexpr UINT kSleepAndAnswer = WM_USER + 4;  // sleeps lParam ms, returns 7
 constexpr UINT kDie = WM_USER + 5;             // the process ends without answering
 constexpr UINT kShownOnDisplay = WM_USER + 6;  // 1 when this process's display shows the window
 
@@ -37,7 +37,7 @@ LRESULT CALLBACK_Peer(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       return CurrentHeadless() && CurrentHeadless()->Describe(hwnd, &top) && top.visible ? 1 : 0;
     }
     case kDie: ::_exit(0);
-    case kSleep: std::this_thread::sleep_for(std::chrono::milliseconds(lparam)); return 7;
+    case kSleepAndAnswer: std::this_thread::sleep_for(std::chrono::milliseconds(lparam)); return 7;
     case WM_COPYDATA: {
       const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lparam);
       g_copy_tag = copy->dwData;
@@ -58,15 +58,6 @@ HWND MakeWindow(const wchar_t* cls, const wchar_t* title) {
   g_window = CreateWindowEx(0, cls, title, WS_POPUP, 0, 0, 800, 480, nullptr, nullptr, nullptr, nullptr);
   return g_window;
 }
-
-int RunLoop() {
-  MSG msg;
-  while (GetMessage(&msg, nullptr, 0, 0)) DispatchMessage(&msg);
-  return static_cast<int>(msg.wParam);
-}
-
-std::uint64_t Number(HWND hwnd) { return reinterpret_cast<std::uintptr_t>(hwnd); }
-HWND Handle(std::uint64_t number) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(number)); }
 
 class CrossProcess : public SessionTest {};
 
@@ -371,7 +362,7 @@ TEST_F(CrossProcess, SendTimeoutGivesUpAndTheLateAnswerIsDropped) {
     });
     const HWND slow = Handle(handle.Get());
     DWORD_PTR result = 99;
-    EXPECT_FALSE(SendMessageTimeout(slow, kSleep, 0, 400, SMTO_NORMAL, 50, &result));
+    EXPECT_FALSE(SendMessageTimeout(slow, kSleepAndAnswer, 0, 400, SMTO_NORMAL, 50, &result));
     EXPECT_EQ(result, 99u);
     EXPECT_TRUE(SendMessageTimeout(slow, kAdd, 2, 3, SMTO_NORMAL, 5000, &result));
     EXPECT_EQ(result, 5u) << "the answer to the abandoned send must not be taken for this one";

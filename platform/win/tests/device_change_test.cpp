@@ -13,8 +13,6 @@
 namespace vemo::win::testing {
 namespace {
 
-constexpr UINT kSleep = WM_USER + 1;  // sleeps lParam ms
-
 // What the window saw: the event and the number of a "DSK<n>:" port, 0 for anything else.
 WPARAM g_event = 0;
 int g_port = -1;
@@ -46,11 +44,6 @@ HWND MakeWatcher() {
   wc.lpszClassName = L"DeviceWatcher";
   RegisterClass(&wc);
   return CreateWindowEx(0, L"DeviceWatcher", L"Watcher", WS_POPUP, 0, 0, 800, 480, nullptr, nullptr, nullptr, nullptr);
-}
-
-void RunLoop() {
-  MSG msg;
-  while (GetMessage(&msg, nullptr, 0, 0)) DispatchMessage(&msg);
 }
 
 class DeviceChange : public SessionTest {};

@@ -10,11 +10,11 @@
 namespace vemo::win::testing {
 namespace {
 
-std::wstring g_seen;
+std::wstring g_chars;
 int g_clicks = 0;
 
-LRESULT Recorder(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (msg == WM_CHAR) g_seen.push_back(static_cast<wchar_t>(wparam));
+LRESULT RecordInput(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == WM_CHAR) g_chars.push_back(static_cast<wchar_t>(wparam));
   if (msg == WM_LBUTTONDOWN) ++g_clicks;
   if (msg == WM_DESTROY) PostQuitMessage(0);
   return DefWindowProc(hwnd, msg, wparam, lparam);
@@ -22,23 +22,12 @@ LRESULT Recorder(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 
 HWND Make(const wchar_t* cls, DWORD ex_style, DWORD style, RECT r, HWND parent = nullptr) {
   WNDCLASS wc{};
-  wc.lpfnWndProc = Recorder;
+  wc.lpfnWndProc = RecordInput;
   wc.lpszClassName = cls;
   RegisterClass(&wc);
   return CreateWindowEx(ex_style, cls, cls, style, r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
                         parent ? reinterpret_cast<HMENU>(7) : nullptr, nullptr, nullptr);
 }
-
-void Drain() {
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-}
-
-std::uint64_t Number(HWND hwnd) { return reinterpret_cast<std::uintptr_t>(hwnd); }
-HWND Handle(std::uint64_t number) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(number)); }
 
 class ForegroundInput : public SessionTest {};
 
@@ -116,7 +105,7 @@ TEST_F(ForegroundInput, AKeysCharacterComesBeforeMessagesPostedAfterTheKey) {
     PostMessage(field, WM_KEYUP, VK_BACK, 0);
     PostMessage(field, WM_CHAR, L'b', 1);
     Drain();
-    EXPECT_EQ(g_seen, std::wstring(L"a\bb"));
+    EXPECT_EQ(g_chars, std::wstring(L"a\bb"));
   });
 }
 

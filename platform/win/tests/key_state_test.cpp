@@ -19,14 +19,6 @@ LRESULT Typist(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   return DefWindowProc(hwnd, msg, wparam, lparam);
 }
 
-void Drain() {
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-}
-
 HWND MakeTypist() {
   WNDCLASS wc{};
   wc.lpfnWndProc = Typist;

@@ -38,17 +38,6 @@ HWND Child(HWND parent, RECT r, COLORREF colour) {
   return child;
 }
 
-void PaintAll() {
-  MSG msg;
-  for (int i = 0; i < 50 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessage(&msg);
-}
-
-// 0x00RRGGBB as presented, to COLORREF.
-COLORREF Shown(HWND top, int x, int y) {
-  const std::uint32_t p = CurrentHeadless()->Pixel(top, x, y);
-  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-}
-
 // A red top-level class and the SolidChild class.
 void RegisterRedTopAndSolidChild() {
   WNDCLASS top{};

@@ -15,19 +15,18 @@
 namespace vemo::win::testing {
 namespace {
 
-constexpr UINT kSleep = WM_USER + 1;  // sleeps lParam ms
 constexpr ULONG_PTR kTag = 0x5EC;
 
-std::atomic<bool> g_sleeping{false};
+std::atomic<bool> g_receiver_sleeping{false};
 std::atomic<bool> g_done{false};
-std::string g_copied;  // the bytes of the last WM_COPYDATA, written on the window's thread
-std::wstring g_text;   // the text of the last WM_SETTEXT
+std::string g_copied_text;  // the bytes of the last WM_COPYDATA, written on the window's thread
+std::wstring g_text;        // the text of the last WM_SETTEXT
 
 LRESULT SentDataProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   switch (msg) {
     case WM_COPYDATA: {
       const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lparam);
-      if (copy->dwData == kTag) g_copied.assign(static_cast<const char*>(copy->lpData), copy->cbData);
+      if (copy->dwData == kTag) g_copied_text.assign(static_cast<const char*>(copy->lpData), copy->cbData);
       g_done = true;
       return TRUE;
     }
@@ -36,7 +35,7 @@ LRESULT SentDataProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       g_done = true;
       return TRUE;
     case kSleep:
-      g_sleeping = true;
+      g_receiver_sleeping = true;
       std::this_thread::sleep_for(std::chrono::milliseconds(lparam));
       return 0;
     default: return DefWindowProc(hwnd, msg, wparam, lparam);
@@ -69,7 +68,7 @@ TEST_P(SentData, ABusyWindowReadsWhatWasSentAfterItsSenderGaveUp) {
     });
     while (!window) std::this_thread::yield();
     PostMessage(window, kSleep, 0, 300);
-    while (!g_sleeping) std::this_thread::yield();
+    while (!g_receiver_sleeping) std::this_thread::yield();
     {
       DWORD_PTR result = 0;
       if (msg == WM_COPYDATA) {
@@ -87,7 +86,7 @@ TEST_P(SentData, ABusyWindowReadsWhatWasSentAfterItsSenderGaveUp) {
     PostMessage(window, WM_NULL, 0, 0);  // sent messages are handled inside GetMessage: let the loop look
     owner.join();
     if (msg == WM_COPYDATA) {
-      EXPECT_EQ(g_copied, "sent bytes");
+      EXPECT_EQ(g_copied_text, "sent bytes");
     } else {
       EXPECT_EQ(g_text, L"sent text");
     }

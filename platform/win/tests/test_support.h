@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 #include <support/scoped_session.h>
+#include <win/headless.h>
+#include <win/win.h>
 
 namespace vemo::win::testing {
 
@@ -35,5 +37,40 @@ class Channel {
  private:
   int fds_[2];
 };
+
+// A window handle as a number for a Channel, and back.
+inline std::uint64_t Number(HWND hwnd) { return reinterpret_cast<std::uintptr_t>(hwnd); }
+inline HWND Handle(std::uint64_t number) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(number)); }
+
+// A private message the tests' windows answer by sleeping lParam ms.
+constexpr UINT kSleep = WM_USER + 1;
+
+// The colour the headless screen shows at a point of a top-level window (0x00RRGGBB as presented).
+inline COLORREF Shown(HWND top, int x, int y) {
+  const std::uint32_t p = CurrentHeadless()->Pixel(top, x, y);
+  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+// Dispatches what is queued, the paints among it, up to 50 messages.
+inline void PaintAll() {
+  MSG msg;
+  for (int i = 0; i < 50 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessage(&msg);
+}
+
+// Translates and dispatches until the queue is empty.
+inline void Drain() {
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+}
+
+// Runs the message loop until WM_QUIT and returns its exit code.
+inline int RunLoop() {
+  MSG msg;
+  while (GetMessage(&msg, nullptr, 0, 0)) DispatchMessage(&msg);
+  return static_cast<int>(msg.wParam);
+}
 
 }  // namespace vemo::win::testing

@@ -5,14 +5,13 @@
 #include <gui/draw.h>
 #include <skins/vemo_skins.h>
 
+#include "box_rect.h"
 #include "layout.h"
 
 namespace layout = vemo::confiva::layout;
 using vemo::confiva::AudioMode;
 
 namespace {
-
-CRect RectOf(const layout::Box& box) { return CRect(box.left, box.top, box.right, box.bottom); }
 
 constexpr int kLevelKinds[4] = {AUDIO_BASS, AUDIO_MIDDLE, AUDIO_TREBLE, AUDIO_LOUDNESS};
 

@@ -11,12 +11,6 @@
 
 namespace layout = vemo::confiva::layout;
 
-namespace {
-
-constexpr int kSettingsApp = 13;
-
-}  // namespace
-
 CConfivaDlg::CConfivaDlg(vemo::confiva::IConfivaHost& host)
     : CDialog(102), host_(host), m_TimePage(host), m_AudioPage(host), m_SystemPage(host) {}
 
@@ -135,6 +129,6 @@ LRESULT CConfivaDlg::OnAppMessage(WPARAM code, LPARAM value) {
 }
 
 void CConfivaDlg::OnDestroy() {
-  host_.SendToManager(CORE_CMD_AUDIO_DONE, kSettingsApp);
+  host_.SendToManager(CORE_CMD_AUDIO_DONE, APP_ID_SETTINGS);
   SipHideIM();
 }

@@ -11,17 +11,15 @@
 #include <util/register.h>
 #include <win/window.h>
 
+#include "box_rect.h"
 #include "layout.h"
 
 namespace layout = vemo::confiva::layout;
 
 namespace {
 
-CRect RectOf(const layout::Box& box) { return CRect(box.left, box.top, box.right, box.bottom); }
-
-constexpr layout::Box kLabelBoxes[3] = {{20, 5, 350, 40}, {20, 130, 350, 165}, {20, 220, 500, 255}};
-constexpr int kLabelTexts[3] = {358, 359, 386};
-constexpr int kSettingsApp = 13;
+constexpr layout::Box kSystemLabelBoxes[3] = {{20, 5, 350, 40}, {20, 130, 350, 165}, {20, 220, 500, 255}};
+constexpr int kSystemLabelTexts[3] = {358, 359, 386};
 // Programs only, one of them.
 constexpr DWORD kOpenProgramFlags = 0x44000020;
 
@@ -87,9 +85,9 @@ BOOL CSystemPage::OnInitDialog() {
   CConfivaPage::OnInitDialog();
   m_Font.CreateFont(32, 0, 0, 0, 500, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, L"Arial");
   for (int i = 0; i < 3; ++i) {
-    CRect rect = RectOf(kLabelBoxes[i]);
+    CRect rect = RectOf(kSystemLabelBoxes[i]);
     m_Labels[i].Init(m_hWnd, &rect, nullptr, RGB(255, 255, 255), &m_Font);
-    m_Labels[i].SetText(CVemoSkins::GetString(kLabelTexts[i]));
+    m_Labels[i].SetText(CVemoSkins::GetString(kSystemLabelTexts[i]));
   }
   m_strMcu = L"MCU:" + host_.GetStrParam(L"mcu_version", vemo::confiva::kMcuVersionChars);
 
@@ -164,7 +162,7 @@ void CSystemPage::OnLanguageChanged() {
   host_.SaveParams();
 }
 
-void CSystemPage::OnCalibrate() { host_.SendToManager(CORE_CMD_TOUCH, kSettingsApp); }
+void CSystemPage::OnCalibrate() { host_.SendToManager(CORE_CMD_TOUCH, APP_ID_SETTINGS); }
 
 void CSystemPage::OnTrace() { CVemoCore::SendAppMsg(APP_ID_TRACE_VIEWER, 0, CORE_CMD_SHOW); }
 
@@ -209,7 +207,7 @@ void CSystemPage::LoadSkin() {
   m_crPath = info->crSetupList;
   for (int i = 0; i < 3; ++i) {
     m_Labels[i].SetTextColor(info->crSetupLabel);
-    m_Labels[i].SetText(CVemoSkins::GetString(kLabelTexts[i]));
+    m_Labels[i].SetText(CVemoSkins::GetString(kSystemLabelTexts[i]));
   }
   FillSkinList();
   Invalidate(FALSE);

@@ -1,9 +1,11 @@
 #include "time_page.h"
 
 #include <core/core_cmd.h>
+#include <core/coretypes.h>
 #include <skins/vemo_skins.h>
 #include <sys/clock.h>
 
+#include "box_rect.h"
 #include "layout.h"
 
 #include <cstdio>
@@ -13,13 +15,10 @@ using vemo::confiva::TimeField;
 
 namespace {
 
-CRect RectOf(const layout::Box& box) { return CRect(box.left, box.top, box.right, box.bottom); }
-
-constexpr layout::Box kLabelBoxes[3] = {{30, 80, 200, 112}, {500, 80, 670, 112}, {30, 0, 230, 32}};
-constexpr int kLabelTexts[3] = {370, 371, 422};
+constexpr layout::Box kTimeLabelBoxes[3] = {{30, 80, 200, 112}, {500, 80, 670, 112}, {30, 0, 230, 32}};
+constexpr int kTimeLabelTexts[3] = {370, 371, 422};
 constexpr int kClockKeyTexts[3] = {383, 384, 385};
 constexpr DWORD kClockKeyCodes[3] = {CORE_CMD_KEY_CLOCK, CORE_CMD_KEY_HOUR, CORE_CMD_KEY_MINUTE};
-constexpr int kSettingsApp = 13;
 
 vemo::confiva::TimeApplyParts SystemParts() {
   return {[](const SYSTEMTIME& t) { return SetLocalTime(&t) != FALSE; },
@@ -65,9 +64,9 @@ BOOL CTimePage::OnInitDialog() {
   m_ButtonFont.CreateFont(32, 0, 0, 0, 500, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0,
                           L"Arial");
   for (int i = 0; i < 3; ++i) {
-    CRect rect = RectOf(kLabelBoxes[i]);
+    CRect rect = RectOf(kTimeLabelBoxes[i]);
     m_Labels[i].Init(m_hWnd, &rect, nullptr, RGB(255, 255, 255), &m_LabelFont);
-    m_Labels[i].SetText(CVemoSkins::GetString(kLabelTexts[i]));
+    m_Labels[i].SetText(CVemoSkins::GetString(kTimeLabelTexts[i]));
   }
   for (int i = 0; i < 5; ++i) {
     CRect rect = RectOf(layout::kTimeFields[i]);
@@ -140,7 +139,9 @@ void CTimePage::OnApply() {
   if (settings_->Apply(zone)) ShowTime();
 }
 
-void CTimePage::OnClockKey(UINT id) { host_.SendToManager(kClockKeyCodes[id - layout::kIdClockKeys[0]], kSettingsApp); }
+void CTimePage::OnClockKey(UINT id) {
+  host_.SendToManager(kClockKeyCodes[id - layout::kIdClockKeys[0]], APP_ID_SETTINGS);
+}
 
 void CTimePage::OnTimer(UINT_PTR id) {
   if (id != layout::kRefreshTimer || settings_->Edited()) return;
@@ -150,7 +151,7 @@ void CTimePage::OnTimer(UINT_PTR id) {
 
 void CTimePage::OnDestroy() {
   KillTimer(layout::kRefreshTimer);
-  if (settings_ && settings_->ClockSet()) host_.SendToManager(CORE_CMD_TIME_SET, kSettingsApp);
+  if (settings_ && settings_->ClockSet()) host_.SendToManager(CORE_CMD_TIME_SET, APP_ID_SETTINGS);
 }
 
 void CTimePage::LoadSkin() {
@@ -168,7 +169,7 @@ void CTimePage::LoadSkin() {
     m_ClockKeys[i].SetBkColor(background);
     m_ClockKeys[i].SetWindowText(CVemoSkins::GetString(kClockKeyTexts[i]));
     m_Labels[i].SetTextColor(info->crSetupLabel);
-    m_Labels[i].SetText(CVemoSkins::GetString(kLabelTexts[i]));
+    m_Labels[i].SetText(CVemoSkins::GetString(kTimeLabelTexts[i]));
   }
   for (auto& field : m_Fields) field.SetTextColor(info->crSetupList);
   FillZoneList();

@@ -15,7 +15,7 @@ std::wstring DecodeUtf8(const std::uint8_t* bytes, std::size_t length) {
   return out;
 }
 
-std::vector<std::uint8_t> LowBytes(std::wstring_view text) {
+std::vector<std::uint8_t> LowBytesOfFirst255(std::wstring_view text) {
   std::vector<std::uint8_t> out;
   for (wchar_t c : text.substr(0, 255)) out.push_back(static_cast<std::uint8_t>(c & 0xFF));
   return out;
@@ -135,7 +135,7 @@ int CBtModuleA::Unpair(int slot) {
 
 int CBtModuleA::CountPaired() { return link_.CountPairedDevices(); }
 
-void CBtModuleA::SetName(std::wstring_view name) { link_.Transact(0x0C, LowBytes(name), nullptr); }
+void CBtModuleA::SetName(std::wstring_view name) { link_.Transact(0x0C, LowBytesOfFirst255(name), nullptr); }
 
 void CBtModuleA::SetPin(std::string_view pin) {
   const std::vector<std::uint8_t> bytes(pin.begin(), pin.begin() + std::min<std::size_t>(pin.size(), 255));
@@ -144,7 +144,7 @@ void CBtModuleA::SetPin(std::string_view pin) {
 
 int CBtModuleA::Dial(std::wstring_view number) {
   BT_FRAME response;
-  return link_.Transact(0x24, LowBytes(number), &response);
+  return link_.Transact(0x24, LowBytesOfFirst255(number), &response);
 }
 
 int CBtModuleA::HangUp() {

@@ -8,11 +8,9 @@
 
 #include <algorithm>
 
-namespace {
+#include "vcard_names.h"
 
-bool NameIs(std::string_view a, const char* b) {
-  return a.size() == std::char_traits<char>::length(b) && strncasecmp(a.data(), b, a.size()) == 0;
-}
+namespace {
 
 std::wstring FromUtf8(const char* bytes, std::size_t length) {
   std::wstring out(length + 1, L'\0');

@@ -1,6 +1,6 @@
 #include <telephone/vcard_tokenizer.h>
 
-#include <strings.h>
+#include "vcard_names.h"
 
 namespace {
 
@@ -24,10 +24,6 @@ int Base64Value(char c) {
   if (c == '+') return 62;
   if (c == '/') return 63;
   return 0;  // '=' and stray characters carry no bits
-}
-
-bool NameIs(std::string_view a, const char* b) {
-  return a.size() == std::char_traits<char>::length(b) && strncasecmp(a.data(), b, a.size()) == 0;
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ std::vector<std::wstring> Names(const CContactList& list) {
   return names;
 }
 
-std::vector<std::byte> Bytes(std::initializer_list<int> values) {
+std::vector<std::byte> ByteList(std::initializer_list<int> values) {
   std::vector<std::byte> out;
   for (int v : values) out.push_back(static_cast<std::byte>(v));
   return out;
@@ -106,10 +106,10 @@ TEST(ContactFiles, LocalRecordGoldenBytes) {
   list.AddContactNumber(L"Phone", L"9", CONTACT_TEL, false);  // not in contact.dat
   vemo::ArchiveWriter out;
   list.WriteLocal(out);
-  EXPECT_EQ(out.Bytes(), Bytes({1,    0,    0,    0,                                             // count
-                                0xFF, 0xFE, 0xFF, 3, 'A',  0,    'n',  0,    'n', 0,             // name
-                                1,    0,    0,    0, 0xFF, 0xFF, 0xFF, 0xFF,                     // numbers, phone index
-                                1,    0,    0,    0, 0xFF, 0xFE, 0xFF, 2,    '1', 0, '2', 0}));  // type, number
+  EXPECT_EQ(out.Bytes(), ByteList({1,    0,    0,    0,                                  // count
+                                   0xFF, 0xFE, 0xFF, 3, 'A',  0,    'n',  0,    'n', 0,  // name
+                                   1,    0,    0,    0, 0xFF, 0xFF, 0xFF, 0xFF,          // numbers, phone index
+                                   1,    0,    0,    0, 0xFF, 0xFE, 0xFF, 2,    '1', 0, '2', 0}));  // type, number
   CContactList back;
   vemo::ArchiveReader in(out.Bytes());
   back.ReadLocal(in);
@@ -122,11 +122,11 @@ TEST(ContactFiles, PhoneFileGoldenBytesAndReadBack) {
   list.AddContactNumber(L"B", L"2", CONTACT_HOME, false);
   vemo::ArchiveWriter out;
   list.WritePhone(out, 0x0000000163B2F4C0LL);
-  EXPECT_EQ(out.Bytes(), Bytes({0xC0, 0xF4, 0xB2, 0x63, 1,    0,    0,    0,  // int64 time
-                                1,    0,    0,    0,                          // phone contacts
-                                0xFF, 0xFE, 0xFF, 1,    'B',  0,              // name
-                                1,    0,    0,    0,    0,    0,    0,    0,  // numbers, phone index 0
-                                3,    0,    0,    0,    0xFF, 0xFE, 0xFF, 1, '2', 0}));
+  EXPECT_EQ(out.Bytes(), ByteList({0xC0, 0xF4, 0xB2, 0x63, 1,    0,    0,    0,  // int64 time
+                                   1,    0,    0,    0,                          // phone contacts
+                                   0xFF, 0xFE, 0xFF, 1,    'B',  0,              // name
+                                   1,    0,    0,    0,    0,    0,    0,    0,  // numbers, phone index 0
+                                   3,    0,    0,    0,    0xFF, 0xFE, 0xFF, 1, '2', 0}));
   CContactList back;
   vemo::ArchiveReader in(out.Bytes());
   std::int64_t time = 0;
@@ -180,9 +180,9 @@ TEST(CallLog, CallrecGoldenBytesAndReadBack) {
   log.InsertCallRecord({L"5", L"t", 1}, CALL_LIST_MISSED);
   vemo::ArchiveWriter out;
   log.Write(out);
-  EXPECT_EQ(out.Bytes(), Bytes({1, 0, 0, 0, 0xFF, 0xFE, 0xFF, 1, '5', 0, 0xFF, 0xFE, 0xFF, 1, 't', 0, 1, 0, 0, 0,  //
-                                0, 0, 0, 0,                                                                        //
-                                0, 0, 0, 0}));
+  EXPECT_EQ(out.Bytes(), ByteList({1, 0, 0, 0, 0xFF, 0xFE, 0xFF, 1, '5', 0, 0xFF, 0xFE, 0xFF, 1, 't', 0, 1, 0, 0, 0,  //
+                                   0, 0, 0, 0,                                                                        //
+                                   0, 0, 0, 0}));
   CCallLog back;
   back.InsertCallRecord({L"old", L"x", 1}, CALL_LIST_DIALLED);
   vemo::ArchiveReader in(out.Bytes());

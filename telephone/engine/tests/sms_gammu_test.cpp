@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr char kScript[] = R"(
+constexpr char kGammuScript[] = R"(
 import sys, gammu
 mode = sys.argv[1]
 tmpl = gammu.DecodePDU(bytes.fromhex('001100049194510000FF0161'))
@@ -35,13 +35,6 @@ else:
         part['Number'] = '10086'; part['SMSC'] = {'Location': 0, 'Number': ''}; part['Folder'] = 2
         print(gammu.EncodePDU(part, Layout='Submit').hex(), long.encode('utf-8').hex(), len(parts))
 )";
-
-std::string Unhex(const std::string& hex) {
-  std::string out;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-    out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  return out;
-}
 
 int Octet(const std::wstring& pdu, std::size_t at) {
   return std::stoi(vemo::WideToUtf8(pdu.substr(at, 2)), nullptr, 16);
@@ -88,7 +81,7 @@ TEST_F(Gammu, OurSubmitPdusDecodeThere) {
     input += vemo::WideToUtf8(pdu) + "\n";
   }
   std::string output;
-  ASSERT_TRUE(RunPython(kScript, {"decode"}, input, output));
+  ASSERT_TRUE(RunPython(kGammuScript, {"decode"}, input, output));
   std::istringstream lines(output);
   for (const auto& [text, number] : cases) {
     std::string numberHex, textHex;
@@ -104,7 +97,7 @@ TEST_F(Gammu, OurSubmitPdusDecodeThere) {
 
 TEST_F(Gammu, TheirSubmitPdusDecodeHereAndUnderADeliverHeader) {
   std::string output;
-  ASSERT_TRUE(RunPython(kScript, {"encode"}, "", output));
+  ASSERT_TRUE(RunPython(kGammuScript, {"encode"}, "", output));
   std::istringstream lines(output);
   std::string pduHex, textHex;
   int parts = 0;

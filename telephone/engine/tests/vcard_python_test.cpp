@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr char kScript[] = R"(
+constexpr char kVCardScript[] = R"(
 import base64, quopri, random, sys
 random.seed(20260314)
 pools = ['abcdefghijklmnopqrstuvwxyz ABCXYZ0123456789.,-=_', '\u5f20\u4e09\u674e\u56db\u738b\u4e94\u4f60\u597d',
@@ -36,16 +36,9 @@ for i in range(300):
 sys.stdout.write('\x1e'.join(out))
 )";
 
-std::string Unhex(const std::string& hex) {
-  std::string out;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-    out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  return out;
-}
-
 TEST(VCardPython, QuotedPrintableAndBase64FromPythonDecode) {
   std::string output;
-  if (!RunPython(kScript, {}, "", output)) GTEST_SKIP() << "python3 is not available";
+  if (!RunPython(kVCardScript, {}, "", output)) GTEST_SKIP() << "python3 is not available";
   std::size_t cards = 0;
   for (std::size_t at = 0; at <= output.size();) {
     const std::size_t end = std::min(output.find('\x1e', at), output.size());

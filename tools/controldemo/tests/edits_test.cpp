@@ -10,11 +10,7 @@
 namespace vemo::controldemo::testing {
 namespace {
 
-// The inside of a field, leaving out its frame.
-Box Inside(const Box& b) { return Box{b.left + 2, b.top + 2, b.right - 2, b.bottom - 2}; }
-
 Box RightPart(const Box& b, int fraction) { return Box{b.right - b.Width() / fraction, b.top, b.right, b.bottom}; }
-Box LeftPart(const Box& b, int fraction) { return Box{b.left, b.top, b.left + b.Width() / fraction, b.bottom}; }
 
 TEST_F(DemoOnScreen, EditsShowTheirTextOnWhiteFields) {
   struct Field {

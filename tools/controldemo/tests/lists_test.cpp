@@ -14,11 +14,6 @@
 namespace vemo::controldemo::testing {
 namespace {
 
-// The inside of a field, leaving out its frame.
-Box Inside(const Box& b) { return Box{b.left + 2, b.top + 2, b.right - 2, b.bottom - 2}; }
-
-Box LeftPart(const Box& b, int fraction) { return Box{b.left, b.top, b.left + b.Width() / fraction, b.bottom}; }
-
 TEST_F(DemoOnScreen, ListsShowTheirRowsChoicesAndIcons) {
   // The selected row of the list box is the only highlighted one, one row down.
   const Box top_row{kListBox.left + 2, kListBox.top + 2, kListBox.left + 60, kListBox.top + 6};

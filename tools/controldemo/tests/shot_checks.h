@@ -54,4 +54,9 @@ inline std::string ComparePicture(const Shot& shot, const Picture& picture, POIN
   return {};
 }
 
+// The inside of a field, leaving out its two-pixel frame.
+inline Box Inside(const Box& b) { return Box{b.left + 2, b.top + 2, b.right - 2, b.bottom - 2}; }
+// The left 1/fraction of a box.
+inline Box LeftPart(const Box& b, int fraction) { return Box{b.left, b.top, b.left + b.Width() / fraction, b.bottom}; }
+
 }  // namespace vemo::controldemo::testing

@@ -14,10 +14,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class LinkEnd {
+class LineLinkEnd {
  public:
-  explicit LinkEnd(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {}
-  ~LinkEnd() {
+  explicit LineLinkEnd(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {}
+  ~LineLinkEnd() {
     if (fd_ >= 0) ::close(fd_);
   }
   void Write(std::string_view bytes) { ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
@@ -65,7 +65,7 @@ TEST(TunerSimulator, StartTuneSeekAndSweepAnswerAsTheMcuDoes) {
   McuSimulator mcu;
   ASSERT_TRUE(mcu.IsReady());
   TunerSimulator tuner(mcu, *TunerSimulator::ParseStations("FM 8800\nFM 8850\nAM 639\n", nullptr));
-  LinkEnd link(mcu.DevicePath());
+  LineLinkEnd link(mcu.DevicePath());
 
   link.Write("$O1\r\n");
   EXPECT_EQ(link.ReadUntil("$E", 2s), (std::vector<std::string>{"@", "$F08750", "$E"}));
@@ -99,7 +99,7 @@ TEST(TunerSimulator, ANewCommandEndsASweep) {
   TunerOptions slow;
   slow.stepDelay = 20ms;
   TunerSimulator tuner(mcu, TunerSimulator::DefaultStations(), slow);
-  LinkEnd link(mcu.DevicePath());
+  LineLinkEnd link(mcu.DevicePath());
   link.Write("$S\r\n");
   link.ReadUntil("never", 200ms);
   link.Write("$F09000\r\n");
@@ -114,7 +114,7 @@ TEST(TunerSimulator, ATunedRdsStationStreamsItsGroupsAtTheGivenRate) {
   options.groupLines = true;
   options.reportEveryTune = true;
   TunerSimulator tuner(mcu, TunerSimulator::DefaultStations(), options);
-  LinkEnd link(mcu.DevicePath());
+  LineLinkEnd link(mcu.DevicePath());
   link.Write("$F09000\r\n");
   const auto lines = link.ReadUntil("never", 1000ms);
   ASSERT_GE(lines.size(), 3u);

@@ -9,13 +9,13 @@
 #include <set>
 
 #include "inventory.h"
+#include "skingen_source.h"
 
 namespace fs = std::filesystem;
 using namespace vemo::skingen;
 
 namespace {
 
-const fs::path kSource = SKINGEN_SOURCE_DIR;
 const fs::path kImages = fs::path(SKINGEN_OUT_DIR) / "Skins" / "1" / "images";
 
 struct SurfaceDeleter {
@@ -43,8 +43,6 @@ class DefaultSkin : public ::testing::Test {
   static std::vector<ImageSpec> specs_;
 };
 std::vector<ImageSpec> DefaultSkin::specs_;
-
-}  // namespace
 
 TEST_F(DefaultSkin, InventoryHoldsEveryNamedImage) {
   // 104 names, 28 focus forms that programs always load and 8 optional ones for the launchers.
@@ -167,8 +165,6 @@ TEST_F(DefaultSkin, ColourWordsCoverTheWholeRecord) {
   EXPECT_EQ(words.at(5), 0x00FFFFFFu);   // unused words are white
 }
 
-namespace {
-
 struct Op {
   std::string name;
   std::vector<long> args;
@@ -187,8 +183,6 @@ Op ParseOp(const std::string& text) {
   }
   return op;
 }
-
-}  // namespace
 
 // A panel is drawn whole: inside its picture and not cut by a band painted after it, so its frame
 // shows on all four sides.
@@ -214,3 +208,5 @@ TEST_F(DefaultSkin, PanelsOfScenesShowTheirWholeFrame) {
   }
   EXPECT_GT(panels, 0);
 }
+
+}  // namespace

@@ -8,14 +8,13 @@
 #include <string>
 
 #include "inventory.h"
+#include "skingen_source.h"
 
 namespace fs = std::filesystem;
 using vemo::skins::PrintfConversions;
 using vemo::skins::StringTable;
 
 namespace {
-
-const fs::path kSource = SKINGEN_SOURCE_DIR;
 
 struct Language {
   const char* file;

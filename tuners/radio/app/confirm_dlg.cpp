@@ -3,7 +3,7 @@
 #include <skins/vemo_skins.h>
 
 namespace {
-constexpr UINT kIdText = 1031, kIdOk = 1029, kIdCancel = 1030;
+constexpr UINT kIdText = 1031;
 }
 
 CConfirmDlg::CConfirmDlg(CWnd* parent) : CRadioFramedDlg(168, parent, CRect(100, 120, 700, 360), 36, 500) {}

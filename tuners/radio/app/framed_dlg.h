@@ -16,6 +16,9 @@ class CRadioFramedDlg : public CDialog {
   const CMessageMap& GetMessageMap() const override { return GetThisMessageMap(); }
 
  protected:
+  // The ids of the yes and no buttons of the dialogs that ask.
+  static constexpr UINT kIdOk = 1029, kIdCancel = 1030;
+
   BOOL OnInitDialog() override;
   void OnPaint();
   BOOL OnEraseBkgnd(CDC* dc);

@@ -4,7 +4,7 @@
 #include <skins/vemo_skins.h>
 
 namespace {
-constexpr UINT kIdList = 1028, kIdOk = 1029, kIdCancel = 1030;
+constexpr UINT kIdList = 1028;
 }
 
 CRegionDlg::CRegionDlg(int region, CWnd* parent)

@@ -176,9 +176,7 @@ std::vector<std::uint8_t> AsfHeader(const std::u16string& title, const std::u16s
   description.insert(description.end(), authorBytes.begin(), authorBytes.end());
 
   // One unknown object first, so the walk has something to skip.
-  std::vector<std::uint8_t> objects;
-  std::uint8_t otherId[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-  objects.insert(objects.end(), otherId, otherId + 16);
+  std::vector<std::uint8_t> objects = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};  // its id
   Put(objects, 24 + 8, 8);
   Put(objects, 0, 8);
   objects.insert(objects.end(), kDescriptionId, kDescriptionId + 16);

@@ -6,7 +6,7 @@
 
 namespace {
 // Borrowed wrappers of this thread; an entry goes when its DC is deleted through an owning CDC.
-thread_local std::unordered_map<HDC, std::unique_ptr<CDC>> t_borrowed;
+thread_local std::unordered_map<HDC, std::unique_ptr<CDC>> t_borrowed_dcs;
 }  // namespace
 
 BOOL CDC::Attach(HDC hdc) {
@@ -23,7 +23,7 @@ BOOL CDC::DeleteDC() {
   if (!m_hDC) return FALSE;
   HDC hdc = std::exchange(m_hDC, nullptr);
   if (m_bBorrowed) return FALSE;
-  t_borrowed.erase(hdc);
+  t_borrowed_dcs.erase(hdc);
   return ::DeleteDC(hdc);
 }
 
@@ -31,7 +31,7 @@ BOOL CDC::CreateCompatibleDC(CDC* dc) { return Attach(::CreateCompatibleDC(dc ? 
 
 CDC* CDC::FromHandle(HDC hdc) {
   if (!hdc) return nullptr;
-  auto& wrapper = t_borrowed[hdc];
+  auto& wrapper = t_borrowed_dcs[hdc];
   if (!wrapper) {
     wrapper = std::make_unique<CDC>();
     wrapper->m_hDC = hdc;

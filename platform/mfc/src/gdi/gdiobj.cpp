@@ -11,14 +11,14 @@ namespace {
 
 // Borrowed wrappers of this thread, one per handle and wrapper type. An entry lives until its
 // handle is deleted through a wrapper, so a pointer handed out stays valid as long as its handle.
-thread_local std::unordered_map<HGDIOBJ, std::vector<std::unique_ptr<CGdiObject>>> t_borrowed;
+thread_local std::unordered_map<HGDIOBJ, std::vector<std::unique_ptr<CGdiObject>>> t_borrowed_objects;
 
-void ForgetBorrowed(HGDIOBJ object) { t_borrowed.erase(object); }
+void ForgetBorrowed(HGDIOBJ object) { t_borrowed_objects.erase(object); }
 
 }  // namespace
 
 CGdiObject* CGdiObject::KeepBorrowed(HGDIOBJ object, std::unique_ptr<CGdiObject> wrapper) {
-  auto& wrappers = t_borrowed[object];
+  auto& wrappers = t_borrowed_objects[object];
   const CGdiObject& fresh = *wrapper;
   for (auto& existing : wrappers) {
     const CGdiObject& kept = *existing;

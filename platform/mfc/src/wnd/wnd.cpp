@@ -13,15 +13,15 @@ namespace {
 // Objects bound to windows of this thread (windows belong to the thread that made them).
 thread_local std::unordered_map<HWND, CWnd*> t_permanent;
 // Borrowed wrappers handed out by FromHandle for windows without an object.
-thread_local std::unordered_map<HWND, std::unique_ptr<CWnd>> t_borrowed;
+thread_local std::unordered_map<HWND, std::unique_ptr<CWnd>> t_borrowed_windows;
 // The object whose window is being created on this thread: bound at the window's first message.
 thread_local CWnd* t_creating = nullptr;
 
 constexpr std::size_t kBorrowedSweep = 256;
 
 void SweepBorrowed() {
-  for (auto it = t_borrowed.begin(); it != t_borrowed.end();) {
-    it = ::IsWindow(it->first) ? std::next(it) : t_borrowed.erase(it);
+  for (auto it = t_borrowed_windows.begin(); it != t_borrowed_windows.end();) {
+    it = ::IsWindow(it->first) ? std::next(it) : t_borrowed_windows.erase(it);
   }
 }
 
@@ -78,11 +78,11 @@ CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
 CWnd* CWnd::FromHandle(HWND hwnd) {
   if (!hwnd) return nullptr;
   if (CWnd* permanent = FromHandlePermanent(hwnd)) return permanent;
-  auto& wrapper = t_borrowed[hwnd];
+  auto& wrapper = t_borrowed_windows[hwnd];
   if (!wrapper) {
-    if (t_borrowed.size() > kBorrowedSweep) {
+    if (t_borrowed_windows.size() > kBorrowedSweep) {
       // Handles are not reused within a session, so wrappers of gone windows are only garbage.
-      t_borrowed.erase(hwnd);
+      t_borrowed_windows.erase(hwnd);
       SweepBorrowed();
       return FromHandle(hwnd);
     }

@@ -15,11 +15,6 @@ namespace {
 
 class ButtonTest : public WindowTest {};
 
-void Pump() {
-  MSG msg;
-  for (int i = 0; i < 200 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) ::DispatchMessage(&msg);
-}
-
 // Keeps what DrawItem was given.
 class CDrawnButton : public CButton {
  public:
@@ -83,11 +78,6 @@ class CColouredButton : public CButton {
  private:
   COLORREF m_crFill;
 };
-
-COLORREF Shown(HWND top, int x, int y) {
-  const std::uint32_t p = win::CurrentHeadless()->Pixel(top, x, y);
-  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-}
 
 TEST_F(ButtonTest, OwnerDrawnButtonsSharingAnIdEachDrawThemselves) {
   InChild([] {

@@ -10,11 +10,6 @@ namespace {
 
 class EditWrapperTest : public WindowTest {};
 
-COLORREF Shown(HWND top, int x, int y) {
-  const std::uint32_t p = win::CurrentHeadless()->Pixel(top, x, y);
-  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-}
-
 TEST_F(EditWrapperTest, MemberFunctionsDriveTheControl) {
   InChild([] {
     CWnd parent;

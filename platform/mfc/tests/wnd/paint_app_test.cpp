@@ -43,16 +43,6 @@ class CSolidWnd : public CWnd {
   COLORREF m_crFill;
 };
 
-COLORREF Shown(HWND top, int x, int y) {
-  const std::uint32_t p = win::CurrentHeadless()->Pixel(top, x, y);
-  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-}
-
-void PumpPending() {
-  MSG msg;
-  for (int i = 0; i < 100 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) ::DispatchMessage(&msg);
-}
-
 class PaintTest : public WindowTest {};
 
 TEST_F(PaintTest, PaintDcAndClientDcReachTheDisplaysPixels) {

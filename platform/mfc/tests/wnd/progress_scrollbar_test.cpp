@@ -31,11 +31,6 @@ class CListener : public CWnd {
   }
 };
 
-void Pump() {
-  MSG msg;
-  for (int i = 0; i < 100 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) ::DispatchMessage(&msg);
-}
-
 TEST_F(ControlWrapperTest, ProgressCtrlDrivesTheBar) {
   InChild([] {
     CListener parent;
@@ -90,11 +85,11 @@ TEST_F(ControlWrapperTest, ScrollBarKeepsItsRangeAndTellsTheParentObject) {
     EXPECT_EQ(read.nPos, 91);
     EXPECT_FALSE(bar.GetScrollInfo(nullptr));
 
-    Pump();
+    PumpPending();
     // A tap on the lower arrow.
     win::InjectMouse(WM_LBUTTONDOWN, POINT{360, 215}, MK_LBUTTON);
     win::InjectMouse(WM_LBUTTONUP, POINT{360, 215}, 0);
-    Pump();
+    PumpPending();
     EXPECT_EQ(parent.requests, (std::vector<WORD>{SB_LINEDOWN, SB_ENDSCROLL}));
     for (HWND sender : parent.senders) EXPECT_EQ(sender, bar.m_hWnd);
   });

@@ -40,11 +40,6 @@ class CClickEater : public CStatic {
   void OnLButtonUp(UINT, CPoint) {}
 };
 
-void Pump() {
-  MSG msg;
-  for (int i = 0; i < 200 && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) ::DispatchMessage(&msg);
-}
-
 void Click(int x, int y) {
   win::InjectMouse(WM_LBUTTONDOWN, POINT{x, y}, MK_LBUTTON);
   win::InjectMouse(WM_LBUTTONUP, POINT{x, y}, 0);

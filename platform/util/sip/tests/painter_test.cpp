@@ -12,7 +12,7 @@
 namespace vemo::sip {
 namespace {
 
-class RecordingSink : public SipSink {
+class IgnoringSink : public SipSink {
  public:
   void TypeChar(wchar_t) override {}
   void TypeKey(UINT) override {}
@@ -65,7 +65,7 @@ TEST(SipPainter, KeysAreCapsWithCaptionsOnTheBackground) {
 
 TEST(SipPainter, ShiftShowsWhileOnAndCapitalsReplaceTheCaptions) {
   SipKeyboard keyboard(nullptr);
-  RecordingSink sink;
+  IgnoringSink sink;
   const SipKey* shift = FindKey(keyboard.keys(), SipKeyKind::kShift);
   const SipKey* q = FindKey(keyboard.keys(), SipKeyKind::kChar, L'q');
   ASSERT_TRUE(shift && q);
@@ -93,7 +93,7 @@ TEST(SipPainter, CandidatesAppearWhileSpelling) {
   idle.Paint(keyboard);
   EXPECT_EQ(idle.Differing(CandidateRect(0), kCandidateRowColour), 0);
   EXPECT_EQ(idle.Differing(CompositionRect(), kCandidateRowColour), 0);
-  RecordingSink sink;
+  IgnoringSink sink;
   keyboard.PressKey(*FindKey(keyboard.keys(), SipKeyKind::kChar, L'n'), sink);
   keyboard.PressKey(*FindKey(keyboard.keys(), SipKeyKind::kChar, L'i'), sink);
   Canvas spelling;

@@ -13,6 +13,13 @@ namespace {
 constexpr char kPython[] = "/usr/bin/python3";
 }
 
+std::string Unhex(const std::string& hex) {
+  std::string out;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  return out;
+}
+
 bool RunPython(const std::string& script, const std::vector<std::string>& args, const std::string& input,
                std::string& output) {
   if (::access(kPython, X_OK) != 0) return false;

@@ -9,3 +9,5 @@ bool RunPython(const std::string& script, const std::vector<std::string>& args, 
                std::string& output);
 // True when /usr/bin/python3 imports the module.
 bool PythonHasModule(const std::string& module);
+// The bytes of a hex string, as a script prints them.
+std::string Unhex(const std::string& hex);
