@@ -8,9 +8,11 @@ namespace vemo::jotterel {
 RECT FitPicture(int width, int height) {
   if (width <= 0 || height <= 0) return RECT{0, 0, 0, 0};
   const float ratio = static_cast<float>(width) / static_cast<float>(height);
-  const int across = static_cast<int>(ratio * static_cast<float>(kScreenHeight));
-  if (across <= kScreenWidth) {
-    const int x = (kScreenWidth - across) / 2;
+  // Compared before it is made an int: a picture thousands of times wider than high gives more
+  // than an int holds.
+  const float acrossExact = ratio * static_cast<float>(kScreenHeight);
+  if (acrossExact < static_cast<float>(kScreenWidth + 1)) {
+    const int x = (kScreenWidth - static_cast<int>(acrossExact)) / 2;
     return RECT{x, 0, kScreenWidth - x, kScreenHeight};
   }
   const int down = static_cast<int>(static_cast<float>(kScreenWidth) / ratio);

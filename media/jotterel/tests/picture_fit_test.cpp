@@ -22,6 +22,8 @@ TEST(PictureFit, TouchesTwoEdgesAndCentresOnTheOther) {
            Case{480, 800, {256, 0, 544, 480}},  // portrait
            Case{1, 1000, {400, 0, 400, 480}},   // a line: nothing left across
            Case{5000, 1, {0, 240, 800, 240}},
+           Case{0x7FFFFFFF, 1, {0, 240, 800, 240}},  // wider than a screen's width in ints
+           Case{1, 0x7FFFFFFF, {400, 0, 400, 480}},
            Case{0, 10, {0, 0, 0, 0}},
            Case{10, -1, {0, 0, 0, 0}},
        }) {
