@@ -3,6 +3,8 @@
 #include <gdi/surface.h>
 #include <imaging/imaging.h>
 
+#include <array>
+
 #include <file/file_system.h>
 
 #include "browser_fixture.h"
@@ -168,21 +170,40 @@ TEST_F(BrowserTest, ALargePhotosThumbnailIsTheWholePictureScaledAndCentred) {
           return std::abs(GetRValue(a) - GetRValue(b)) <= 24 && std::abs(GetGValue(a) - GetGValue(b)) <= 24 &&
                  std::abs(GetBValue(a) - GetBValue(b)) <= 24;
         };
+        const COLORREF list = CVemoSkins::GetSkinInfo()->crSetupListBk;
         int x = 0;
         int y = 0;
+        // The points are read together: the list is painted again now and then, and a read between
+        // its rows' background and their thumbnails would see no picture.
+        struct Points {
+          std::array<COLORREF, 3> left{}, right{};
+          COLORREF above = 0, below = 0;
+        } seen;
+        const auto whole = [&](const Points& p) {
+          for (std::size_t i = 0; i < 3; ++i) {
+            if (!near(p.left[i], RGB(255, 0, 0)) || !near(p.right[i], RGB(0, 0, 255))) return false;
+          }
+          return p.above == list && p.below == list;
+        };
         const bool shown = Driver::WaitFor([&] {
           IconCentre(d, 0, x, y);
-          return near(d.Pixel(x - 16, y), RGB(255, 0, 0));
+          for (std::size_t i = 0; i < 3; ++i) {
+            const int dy = -12 + 12 * static_cast<int>(i);
+            seen.left[i] = d.Pixel(x - 28, y + dy);
+            seen.right[i] = d.Pixel(x + 28, y + dy);
+          }
+          seen.above = d.Pixel(x, y - 20);
+          seen.below = d.Pixel(x, y + 20);
+          return whole(seen);
         });
         d.SaveShot(shown ? "browser_photo_large_headless.png" : "browser_photo_large_headless_failed.png");
         EXPECT_TRUE(shown) << "at " << x << "," << y;
-        const COLORREF list = CVemoSkins::GetSkinInfo()->crSetupListBk;
-        for (const int dy : {-12, 0, 12}) {
-          EXPECT_TRUE(near(d.Pixel(x - 28, y + dy), RGB(255, 0, 0))) << "left half, " << dy;
-          EXPECT_TRUE(near(d.Pixel(x + 28, y + dy), RGB(0, 0, 255))) << "right half, " << dy;
+        for (std::size_t i = 0; i < 3; ++i) {
+          EXPECT_TRUE(near(seen.left[i], RGB(255, 0, 0))) << "left half, row " << i;
+          EXPECT_TRUE(near(seen.right[i], RGB(0, 0, 255))) << "right half, row " << i;
         }
-        EXPECT_EQ(d.Pixel(x, y - 20), list) << "above the picture";
-        EXPECT_EQ(d.Pixel(x, y + 20), list) << "below the picture";
+        EXPECT_EQ(seen.above, list) << "above the picture";
+        EXPECT_EQ(seen.below, list) << "below the picture";
       });
 }
 
