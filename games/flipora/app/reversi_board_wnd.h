@@ -29,6 +29,7 @@ inline constexpr WPARAM kReversiShowScore = 0x80000000u;
 
 class CReversiBoardWnd : public CWnd, private flipora::DiscObserver {
  public:
+  using CWnd::Create;  // the window-class form stays callable beside this class's own
   // One animation frame as it was shown, for tests.
   struct FrameRecord {
     int square;

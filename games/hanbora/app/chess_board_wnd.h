@@ -22,6 +22,7 @@ inline constexpr UINT WM_CHESS_COMPUTER_MOVE = 0x1122;
 
 class CChessBoardWnd : public CWnd {
  public:
+  using CWnd::Create;  // the window-class form stays callable beside this class's own
   using MarkGrid = std::array<std::array<bool, 12>, 11>;
 
   CChessBoardWnd();

@@ -9,6 +9,7 @@ class CGraphPlayer;
 
 class CVideoView : public CWnd {
  public:
+  using CWnd::Create;  // the window-class form stays callable beside this class's own
   BOOL Create(CWnd* parent, const RECT& rect);
   void SetPlayer(CGraphPlayer* player) { m_pPlayer = player; }
   void SetFullScreen(BOOL full);

@@ -61,8 +61,8 @@ struct Tuned {
     tuner.SetState(TUNER_IDLE);
     tuner.SetBankIndex(1);
     tuner.Tune(9000);
-    for (int s = 0; s < 4; ++s) tuner.DecodeRdsGroup(Ps(s, "POP FM  " + s * 2).data());
-    for (int s = 0; s < 8; ++s) tuner.DecodeRdsGroup(Rt2A(s, 0, "Now playing: the morning show\r  " + s * 4).data());
+    for (int s = 0; s < 4; ++s) tuner.DecodeRdsGroup(Ps(s, &"POP FM  "[s * 2]).data());
+    for (int s = 0; s < 8; ++s) tuner.DecodeRdsGroup(Rt2A(s, 0, &"Now playing: the morning show\r  "[s * 4]).data());
   }
   bool Cleared() const { return tuner.Rds().Ps().empty() && tuner.Rds().Rt().empty() && tuner.Rds().PtyText().empty(); }
 };
@@ -105,7 +105,7 @@ TEST(RdsStationTest, APresetNeverKeepsTheTextOfTheStationBefore) {
   Tuned t;
   t.tuner.PrevPreset();
   ASSERT_EQ(t.tuner.GetFreq(), 8850);
-  for (int s = 0; s < 7; ++s) t.tuner.DecodeRdsGroup(Rt2A(s, 0, "Headlines every half hour\r  " + s * 4).data());
+  for (int s = 0; s < 7; ++s) t.tuner.DecodeRdsGroup(Rt2A(s, 0, &"Headlines every half hour\r  "[s * 4]).data());
   EXPECT_EQ(t.tuner.ShownRadioText(), L"Headlines every half hour");
   EXPECT_EQ(t.tuner.CurrentPreset()->radioText, L"Headlines every half hour");
 }
