@@ -12,6 +12,12 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
 endif()
 
 add_compile_options(-Wall -Wextra)
+# lld links the two hundred programs of a test build in about half the time of the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld VEMO_HAS_LLD)
+if(VEMO_HAS_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
 set(CMAKE_UNITY_BUILD ${VEMO_UNITY})
 if(VEMO_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC takes a source file included into a batch for a header, and a type of its own that holds one
@@ -72,9 +78,9 @@ function(vemo_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-  # A test's own code (mostly GoogleTest's macros) gains nothing from -O2 but compile time; the code
-  # under test keeps the build's flags.
-  target_compile_options(${name} PRIVATE -O1)
+  # A test's own code (mostly GoogleTest's macros) gains nothing from optimising but compile time (a
+  # half of it under the sanitizers); the code under test keeps the build's flags.
+  target_compile_options(${name} PRIVATE -O0)
   if("threads" IN_LIST ARG_LABELS)
     add_dependencies(vemo_thread_tests ${name})
   endif()

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev clang-format git
+  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev lld clang-format git
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxext-dev libxtst-dev libcairo2-dev libpango1.0-dev libfontconfig-dev
   libjpeg62-turbo-dev libpng-dev libgif-dev

@@ -250,5 +250,21 @@ TEST_F(ManagerOnX, NetworkButtonWithoutItsProgramShowsABox) {
   SettleUntil([&](const Shot& shot) { return HomeButtonsAsIn(shot, home); });
 }
 
+// The menu's Notes and Games start programs the unit may not have: a tap on either says so (the
+// menu closes on the tap, as for every program) instead of leaving the screen as it was.
+TEST_F(ManagerOnX, MenuProgramsThatAreMissingShowABox) {
+  const Shot home = StartHome("home_before_menu_programs");
+  for (const auto& [index, name] : {std::pair{5, "notes"}, std::pair{6, "games"}}) {
+    ASSERT_TRUE(screen_->Click(Centre(home::kHomeRects[5]).x, Centre(home::kHomeRects[5]).y)) << name;
+    const Shot menu = SettleUntil([&](const Shot& shot) { return Differences(shot, home, kScreen) > 20000; });
+    ASSERT_TRUE(screen_->Click(Centre(home::kMenuRects[index]).x, Centre(home::kMenuRects[index]).y)) << name;
+    const Shot box = SettleUntil([&](const Shot& shot) {
+      return Differences(shot, menu, kScreen) > 5000 && Differences(shot, home, kScreen) > 5000;
+    });
+    EXPECT_TRUE(box.SavePng(fs::path(ARTIFACT_DIR) / (std::string("manager_menu_") + name + "_box.png")));
+    SettleUntil([&](const Shot& shot) { return HomeButtonsAsIn(shot, home); });
+  }
+}
+
 }  // namespace
 }  // namespace vemo::manager

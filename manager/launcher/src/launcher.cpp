@@ -27,16 +27,18 @@ constexpr WPARAM kVkF11 = 0x7A;
 constexpr std::array<const wchar_t*, 2> kNaviFallbacks{L"\\Storage Card\\Wayline\\Wayline.exe",
                                                        L"\\iNAND\\Wayline\\Wayline.exe"};
 
-// Clears the busy flag on every way out of a start.
-class BusyScope {
+// Sets a flag for a scope and puts back what it was on every way out (the busy flag of a start, the
+// mark of a start the user asked for).
+class FlagScope {
  public:
-  explicit BusyScope(bool& flag) : flag_(flag) { flag_ = true; }
-  ~BusyScope() { flag_ = false; }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
+  explicit FlagScope(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = before_; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
 
  private:
   bool& flag_;
+  bool before_;
 };
 
 std::optional<std::vector<std::uint8_t>> ReadSmallFile(std::wstring_view path, std::size_t maxBytes) {
@@ -62,6 +64,9 @@ void CLauncher::SendMcu(DWORD code) { parts_.mcu.SendMcuCode(code, kMcuAckMs); }
 int CLauncher::RunFunction(int function) {
   auto& sources = parts_.sources;
   if (sources.GetVideoState() == mcu::VideoState::Requested) return 0;
+  // The function of a button or an MCU key: a program that cannot start says so, where a start at
+  // boot or on another program's request stays a line in the log.
+  FlagScope byUser(userStart_);
   switch (function) {
     case 1: sources.SelectVideoSource(0); return RunApplication(APP_ID_NAVIGATION);
     case 2: sources.SelectVideoSource(1); return 1;
@@ -168,7 +173,7 @@ int CLauncher::RunNavigation() {
     parts_.system.Log("launcher: navigation refused, another start is in progress");
     return 0;
   }
-  BusyScope busy(busy_);
+  FlagScope busy(busy_);
   const std::wstring naviIni = homePath_ + L"\\Navigator.ini";
   std::wstring path;
   if (const auto bytes = ReadSmallFile(naviIni, kNavigatorIniMaxBytes)) path = ParseNavigatorIni(*bytes);
@@ -196,7 +201,7 @@ int CLauncher::RunWatched(int id, std::optional<std::wstring> commandLine) {
     parts_.system.Log("launcher: app " + std::to_string(id) + " refused, another start is in progress");
     return 0;
   }
-  BusyScope busy(busy_);
+  FlagScope busy(busy_);
   commandLine.reset();
   if (id == APP_ID_EMULATOR) {
     commandLine = parts_.window.SkinLanguage() == 1 ? L"tarnwheel cn" : L"tarnwheel en";
@@ -227,6 +232,7 @@ int CLauncher::RunOwnProgram(int id, std::optional<std::wstring> commandLine, in
   auto& core = parts_.core;
   if (path.empty() || core.RunApp(id, path, watch, commandLine) == 0) {
     parts_.system.Log("launcher: app " + std::to_string(id) + " (" + Narrow(path) + ") could not be started");
+    if (userStart_) ShowFailure(kWatchedFailTitle, kWatchedFailText, path, ProgramsFile());
     return 0;
   }
   if (watch != 0) return 1;  // such a program never registers a window

@@ -52,8 +52,16 @@ TEST_F(LauncherTest, FunctionsDispatch) {
       {42, {"msg 34 1"}},
       {2, {"end 6", "end 17", "end 1", "end 27", "end 35", "end 30", "timer 301 5000", "mcu v0"}},
       {19, {"end 6", "end 17", "end 1", "end 27", "end 35", "end 30", "timer 301 5000", "mcu v1"}},
+      // A program a tap cannot start says so: the menu's Notes and Games, a game with its key.
+      {9,
+       {"log launcher: app 16 () could not be started",
+        "box Program | Cannot start \\Vemo\\Programs.txt names no program", "box closed"}},
+      {12,
+       {"log launcher: app 7 () could not be started",
+        "box Program | Cannot start \\Vemo\\Programs.txt names no program", "box closed"}},
       {15,
-       {"runapp 11 \\Vemo\\Game11.exe 0", "log launcher: app 11 (\\Vemo\\Game11.exe) could not be started", "mcu V"}},
+       {"runapp 11 \\Vemo\\Game11.exe 0", "log launcher: app 11 (\\Vemo\\Game11.exe) could not be started",
+        "box Program | Cannot start \\Vemo\\Game11.exe", "box closed", "mcu V"}},
       // The unit's fixed programs say that they are missing, as the watched ones do.
       {38,
        {"runapp 33 \\NAND FLASH\\Store\\Store.exe 1",
@@ -62,8 +70,9 @@ TEST_F(LauncherTest, FunctionsDispatch) {
       {39,
        {"runapp 25 \\Vemo\\Compass.exe 1", "log launcher: app 25 (\\Vemo\\Compass.exe) could not be started",
         "box Program | Cannot start \\Vemo\\Compass.exe", "box closed"}},
-      // Telephone as any other program: a failed start shows nothing.
-      {18, {"runapp 12 \\Vemo\\Telephone.exe 0", "log launcher: app 12 (\\Vemo\\Telephone.exe) could not be started"}},
+      {18,
+       {"runapp 12 \\Vemo\\Telephone.exe 0", "log launcher: app 12 (\\Vemo\\Telephone.exe) could not be started",
+        "box Program | Cannot start \\Vemo\\Telephone.exe", "box closed"}},
   };
   for (const auto& row : rows) {
     ManagerRig rig(InstalledTable());

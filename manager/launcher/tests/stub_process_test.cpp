@@ -124,11 +124,21 @@ TEST_F(StubProcessTest, MissingProgramsFailAtOnce) {
     // Navigation: the box (how fast is measured by the launcher benchmark).
     EXPECT_EQ(rig.launcher.RunFunction(1), 0);
     EXPECT_THAT(rig.log, ::testing::Contains(::testing::StartsWith("box Navigation")));
-    // Any other program: nothing shown, no waiting for a program that is not there.
-    rig.log.clear();
-    for (int function : {9, 10, 11, 12, 13, 14, 18}) EXPECT_EQ(rig.launcher.RunFunction(function), 0);
+    // Any other program a tap starts: its box at once, no waiting for a program that is not there.
+    for (int function : {9, 10, 11, 12, 13, 14, 18}) {
+      rig.log.clear();
+      EXPECT_EQ(rig.launcher.RunFunction(function), 0) << function;
+      EXPECT_THAT(rig.log, ::testing::Contains(::testing::StartsWith("box Program | Cannot start"))) << function;
+    }
     // Sources are selected even when their program is missing (the selection is what counts).
-    for (int function : {3, 4, 43}) rig.launcher.RunFunction(function);
+    for (const auto& [function, run] : {std::pair{3, "run 1"}, std::pair{4, "run 6"}, std::pair{43, "run 35"}}) {
+      rig.log.clear();
+      rig.launcher.RunFunction(function);
+      EXPECT_THAT(rig.log, ::testing::Contains(run)) << function;
+    }
+    // A start of Manager's own (the phone at boot) stays a line in the log.
+    rig.log.clear();
+    EXPECT_EQ(rig.launcher.RunApplication(APP_ID_TELEPHONE, std::nullopt, 0), 0);
     EXPECT_THAT(rig.log, ::testing::Not(::testing::Contains(::testing::StartsWith("box"))));
   });
 }

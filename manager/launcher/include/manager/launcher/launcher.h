@@ -49,7 +49,8 @@ class CLauncher : public ILauncherActions {
 
   CLauncher(Parts parts, CProgramTable programs, std::wstring homePath);
 
-  // 0 while a video switch waits for the MCU; otherwise what the function's action gives.
+  // 0 while a video switch waits for the MCU; otherwise what the function's action gives. A program
+  // of the table that cannot be started here shows the failure box.
   int RunFunction(int function) override;
   void SelectMode(int mode);
   // 1 when the program was started (or raised), 0 when it was refused or could not start.
@@ -95,7 +96,8 @@ class CLauncher : public ILauncherActions {
   CProgramTable programs_;
   std::wstring homePath_;
   bool busy_ = false;
-  int pausedPlayer_ = 0;  // the player the navigation voice paused, 0 when none
+  bool userStart_ = false;  // inside RunFunction: the start is a tap or a key of the user's
+  int pausedPlayer_ = 0;    // the player the navigation voice paused, 0 when none
 };
 
 }  // namespace vemo::manager
