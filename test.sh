@@ -8,9 +8,9 @@ scripts/setup-deps.sh
 scripts/check-format.sh
 
 jobs=$(nproc)
-# Most of a normal build's test time is waiting (for X servers, programs, timers): more tests than
-# cores keep the cores busy (on 2 cores, 4 at once take a third less time than 2), up to 4 more than
-# there are cores. The sanitizer builds' tests keep their cores busy themselves.
+# Much of a test's time is waiting (for X servers, programs, timers): more tests than cores keep the
+# cores busy (on 2 cores, 4 at once take a third less time than 2 in the normal build and a sixth
+# less under ASan), up to 4 more than there are cores.
 test_jobs=$((jobs * 2 < jobs + 4 ? jobs * 2 : jobs + 4))
 build() {  # build <kind> <dir> [target]: configured for that kind (scripts/configure.sh), then built
   local kind=$1 dir=$2; shift 2
@@ -55,7 +55,7 @@ finish_build
 # Only the test programs labelled "threads" (and what they start) are built and run under TSan.
 start_build tsan build-tsan vemo_thread_tests
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" run_tests build-asan "$jobs" -LE fuzz
+  LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" run_tests build-asan "$test_jobs" -LE fuzz
 # The fuzz targets share the ASan/UBSan build. A crash a fuzzer finds is never timing: no second run.
 ctest --test-dir build-asan -j "$jobs" --output-on-failure --no-tests=error -L fuzz
 finish_build

@@ -3,7 +3,7 @@
 # a folder keeps whatever its last configure said, so the run command and the tests share "build" in
 # either order only when neither leaves anything to what the other cached.
 #
-#   scripts/configure.sh run|test|asan|tsan|fuzz <folder>
+#   scripts/configure.sh run|test|bench|asan|tsan|fuzz <folder>
 #
 # The run command and the normal test build compile the programs alike (the same flags, no debug
 # information), so that switching between them adds or drops the tests and benchmarks and rebuilds
@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ $# -ne 2 ]; then
-  echo "usage: $0 run|test|asan|tsan|fuzz <folder>" >&2
+  echo "usage: $0 run|test|bench|asan|tsan|fuzz <folder>" >&2
   exit 2
 fi
 kind=$1 dir=$2
@@ -30,7 +30,9 @@ common=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 case "$kind" in
   run) options=(-DVEMO_TESTS=OFF -DVEMO_BENCH=OFF -DVEMO_SANITIZE=OFF -DVEMO_TSAN=OFF -DVEMO_FUZZ=OFF) ;;
-  test) options=(-DVEMO_TESTS=ON -DVEMO_BENCH=ON -DVEMO_SANITIZE=OFF -DVEMO_TSAN=OFF -DVEMO_FUZZ=OFF) ;;
+  # The test command builds what its tests run and no benchmark; "bench" adds the benchmarks.
+  test) options=(-DVEMO_TESTS=ON -DVEMO_BENCH=OFF -DVEMO_SANITIZE=OFF -DVEMO_TSAN=OFF -DVEMO_FUZZ=OFF) ;;
+  bench) options=(-DVEMO_TESTS=ON -DVEMO_BENCH=ON -DVEMO_SANITIZE=OFF -DVEMO_TSAN=OFF -DVEMO_FUZZ=OFF) ;;
   # The tests and the fuzz targets in one build: clang, whose coverage the fuzz targets need, builds
   # the sanitizer build once for both.
   asan)
