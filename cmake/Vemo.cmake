@@ -33,11 +33,13 @@ if(VEMO_TSAN)
 elseif(VEMO_SANITIZE OR VEMO_FUZZ)
   # With VEMO_FUZZ everything is also instrumented for coverage (clang only); only the fuzz targets link
   # the libFuzzer driver, so that the tests and the fuzz targets can share one build.
-  set(sanitizers address,undefined)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   if(VEMO_FUZZ)
-    set(sanitizers fuzzer-no-link,${sanitizers})
+    # What -fsanitize=fuzzer-no-link instruments, less its table of every edge's address: the fuzzer
+    # steers by the counters alone, and that table cost every process of the tests a quarter of a
+    # million relocations at its start and the leak checker as many words to scan at its end.
+    add_compile_options(-fsanitize-coverage=inline-8bit-counters,indirect-calls,trace-cmp)
   endif()
-  add_compile_options(-fsanitize=${sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

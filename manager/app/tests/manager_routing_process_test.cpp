@@ -114,9 +114,10 @@ TEST_F(ManagerRoutingTest, CodeTwoAndTerminateEndEveryStub) {
   }
 }
 
-// With no program installed, each launcher button and source key writes its one failure line (the
-// navigation box is shown as well), and Manager keeps routing afterwards. A navigation start that
-// meets the box of the previous one is refused while the box waits; it is asked again.
+// With no program installed, each launcher button and source key writes its one failure line (and
+// shows the failure box), and Manager keeps routing afterwards. A start that meets the box of the
+// previous one is refused, or passed over while a video switch waits behind the box (3 s); it is
+// asked again.
 TEST_F(ManagerRoutingTest, WithNoProgramInstalledEveryLauncherFailsAndManagerStillAnswers) {
   fs::remove(session_.HostPath("Vemo/Radio"));
   auto manager = StartManager();
@@ -155,17 +156,19 @@ TEST_F(ManagerRoutingTest, WithNoProgramInstalledEveryLauncherFailsAndManagerSti
     const std::size_t failures = CountOf(before, row.failure);
     std::size_t refusals = CountOf(before, "refused");
     send();
+    auto sent = std::chrono::steady_clock::now();
     const bool failed = WaitUntil(
         [&] {
           const std::string now = ReadAll(Log("manager.log"));
           if (CountOf(now, row.failure) > failures) return true;
-          if (CountOf(now, "refused") > refusals) {
+          if (CountOf(now, "refused") > refusals || std::chrono::steady_clock::now() - sent > 4s) {
             refusals = CountOf(now, "refused");
             send();
+            sent = std::chrono::steady_clock::now();
           }
           return false;
         },
-        15s);
+        20s);
     EXPECT_TRUE(failed) << ReadAll(Log("manager.log"));
     EXPECT_TRUE(manager->Running());
   }
