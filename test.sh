@@ -10,7 +10,8 @@ scripts/check-format.sh
 jobs=$(nproc)
 # Much of a test's time is waiting (for X servers, programs, timers): more tests than cores keep the
 # cores busy (on 2 cores, 4 at once take a third less time than 2 in the normal build and a sixth
-# less under ASan), up to 4 more than there are cores.
+# less under ASan; 2 TSan tests at once leave two thirds of 2 cores idle), up to 4 more than there
+# are cores.
 test_jobs=$((jobs * 2 < jobs + 4 ? jobs * 2 : jobs + 4))
 build() {  # build <kind> <dir> [target]: configured for that kind (scripts/configure.sh), then built
   local kind=$1 dir=$2; shift 2
@@ -61,4 +62,4 @@ ctest --test-dir build-asan -j "$jobs" --output-on-failure --no-tests=error -L f
 finish_build
 
 TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
-  run_tests build-tsan "$jobs" -L threads
+  run_tests build-tsan "$test_jobs" -L threads

@@ -569,7 +569,9 @@ TEST_P(NestedCloseTest, HomeScreenInTheWindowTapsReachManagerAndClosingEndsEvery
     case Close::kInterrupt: script->Interrupt(); break;
   }
   XSync(outer, False);
-  EXPECT_TRUE(EverythingEnded(*script, 5s));
+  // Within seconds, as against the half minute of a program that is never told (10 s: the sanitizer
+  // build on a loaded machine takes up to 6 to end Manager, its programs and the simulators).
+  EXPECT_TRUE(EverythingEnded(*script, 10s));
   EXPECT_EQ(FindFrame(outer), 0u) << "the window is still on the desktop";
   XCloseDisplay(outer);
   EXPECT_TRUE(radio->Wait(1s).has_value());
@@ -615,7 +617,7 @@ TEST_P(NestedLossTest, EndsTheSession) {
     XSync(outer, False);
   }
   // Also the phone, busy probing its module on its window thread at start, is asked to end at once.
-  EXPECT_TRUE(EverythingEnded(*script, 5s));
+  EXPECT_TRUE(EverythingEnded(*script, 10s));
   EXPECT_EQ(FindFrame(outer), 0u);
   XCloseDisplay(outer);
   EXPECT_TRUE(radio->Wait(1s).has_value());
