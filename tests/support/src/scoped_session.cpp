@@ -10,12 +10,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include <base/unique_fd.h>
 #include <ipc/session.h>
 
 namespace vemo::test {
@@ -49,12 +49,13 @@ void RemoveSessionSections() {
 // What a process's file holds, empty when it cannot be read. The process may end while it is read,
 // and the read then fails (ESRCH): a stream buffer would throw that through the destructor.
 std::string ReadProcFile(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {};
+  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) return {};
   std::string text;
   char buffer[4096];
-  for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
-  ::close(fd);
+  for (ssize_t got; (got = ::read(fd.Get(), buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
   return text;
 }
 
