@@ -47,28 +47,8 @@ class Searcher {
     // At the depth limit only whether there is a move matters, which is cheaper to learn.
     uint64_t moves = ply >= depthLimit_ ? 0 : Moves(own, other);
     if (moves == 0) return Stand<Computer>(own, other, lines, ply < depthLimit_);
-    if (ply + 1 >= depthLimit_) return LeafParent<Computer>(own, other, moves, lines, parent, best);
-    int score = Computer ? -kScoreBound : kScoreBound;
-    // Kept apart from `best` until the end, so that taking a better child needs no branch.
-    int bestBit = -1;
-    do {
-      const int bit = LowestBit(moves);
-      moves &= moves - 1;
-      const uint64_t turned = Flips(own, other, bit);
-      const uint64_t flipped = turned | (1ull << bit);
-      bits::LinePosition childLines;
-      bits::AfterMove<Computer>(eval_, lines, bit, turned, childLines);
-      int unused;
-      const int child =
-          Midgame<!Computer>(other & ~flipped, own | flipped, childLines, ply, Bound{true, score}, unused);
-      if (stopped_) return score;
-      const bool better = Computer ? child > score : child < score;
-      bestBit = better ? bit : bestBit;
-      score = better ? child : score;
-      if (parent.present && (Computer ? score >= parent.score : score <= parent.score)) break;
-    } while (moves);
-    if (bestBit >= 0) best = bestBit;
-    return score;
+    if (ply + 1 >= depthLimit_) return SearchMoves<Computer, true>(own, other, moves, lines, ply, parent, best);
+    return SearchMoves<Computer, false>(own, other, moves, lines, ply, parent, best);
   }
 
   template <bool Computer>
@@ -99,12 +79,14 @@ class Searcher {
   }
 
  private:
-  // A node whose children are leaves, each scored here rather than through a call of its own. Most
-  // nodes are such leaves; their loop makes no call, so that it keeps what it works on in registers.
-  template <bool Computer>
-  [[gnu::noinline]] int LeafParent(uint64_t own, uint64_t other, uint64_t moves, const bits::LinePosition& lines,
-                                   Bound parent, int& best) {
+  // A node's moves, searched in turn. With LeafChildren each child is a leaf, scored here rather
+  // than through a call of its own: most nodes are such leaves, and a loop that makes no call keeps
+  // what it works on in registers.
+  template <bool Computer, bool LeafChildren>
+  [[gnu::noinline]] int SearchMoves(uint64_t own, uint64_t other, uint64_t moves, const bits::LinePosition& lines,
+                                    int ply, Bound parent, int& best) {
     int score = Computer ? -kScoreBound : kScoreBound;
+    // Kept apart from `best` until the end, so that taking a better child needs no branch.
     int bestBit = -1;
     do {
       const int bit = LowestBit(moves);
@@ -113,8 +95,15 @@ class Searcher {
       const uint64_t flipped = turned | (1ull << bit);
       bits::LinePosition childLines;
       bits::AfterMove<Computer>(eval_, lines, bit, turned, childLines);
-      if (CountNode()) return score;
-      const int child = Stand<!Computer>(other & ~flipped, own | flipped, childLines, false);
+      int child;
+      if constexpr (LeafChildren) {
+        if (CountNode()) return score;
+        child = Stand<!Computer>(other & ~flipped, own | flipped, childLines, false);
+      } else {
+        int unused;
+        child = Midgame<!Computer>(other & ~flipped, own | flipped, childLines, ply, Bound{true, score}, unused);
+        if (stopped_) return score;
+      }
       const bool better = Computer ? child > score : child < score;
       bestBit = better ? bit : bestBit;
       score = better ? child : score;
