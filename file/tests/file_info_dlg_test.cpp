@@ -58,7 +58,9 @@ TEST_F(FileInfoDlgTest, InformationBoxClosesAfterThreeSeconds) {
     CFileSystem::ShowInfoDlg(L"Note", L"Something to say");
     const auto took = Clock::now() - start;
     EXPECT_GE(took, std::chrono::milliseconds(2900));
-    EXPECT_LT(took, std::chrono::milliseconds(4500));
+    // By itself, not held open: the bound leaves room for a loaded machine's sanitizer build, which
+    // once took 1.9 s more than the timer to make, paint and close the box.
+    EXPECT_LT(took, std::chrono::milliseconds(8000));
   });
 }
 
